@@ -1,0 +1,128 @@
+// game.h - the game shell: program start and end, the menu, the car driving
+// model, the race, the car drawing and the asset catalogue.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Program entry, start-up and shutdown
+
+constexpr int ScreenWidth = 800;
+constexpr int ScreenHeight = 600;
+constexpr float TargetFrameRate = 80.0f;
+constexpr float FrameTimeMs = 1000.0f / TargetFrameRate; // 12.5 ms
+
+enum GameMode { ModeNone = 0, Practice = 1, Career = 2, Editor = 3, Quit = 4 };
+
+// Sound-effect slots.
+enum EffectSlot { EffectSkid = 0, EffectHit = 3, EffectRough = 4, EffectMotor = 5 };
+
+// Runs the start-up sequence, then the outer loop. Never returns.
+[[noreturn]] void StartUp();
+
+// The common exit: music stopped, services released, exit code 0.
+[[noreturn]] void ProgramEnd();
+
+// Menu pacing: true when a frame is due (elapsed strictly more than 12.5 ms).
+bool MenuFrameDue(uint32_t now, uint32_t lastFrameTime);
+
+// ---------------------------------------------------------------------------
+// Main menu
+
+// Set at program start (all 0) and kept, also across editor visits.
+struct MenuState {
+  int mode;
+  int mouseX, mouseY;
+  int clickFlag;
+  int lastEvent;
+};
+extern MenuState Menu;
+extern uint32_t lastFrameTime;
+
+void RunMenuFrame();
+void BuildMenuBackdrop();
+int AddBackdropTile(float x, float y, int texture, float speed);
+int DrawBackdrop(int stepX, int stepY);
+
+// ---------------------------------------------------------------------------
+// Car driving model (no display, no GL: builds and tests on its own)
+
+enum SurfaceType {
+  SurfaceRoad = 0,
+  SurfaceRough = 1,
+  SurfaceBarrier = 2,
+  SurfaceSlick = 3,
+  SurfaceIce = 4,
+  SurfaceBoost = 5,
+  SurfaceReset = 11,
+};
+
+enum CarModel { Hearse = 0, Racer = 1, Oldtimer = 2 };
+
+// The player's car; reset at race start.
+struct CarState {
+  int cellX, cellY;
+  float offsetX, offsetY;
+  float heading;
+  int headingDegrees;
+  float carYaw;
+  float speed;
+  float velocityX, velocityY;
+  float steerRate;
+  float driftDivisor;
+  float surfaceGrip;
+  float wheelAngle;
+  float wheelSpin;
+  int carModel;
+};
+extern CarState Car;
+
+void ResetCar();
+void UpdateCar(int throttle, int steer, int handbrake);
+float SteeringFactor(float speedMagnitude, float fullSpeed);
+float MaxOf(float a, float b);
+float MinOf(float a, float b);
+
+// ---------------------------------------------------------------------------
+// Race and car drawing
+
+[[noreturn]] void RunRace();
+int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+
+// ---------------------------------------------------------------------------
+// Asset catalogue: filled once at start-up, read-only afterwards; 0 = nothing.
+
+constexpr int TileTextureCount = 51;
+constexpr int ObjectCount = 21;
+constexpr int SurfaceIconCount = 12;
+
+struct CarAssetRecord {
+  const void* bodyMesh;  // LoadMeshData block
+  const void* wheelMesh; // LoadMeshData block
+  int bodyTexture;
+  int wheelTexture;
+};
+
+struct AssetCatalogueTables {
+  int TileTextures[TileTextureCount];
+  int ObjectMeshes[ObjectCount];
+  int ObjectTextures[ObjectCount];
+  int ObjectIcons[ObjectCount];
+  int SurfaceIcons[SurfaceIconCount];
+  CarAssetRecord CarAssets[3];
+  int ShadowTexture;
+  int SkyTexture;
+  int LogoTexture;
+  int BackdropTexture;
+  int CursorTexture;
+  int MenuTexture;
+};
+extern AssetCatalogueTables AssetCatalogue;
+
+void LoadAssetCatalogue();
+
+// The two embedded songs (generated at build time from the song sources).
+extern const unsigned char MenuSong[];
+extern const uint32_t MenuSongLength;
+extern const unsigned char RaceSong[];
+extern const uint32_t RaceSongLength;

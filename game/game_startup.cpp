@@ -1,0 +1,74 @@
+// game_startup.cpp - program start-up, the outer loop with its menu pacing and
+// mode dispatch, and the common program end.
+#include <cstring>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "track/track.h"
+#include "trackeditor/trackeditor.h"
+
+// The outer loop's menu pacing: a frame runs only when strictly more than
+// FrameTimeMs have passed since the last one. Unsigned subtraction keeps the
+// test right across a wrap of the millisecond counter.
+bool MenuFrameDue(uint32_t now, uint32_t last) {
+  uint32_t elapsed = now - last;
+  return static_cast<float>(elapsed) > FrameTimeMs;
+}
+
+// Sleeps until the next menu frame is due instead of spinning a core.
+static void WaitForMenuFrame() {
+  for (;;) {
+    uint32_t now = TickMs();
+    if (MenuFrameDue(now, lastFrameTime)) return;
+    uint32_t elapsed = now - lastFrameTime;
+    // 12.5 ms means the 13th millisecond is the first that qualifies.
+    uint32_t wait = elapsed < 13 ? 13 - elapsed : 1;
+    SleepMs(wait);
+  }
+}
+
+[[noreturn]] static void RunOuterLoop() {
+  for (;;) {
+    Menu.mode = ModeNone;
+    PlaySong(MenuSong, MenuSongLength, SongFromMemory);
+    for (;;) {
+      WaitForMenuFrame();
+      RunMenuFrame();
+      if (Menu.mode > 0) break;
+    }
+    PlaySong(nullptr, 0, 0);
+    switch (Menu.mode) {
+      case Practice:
+      case Career:
+        RunRace();
+      case Editor:
+        TrackEditor();
+        break;
+      default:
+        ProgramEnd();
+    }
+  }
+}
+
+void StartUp() {
+  // Global state starts zeroed (static storage); the platform is up already.
+  InitSound();
+  InitEngine();
+  OpenScreen(ScreenWidth, ScreenHeight, 32, "Dashlings");
+  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
+  LoadEffect(EffectSkid, "datsfx/quitsch.wav");
+  LoadEffect(EffectHit, "datsfx/004.wav");
+  LoadEffect(EffectRough, "datsfx/002.wav");
+  LoadEffect(EffectMotor, "datsfx/motor.wav");
+  InitTrackMap();
+  LoadAssetCatalogue();
+  BuildMenuBackdrop();
+  RunOuterLoop();
+}
+
+void ProgramEnd() {
+  StopSong();
+  ExitProgram(0);
+}

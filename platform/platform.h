@@ -1,0 +1,225 @@
+// platform.h - the runtime services the game, the engine and the music player
+// call: process start and end, message boxes, the window with its GL context,
+// events, pointer and keys, the millisecond clock, sound effects, the music
+// output stream, window controls, file dialogs, image decoding, screenshots and
+// the scripted input source used by tests and the demo.
+//
+// This is the only header of the platform seam; the SDL2 implementation lives
+// in the platform_*.cpp files next to it. Nothing outside platform/ includes SDL.
+// All services run on the game thread unless a comment says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Process
+
+// Parses the command line and brings up SDL's core. Recognised options:
+//   --script FILE   drive the program from a script instead of the player
+//   --shots DIR     folder for the screenshots a script takes ("shot NAME")
+// The first parameter that is not one of these options is the program's
+// first command-line parameter (FirstParameter). Call once, first of all.
+void InitPlatform(int argc, char** argv);
+
+// The first command-line parameter ("" when there is none).
+const char* FirstParameter();
+
+// True when the command line holds the given flag (for example "--demo").
+bool HasFlag(const char* flag);
+
+// Folder holding the executable, with a trailing '/'.
+std::string ExecutableFolder();
+
+// Makes the executable's folder the working directory, so that the data
+// folders beside it are found whatever folder the game was started from.
+void EnterGameFolder();
+
+// Releases every platform service (sound, controls, windows) and ends the
+// process with the given exit code.
+[[noreturn]] void ExitProgram(int code);
+
+// The routine that closing window 0 runs (the game's common program end).
+// Without one, closing the window ends the process with exit code 0.
+void SetCloseHandler(void (*handler)());
+
+// Milliseconds since an arbitrary origin (wraps after 49 days).
+uint32_t TickMs();
+
+// Sleeps the calling thread for about ms milliseconds (any thread).
+void SleepMs(uint32_t ms);
+
+// ---------------------------------------------------------------------------
+// Message boxes (modal, shown before or over the window)
+
+// Yes/No question. Returns 1 for Yes, 0 for No. Escape answers No, Enter Yes.
+int AskYesNo(const char* caption, const char* text);
+
+// Information box with an OK button.
+void ShowMessage(const char* caption, const char* text);
+
+// ---------------------------------------------------------------------------
+// Window 0 and its OpenGL context
+
+// Opens the program's window with a GL context (double buffered, 16-bit depth)
+// and makes the context current. fullscreen 0: a captioned window with a
+// width x height client area, centred. fullscreen 1: a real width x height mode
+// where the system grants one, otherwise a desktop-sized full-screen window in
+// which the width x height picture is shown scaled with its aspect kept
+// (black bars) and the pointer is mapped back into width x height coordinates.
+// Returns 1 on success, 0 when no window or context could be made.
+int OpenGameWindow(int width, int height, const char* title, int fullscreen);
+
+// 1 while window 0 exists.
+int GameWindowExists();
+
+// Deletes the GL context and closes window 0 (if it still exists).
+void CloseGameWindow();
+
+// Presents the back buffer (draws the window controls over it first).
+void SwapGameWindow();
+
+// Swap interval of the context: 0 off, 1 wait for the vertical retrace.
+// GetSwapInterval returns -1 when the driver cannot tell.
+int GetSwapInterval();
+void SetSwapInterval(int interval);
+
+// 1 when window 0 has the input focus.
+int WindowHasFocus();
+
+// Address of a GL entry point (for extensions), nullptr when absent.
+void* GetGLProcAddress(const char* name);
+
+// ---------------------------------------------------------------------------
+// Events and input
+
+// Window message codes returned by PollEvent.
+constexpr int EventNone = 0;
+constexpr int EventControl = 0x111;      // a window control was clicked (see EventControl)
+constexpr int EventLeftButtonUp = 0x202; // the left mouse button was released
+
+// Handles at most one pending window message and returns its code, 0 when
+// none was pending. Input state (keys, pointer) is brought up to date with
+// every queued event on each call, even when only one message is returned.
+// Closing the window ends the program with exit code 0.
+int PollEvent();
+
+// Id of the control that raised the last EventControl.
+int EventControlId();
+
+// Pointer position in window 0's client area in pixels (800 x 600 space),
+// -1 on both axes when the pointer is outside it. The argument is the window
+// number and is always 0.
+int PointerX(int window);
+int PointerY(int window);
+
+// Virtual-key codes understood by GetAsyncKeyState.
+constexpr int KeyEscape = 0x1B;
+constexpr int KeyLeft = 0x25;
+constexpr int KeyUp = 0x26;
+constexpr int KeyRight = 0x27;
+constexpr int KeyDown = 0x28;
+constexpr int KeyF1 = 0x70;
+constexpr int KeyF2 = 0x71;
+constexpr int KeyF3 = 0x72;
+constexpr int KeyF4 = 0x73;
+constexpr int KeyF5 = 0x74;
+constexpr int KeyF6 = 0x75;
+constexpr int KeyF7 = 0x76;
+constexpr int KeyLeftControl = 0xA2;
+
+// Key-state query by virtual-key code: non-zero when the key is held now or
+// was pressed since the previous query of that key. Only keys that reach our
+// window count; the state is refreshed from the event queue on every call.
+int GetAsyncKeyState(int virtualKey);
+
+// ---------------------------------------------------------------------------
+// Sound effects (numbered slots 0..15, mixed into one 48 kHz stereo device)
+
+// Opens the audio device. Without a device every effect stays silent.
+void InitSound();
+
+// Reads a WAV file into the slot; a file that cannot be read leaves it empty.
+void LoadEffect(int slot, const char* path);
+
+// Stops the slot's effect, rewinds it and plays it once from the start.
+void PlayEffect(int slot);
+
+// Plays the slot's effect in an endless loop (loop non-zero) from the start.
+void PlayEffectLooped(int slot, int loop);
+
+// Rate in Hz at which the effect's samples are consumed (its pitch).
+void SetEffectFrequency(int slot, int hz);
+
+// Frequency last set for the slot (its file's own rate until set), 0 if empty.
+int GetEffectFrequency(int slot);
+
+// 1 while the slot's effect is playing.
+int EffectIsPlaying(int slot);
+
+// ---------------------------------------------------------------------------
+// Music output stream: 48000 Hz, stereo, signed 16-bit, from a looping ring.
+// Used by the music player's output thread; Position may be asked from any
+// thread.
+
+// Prepares the stream on the sound device. Returns 1 on success, 0 when there
+// is no device.
+int AudioStreamOpen();
+
+// Starts playing the ring of `bytes` bytes at `ring` over and over. The ring
+// must stay valid until AudioStreamStop.
+int AudioStreamStart(const int16_t* ring, uint32_t bytes);
+
+// Bytes of the ring played so far since AudioStreamStart (grows without bound,
+// modulo 2^32).
+uint32_t AudioStreamPosition();
+
+// Stops the stream at once; the ring is no longer read when this returns.
+void AudioStreamStop();
+
+// ---------------------------------------------------------------------------
+// Window controls (push buttons and check boxes drawn over the 3D picture)
+
+void AddButton(int id, int x, int y, int width, int height, const char* text);
+void AddCheckBox(int id, int x, int y, int width, int height, const char* text);
+int CheckBoxState(int id); // 1 when ticked
+void RemoveControl(int id);
+
+// Height of a window menu bar in pixels (the editor's EXIT button sits above it).
+int MenuBarHeight();
+
+// ---------------------------------------------------------------------------
+// File dialogs (modal, drawn in the game window). Return the path exactly as
+// the user confirmed it, or "" when cancelled.
+
+std::string AskOpenPath(const char* title, const char* initialName, const char* fileType);
+std::string AskSavePath(const char* title, const char* initialName, const char* fileType);
+
+// ---------------------------------------------------------------------------
+// Images
+
+// A decoded picture: 24-bit colours, row 0 at the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb; // width * height * 3 bytes
+};
+
+// Decodes an in-memory BMP file. Returns false (and an empty picture) when the
+// bytes are not a decodable BMP.
+bool DecodeBmp(const void* data, size_t size, Picture& out);
+
+// Reads the current back buffer of window 0 and writes it as a PNG file.
+bool SaveScreenshot(const char* path);
+
+// Writes an RGB picture (row 0 at the top) as a PNG file.
+bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
+
+// ---------------------------------------------------------------------------
+// Scripted input: commands run against TickMs, fed into the same input state
+// a player's keys and mouse reach. Loaded by --script or by the game itself
+// (the demo). See platform_script.cpp for the command language.
+
+void LoadInputScript(const std::string& text);
+bool InputScriptActive();

@@ -1,0 +1,122 @@
+// platform_image.cpp - in-memory BMP decoding, PNG writing and screenshots.
+#include <SDL_opengl.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform_internal.h"
+
+bool DecodeBmp(const void* data, size_t size, Picture& out) {
+  out = Picture{};
+  if (!data || size == 0 || size > 0x7fffffff) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return false;
+  SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+  if (!loaded) return false;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgb) return false;
+  out.width = rgb->w;
+  out.height = rgb->h;
+  out.rgb.resize(static_cast<size_t>(rgb->w) * rgb->h * 3);
+  SDL_LockSurface(rgb);
+  for (int y = 0; y < rgb->h; y++)
+    SDL_memcpy(&out.rgb[static_cast<size_t>(y) * rgb->w * 3],
+               static_cast<const Uint8*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
+               static_cast<size_t>(rgb->w) * 3);
+  SDL_UnlockSurface(rgb);
+  SDL_FreeSurface(rgb);
+  return true;
+}
+
+namespace {
+
+uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
+  static uint32_t table[256];
+  static bool ready = false;
+  if (!ready) {
+    for (uint32_t i = 0; i < 256; i++) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    ready = true;
+  }
+  crc = ~crc;
+  for (size_t i = 0; i < n; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void PutBE32(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(static_cast<uint8_t>(x >> 24));
+  v.push_back(static_cast<uint8_t>(x >> 16));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+  v.push_back(static_cast<uint8_t>(x));
+}
+
+void PutChunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& body) {
+  PutBE32(file, static_cast<uint32_t>(body.size()));
+  std::vector<uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), body.begin(), body.end());
+  file.insert(file.end(), typed.begin(), typed.end());
+  PutBE32(file, Crc32(typed.data(), typed.size()));
+}
+
+}  // namespace
+
+// PNG with an uncompressed (stored) zlib stream: simple and exact.
+bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+  for (int y = 0; y < height; y++) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgb + static_cast<size_t>(y) * width * 3, rgb + static_cast<size_t>(y + 1) * width * 3);
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (size_t pos = 0; pos < raw.size() || pos == 0;) {
+    size_t n = raw.size() - pos;
+    if (n > 65535) n = 65535;
+    bool last = pos + n >= raw.size();
+    z.push_back(last ? 1 : 0);
+    z.push_back(static_cast<uint8_t>(n));
+    z.push_back(static_cast<uint8_t>(n >> 8));
+    z.push_back(static_cast<uint8_t>(~n));
+    z.push_back(static_cast<uint8_t>(~n >> 8));
+    z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
+    pos += n;
+    if (last) break;
+  }
+  PutBE32(z, (b << 16) | a);
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> header;
+  PutBE32(header, static_cast<uint32_t>(width));
+  PutBE32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+  PutChunk(file, "IHDR", header);
+  PutChunk(file, "IDAT", z);
+  PutChunk(file, "IEND", {});
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool SaveScreenshot(const char* path) {
+  if (!GameWindowExists()) return false;
+  int w = PictureWidth(), h = PictureHeight();
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<uint8_t> flipped(pixels.size());
+  for (int y = 0; y < h; y++)
+    SDL_memcpy(&flipped[static_cast<size_t>(y) * w * 3], &pixels[static_cast<size_t>(h - 1 - y) * w * 3],
+               static_cast<size_t>(w) * 3);
+  return WritePng(path, w, h, flipped.data());
+}

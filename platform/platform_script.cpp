@@ -1,0 +1,144 @@
+// platform_script.cpp - the scripted input source. A script is plain text,
+// one command per line ('#' starts a comment). Commands run in order; "wait"
+// delays the commands after it. Input made here goes through the same state
+// as a player's keys and mouse.
+//
+//   wait MS              run the following commands MS milliseconds later
+//   answer yes|no|ok     answer the next message box (queued at load time)
+//   dialog PATH          answer the next file dialog with PATH (queued at load)
+//   dialog-cancel        cancel the next file dialog (queued at load)
+//   down KEY / up KEY    hold or release a key (escape, left, up, right, down,
+//                        f1..f7, lctrl, or a hexadecimal virtual-key code)
+//   tap KEY              press a key and release it at once (it still counts
+//                        for the next query of that key)
+//   move X Y             put the pointer at picture position (X, Y)
+//   leave                move the pointer out of the window
+//   press / release      left mouse button down / up at the pointer
+//   click                press and release
+//   control ID           click window control ID
+//   focus on|off|real    pretend the window has or lacks the input focus
+//   shot NAME            save the next presented frame as NAME.png
+//   say TEXT             print TEXT on standard output
+//   effect SLOT          print the effect slot's frequency and playing state
+//   quit                 close the window (ends the program)
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform_internal.h"
+
+namespace {
+
+struct ScriptCommand {
+  uint32_t at; // milliseconds after the script started
+  std::string verb;
+  std::string arg1, arg2;
+};
+
+// Loaded once; runs while commands remain.
+struct ScriptState {
+  std::vector<ScriptCommand> commands;
+  size_t next;
+  bool started;
+  uint32_t startTick;
+  std::string shotFolder;
+  std::string pendingShot;
+  int pointerX, pointerY;
+  bool pointerInside;
+};
+ScriptState Script = {{}, 0, false, 0, ".", "", -1, -1, false};
+
+int KeyByName(const std::string& name) {
+  static const struct { const char* name; int key; } names[] = {
+      {"escape", KeyEscape}, {"left", KeyLeft},   {"up", KeyUp},     {"right", KeyRight},
+      {"down", KeyDown},     {"f1", KeyF1},       {"f2", KeyF2},     {"f3", KeyF3},
+      {"f4", KeyF4},         {"f5", KeyF5},       {"f6", KeyF6},     {"f7", KeyF7},
+      {"lctrl", KeyLeftControl}, {"enter", 0x0D},
+  };
+  for (const auto& n : names)
+    if (name == n.name) return n.key;
+  return static_cast<int>(std::strtol(name.c_str(), nullptr, 16));
+}
+
+void Run(const ScriptCommand& c) {
+  const std::string& v = c.verb;
+  if (v == "down") SetKeyState(KeyByName(c.arg1), true);
+  else if (v == "up") SetKeyState(KeyByName(c.arg1), false);
+  else if (v == "tap") { SetKeyState(KeyByName(c.arg1), true); SetKeyState(KeyByName(c.arg1), false); }
+  else if (v == "move") {
+    Script.pointerX = std::atoi(c.arg1.c_str());
+    Script.pointerY = std::atoi(c.arg2.c_str());
+    Script.pointerInside = true;
+    SetScriptPointer(Script.pointerX, Script.pointerY, true);
+  } else if (v == "leave") {
+    Script.pointerInside = false;
+    SetScriptPointer(-1, -1, false);
+  } else if (v == "press") PushWindowMessage(0x201, 0);
+  else if (v == "release") PushWindowMessage(EventLeftButtonUp, 0);
+  else if (v == "click") { PushWindowMessage(0x201, 0); PushWindowMessage(EventLeftButtonUp, 0); }
+  else if (v == "control") ClickControl(std::atoi(c.arg1.c_str()));
+  else if (v == "focus") SetScriptFocus(c.arg1 == "on" ? 1 : (c.arg1 == "off" ? 0 : -1));
+  else if (v == "shot") Script.pendingShot = c.arg1;
+  else if (v == "say") { std::printf("%s\n", c.arg1.c_str()); std::fflush(stdout); }
+  else if (v == "effect") {
+    int slot = std::atoi(c.arg1.c_str());
+    std::printf("effect %d frequency %d playing %d\n", slot, GetEffectFrequency(slot), EffectIsPlaying(slot));
+    std::fflush(stdout);
+  } else if (v == "quit") CloseRequested();
+}
+
+}  // namespace
+
+void LoadInputScript(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  uint32_t at = 0;
+  while (std::getline(lines, line)) {
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    ScriptCommand c{at, "", "", ""};
+    if (!(words >> c.verb)) continue;
+    if (c.verb == "say") {
+      std::getline(words, c.arg1);
+      if (!c.arg1.empty() && c.arg1[0] == ' ') c.arg1.erase(0, 1);
+    } else {
+      words >> c.arg1 >> c.arg2;
+    }
+    if (c.verb == "wait") at += static_cast<uint32_t>(std::atoi(c.arg1.c_str()));
+    else if (c.verb == "answer") QueueMessageBoxAnswer(c.arg1 == "yes" ? 1 : (c.arg1 == "ok" ? 2 : 0));
+    else if (c.verb == "dialog") QueueDialogAnswer(c.arg1);
+    else if (c.verb == "dialog-cancel") QueueDialogAnswer("");
+    else Script.commands.push_back(c);
+  }
+}
+
+bool InputScriptActive() { return Script.next < Script.commands.size(); }
+
+void RunDueScriptCommands() {
+  if (Script.commands.empty()) return;
+  if (!Script.started) {
+    Script.started = true;
+    Script.startTick = TickMs();
+  }
+  uint32_t now = TickMs() - Script.startTick;
+  while (Script.next < Script.commands.size() && Script.commands[Script.next].at <= now) {
+    const ScriptCommand c = Script.commands[Script.next++];
+    Run(c);
+  }
+}
+
+void SetScreenshotFolder(const std::string& folder) { Script.shotFolder = folder; }
+const std::string& ScreenshotFolder() { return Script.shotFolder; }
+
+void TakePendingScreenshot() {
+  if (Script.pendingShot.empty()) return;
+  std::string path = Script.shotFolder + "/" + Script.pendingShot + ".png";
+  Script.pendingShot.clear();
+  if (SaveScreenshot(path.c_str())) {
+    std::printf("screenshot %s\n", path.c_str());
+    std::fflush(stdout);
+  }
+}

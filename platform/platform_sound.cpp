@@ -1,0 +1,204 @@
+// platform_sound.cpp - one 48 kHz stereo 16-bit audio device that mixes the
+// music player's looping ring with the numbered sound-effect slots.
+//
+// The mixing runs on SDL's audio thread; every change made from the game
+// thread takes the device lock. Without a device everything stays silent and
+// no call fails.
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform_internal.h"
+
+namespace {
+
+constexpr int OutputRate = 48000;
+constexpr int SlotCount = 16;
+
+struct EffectSlotData {
+  std::vector<int16_t> samples; // mono
+  int fileRate;                 // the WAV file's own rate
+  int frequency;                // rate at which samples are consumed
+  bool playing;
+  bool loop;
+  uint64_t phase;               // position in samples, 32.32 fixed point
+};
+
+// Opened by InitSound, kept until the program ends.
+struct SoundState {
+  SDL_AudioDeviceID device;
+  EffectSlotData slots[SlotCount];
+  const int16_t* ring;   // music ring, nullptr when the stream is stopped
+  uint32_t ringBytes;
+  std::atomic<uint32_t> position; // ring bytes played since AudioStreamStart
+};
+SoundState Sound;
+
+int16_t Clamp16(int v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
+
+void MixEffect(EffectSlotData& slot, int16_t* out, int frames) {
+  const int64_t count = static_cast<int64_t>(slot.samples.size());
+  if (count == 0 || slot.frequency <= 0) return;
+  const uint64_t step = (static_cast<uint64_t>(slot.frequency) << 32) / OutputRate;
+  const uint64_t end = static_cast<uint64_t>(count) << 32;
+  for (int i = 0; i < frames; i++) {
+    if (slot.phase >= end) {
+      if (!slot.loop) {
+        slot.playing = false;
+        return;
+      }
+      slot.phase %= end;
+    }
+    int64_t index = static_cast<int64_t>(slot.phase >> 32);
+    int frac = static_cast<int>((slot.phase >> 16) & 0xFFFF);
+    int a = slot.samples[index];
+    int b = index + 1 < count ? slot.samples[index + 1] : (slot.loop ? slot.samples[0] : a);
+    int v = a + (((b - a) * frac) >> 16);
+    out[2 * i] = Clamp16(out[2 * i] + v);
+    out[2 * i + 1] = Clamp16(out[2 * i + 1] + v);
+    slot.phase += step;
+  }
+}
+
+void AudioCallback(void*, Uint8* stream, int len) {
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  const int frames = len / 4;
+  if (Sound.ring && Sound.ringBytes > 0) {
+    uint32_t pos = Sound.position.load(std::memory_order_relaxed);
+    const Uint8* ring = reinterpret_cast<const Uint8*>(Sound.ring);
+    for (int done = 0; done < len;) {
+      uint32_t at = (pos + done) % Sound.ringBytes;
+      uint32_t n = Sound.ringBytes - at;
+      if (n > static_cast<uint32_t>(len - done)) n = len - done;
+      SDL_memcpy(stream + done, ring + at, n);
+      done += n;
+    }
+    Sound.position.store(pos + len, std::memory_order_release);
+  } else {
+    SDL_memset(stream, 0, len);
+  }
+  for (EffectSlotData& slot : Sound.slots)
+    if (slot.playing) MixEffect(slot, out, frames);
+}
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }
+
+}  // namespace
+
+void InitSound() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "dashlings: no sound (%s)\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want = {};
+  want.freq = OutputRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  SDL_AudioSpec got;
+  Sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (Sound.device == 0) {
+    std::fprintf(stderr, "dashlings: no sound device (%s)\n", SDL_GetError());
+    return;
+  }
+  SDL_PauseAudioDevice(Sound.device, 0);
+}
+
+void ShutdownSound() {
+  if (Sound.device) SDL_CloseAudioDevice(Sound.device);
+  Sound.device = 0;
+  Sound.ring = nullptr;
+}
+
+void LoadEffect(int slot, const char* path) {
+  if (!ValidSlot(slot)) return;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path, &spec, &data, &length)) return; // the slot stays empty
+  SDL_AudioCVT cvt;
+  std::vector<int16_t> samples;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) >= 0) {
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1) + 16);
+    SDL_memcpy(buffer.data(), data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+      int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+      samples.resize(bytes / 2);
+      SDL_memcpy(samples.data(), buffer.data(), samples.size() * 2);
+    }
+  }
+  SDL_FreeWAV(data);
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  EffectSlotData& s = Sound.slots[slot];
+  s.samples = std::move(samples);
+  s.fileRate = spec.freq;
+  s.frequency = spec.freq;
+  s.playing = false;
+  s.phase = 0;
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+}
+
+static void StartEffect(int slot, bool loop) {
+  if (!ValidSlot(slot)) return;
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  EffectSlotData& s = Sound.slots[slot];
+  if (!s.samples.empty()) {
+    s.phase = 0;
+    s.loop = loop;
+    s.playing = true;
+  }
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+}
+
+void PlayEffect(int slot) { StartEffect(slot, false); }
+
+void PlayEffectLooped(int slot, int loop) { StartEffect(slot, loop != 0); }
+
+void SetEffectFrequency(int slot, int hz) {
+  if (!ValidSlot(slot)) return;
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  if (!Sound.slots[slot].samples.empty()) Sound.slots[slot].frequency = hz;
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+}
+
+int GetEffectFrequency(int slot) {
+  if (!ValidSlot(slot) || Sound.slots[slot].samples.empty()) return 0;
+  return Sound.slots[slot].frequency;
+}
+
+int EffectIsPlaying(int slot) {
+  if (!ValidSlot(slot)) return 0;
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  int playing = Sound.slots[slot].playing ? 1 : 0;
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+  return playing;
+}
+
+int AudioStreamOpen() {
+  // The music player may be used without the game's start-up (the renderer,
+  // tests): open the device on first use then.
+  if (!Sound.device && !SDL_WasInit(SDL_INIT_AUDIO)) InitSound();
+  return Sound.device != 0 ? 1 : 0;
+}
+
+int AudioStreamStart(const int16_t* ring, uint32_t bytes) {
+  if (!Sound.device || !ring || bytes == 0) return 0;
+  SDL_LockAudioDevice(Sound.device);
+  Sound.ring = ring;
+  Sound.ringBytes = bytes;
+  Sound.position.store(0);
+  SDL_UnlockAudioDevice(Sound.device);
+  return 1;
+}
+
+uint32_t AudioStreamPosition() { return Sound.position.load(std::memory_order_acquire); }
+
+void AudioStreamStop() {
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  Sound.ring = nullptr;
+  Sound.ringBytes = 0;
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+}

@@ -1,0 +1,220 @@
+// platform_window.cpp - window 0 with its OpenGL context, presenting frames,
+// the swap interval, focus, and the letterboxed desktop full screen.
+//
+// Full screen: a real width x height mode is used where the display offers
+// one. Otherwise the window covers the desktop and the game draws into an
+// off-screen width x height picture (a framebuffer object) that is scaled
+// onto the window with its aspect kept and black bars at presentation.
+#include <SDL_opengl.h>
+
+#include <cstdio>
+
+#include "platform/platform_internal.h"
+
+#ifndef GL_FRAMEBUFFER
+#define GL_FRAMEBUFFER 0x8D40
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#define GL_RENDERBUFFER 0x8D41
+#define GL_COLOR_ATTACHMENT0 0x8CE0
+#define GL_DEPTH_ATTACHMENT 0x8D00
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#endif
+#ifndef GL_DEPTH_COMPONENT16
+#define GL_DEPTH_COMPONENT16 0x81A5
+#endif
+
+using GenFn = void (*)(GLsizei, GLuint*);
+using BindFn = void (*)(GLenum, GLuint);
+using StorageFn = void (*)(GLenum, GLenum, GLsizei, GLsizei);
+using AttachFn = void (*)(GLenum, GLenum, GLenum, GLuint);
+using StatusFn = GLenum (*)(GLenum);
+using BlitFn = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+
+// Set by OpenGameWindow, cleared by CloseGameWindow.
+static struct {
+  SDL_Window* window;
+  SDL_GLContext context;
+  int pictureWidth, pictureHeight;
+  bool letterbox;   // drawing goes to the off-screen picture
+  GLuint framebuffer, colorBuffer, depthBuffer;
+  BindFn bindFramebuffer;
+  BlitFn blitFramebuffer;
+} Win;
+
+SDL_Window* GameWindowHandle() { return Win.window; }
+int PictureWidth() { return Win.pictureWidth; }
+int PictureHeight() { return Win.pictureHeight; }
+
+// The rectangle of the window that shows the picture.
+static void PictureRect(int& x, int& y, int& w, int& h) {
+  int ww = Win.pictureWidth, wh = Win.pictureHeight;
+  if (Win.window) SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
+  if (!Win.letterbox) {
+    x = 0; y = 0; w = Win.pictureWidth; h = Win.pictureHeight;
+    return;
+  }
+  // Largest picture with the game's aspect that fits the window.
+  if (static_cast<long>(ww) * Win.pictureHeight <= static_cast<long>(wh) * Win.pictureWidth) {
+    w = ww;
+    h = static_cast<int>(static_cast<long>(ww) * Win.pictureHeight / Win.pictureWidth);
+  } else {
+    h = wh;
+    w = static_cast<int>(static_cast<long>(wh) * Win.pictureWidth / Win.pictureHeight);
+  }
+  x = (ww - w) / 2;
+  y = (wh - h) / 2;
+}
+
+bool WindowToPicture(int wx, int wy, int& px, int& py) {
+  if (!Win.window) return false;
+  int x, y, w, h;
+  PictureRect(x, y, w, h);
+  if (Win.letterbox) {
+    // Window coordinates are in points; the drawable may be in pixels.
+    int winW, winH, drawW, drawH;
+    SDL_GetWindowSize(Win.window, &winW, &winH);
+    SDL_GL_GetDrawableSize(Win.window, &drawW, &drawH);
+    if (winW > 0 && winH > 0) {
+      wx = static_cast<int>(static_cast<long>(wx) * drawW / winW);
+      wy = static_cast<int>(static_cast<long>(wy) * drawH / winH);
+    }
+    if (wx < x || wy < y || wx >= x + w || wy >= y + h) return false;
+    px = static_cast<int>(static_cast<long>(wx - x) * Win.pictureWidth / w);
+    py = static_cast<int>(static_cast<long>(wy - y) * Win.pictureHeight / h);
+    return true;
+  }
+  if (wx < 0 || wy < 0 || wx >= Win.pictureWidth || wy >= Win.pictureHeight) return false;
+  px = wx;
+  py = wy;
+  return true;
+}
+
+// Creates the off-screen picture for the letterboxed full screen.
+static bool CreatePictureBuffer() {
+  auto gen = reinterpret_cast<GenFn>(SDL_GL_GetProcAddress("glGenFramebuffers"));
+  auto genRb = reinterpret_cast<GenFn>(SDL_GL_GetProcAddress("glGenRenderbuffers"));
+  auto bindRb = reinterpret_cast<BindFn>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
+  auto storage = reinterpret_cast<StorageFn>(SDL_GL_GetProcAddress("glRenderbufferStorage"));
+  auto attach = reinterpret_cast<AttachFn>(SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
+  auto status = reinterpret_cast<StatusFn>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
+  Win.bindFramebuffer = reinterpret_cast<BindFn>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  Win.blitFramebuffer = reinterpret_cast<BlitFn>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
+  if (!gen || !genRb || !bindRb || !storage || !attach || !status || !Win.bindFramebuffer ||
+      !Win.blitFramebuffer)
+    return false;
+  gen(1, &Win.framebuffer);
+  Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
+  genRb(1, &Win.colorBuffer);
+  bindRb(GL_RENDERBUFFER, Win.colorBuffer);
+  storage(GL_RENDERBUFFER, GL_RGB8, Win.pictureWidth, Win.pictureHeight);
+  attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Win.colorBuffer);
+  genRb(1, &Win.depthBuffer);
+  bindRb(GL_RENDERBUFFER, Win.depthBuffer);
+  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, Win.pictureWidth, Win.pictureHeight);
+  attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Win.depthBuffer);
+  if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Win.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  return true;
+}
+
+static SDL_Window* CreateWindow(const char* title, int width, int height, Uint32 flags) {
+  return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | flags);
+}
+
+int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  Win.pictureWidth = width;
+  Win.pictureHeight = height;
+  Win.letterbox = false;
+
+  if (fullscreen) {
+    SDL_DisplayMode want = {SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
+    SDL_DisplayMode got;
+    if (SDL_GetClosestDisplayMode(0, &want, &got) && got.w == width && got.h == height) {
+      Win.window = CreateWindow(title, width, height, SDL_WINDOW_FULLSCREEN);
+      if (Win.window && SDL_SetWindowDisplayMode(Win.window, &got) != 0) {
+        SDL_DestroyWindow(Win.window);
+        Win.window = nullptr;
+      }
+    }
+    if (!Win.window) {
+      Win.window = CreateWindow(title, width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      Win.letterbox = Win.window != nullptr;
+    }
+  }
+  if (!Win.window) Win.window = CreateWindow(title, width, height, 0);
+  if (!Win.window) {
+    std::fprintf(stderr, "dashlings: cannot open the window: %s\n", SDL_GetError());
+    return 0;
+  }
+  Win.context = SDL_GL_CreateContext(Win.window);
+  if (!Win.context) {
+    std::fprintf(stderr, "dashlings: cannot create an OpenGL context: %s\n", SDL_GetError());
+    SDL_DestroyWindow(Win.window);
+    Win.window = nullptr;
+    return 0;
+  }
+  SDL_GL_MakeCurrent(Win.window, Win.context);
+  if (Win.letterbox && !CreatePictureBuffer()) {
+    // No off-screen picture: draw straight into the window's corner instead.
+    Win.letterbox = false;
+  }
+  SDL_RaiseWindow(Win.window);
+  PumpInput();
+  return 1;
+}
+
+int GameWindowExists() { return Win.window != nullptr; }
+
+void CloseGameWindow() {
+  if (Win.context) SDL_GL_DeleteContext(Win.context);
+  Win.context = nullptr;
+  if (Win.window) SDL_DestroyWindow(Win.window);
+  Win.window = nullptr;
+  Win.letterbox = false;
+}
+
+void SwapGameWindow() {
+  if (!Win.window) return;
+  DrawControls();
+  TakePendingScreenshot();
+  if (Win.letterbox) {
+    int x, y, w, h, ww, wh;
+    PictureRect(x, y, w, h);
+    SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
+    Win.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Win.bindFramebuffer(GL_READ_FRAMEBUFFER, Win.framebuffer);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    // The picture's rows run bottom-up in GL like the window's.
+    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, x, wh - (y + h), x + w, wh - y,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    SDL_GL_SwapWindow(Win.window);
+    Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
+    return;
+  }
+  SDL_GL_SwapWindow(Win.window);
+}
+
+int GetSwapInterval() { return Win.context ? SDL_GL_GetSwapInterval() : -1; }
+
+void SetSwapInterval(int interval) {
+  if (Win.context) SDL_GL_SetSwapInterval(interval);
+}
+
+void* GetGLProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }

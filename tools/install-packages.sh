@@ -1,0 +1,18 @@
+#!/bin/bash
+# Installs the Debian packages that building, running and testing Dashlings
+# need, when they are missing. Needs root (or sudo) only when something is missing.
+set -e
+PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
+libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool \
+libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "== installing Debian packages:$missing"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+fi

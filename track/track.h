@@ -1,0 +1,49 @@
+// track.h - the one track grid, its ".map" file format and the default layout.
+// Pure C++: no display, no sound. Used by the car model, the views and the editor.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MapSize = 51;        // cells per axis (0..50)
+constexpr int MapFields = 10;      // integers per cell
+constexpr int MapValueCount = MapSize * MapSize * MapFields; // 26,010
+constexpr int MapFileBytes = MapValueCount * 4;              // 104,040
+constexpr float CellSize = 4.0f;   // world units per cell
+
+// Field numbers of a cell.
+enum MapField {
+  FieldTile = 0,
+  FieldTileRotation = 1,
+  FieldSurface = 2,
+  FieldObject = 3,
+  FieldObjectRotation = 4,
+  FieldReserved = 5, // 5..9
+};
+
+// Grid bounds that the views test against; set at start-up, kept.
+extern int MapLimitX;
+extern int MapLimitY;
+
+// The grid: one contiguous block, element (x, y, field) at x*510 + y*10 + field.
+// All zero at start-up; overwritten in place by loads and NEW, never freed.
+extern int32_t TrackMapBlock[MapValueCount];
+
+// Direct cell access; callers keep x and y within 0..50 and field within 0..9.
+inline int32_t& TrackMap(int x, int y, int field) {
+  return TrackMapBlock[x * (MapSize * MapFields) + y * MapFields + field];
+}
+
+// Zeroes the grid and sets MapLimitX = MapLimitY = 50 (start-up).
+void InitTrackMap();
+
+// Reads the ".map" file at path into the whole grid (missing values read 0).
+// A path with no file creates an empty file and gives the all-zero grid.
+void LoadTrackMap(const char* path);
+
+// Writes the whole grid to path. The old file is replaced only once the new
+// one is complete (written to a temporary file and renamed over it); on any
+// failure the old file and the grid are left unchanged. Returns true on success.
+bool SaveTrackMap(const char* path);
+
+// Fills the grid with the default layout (editor NEW); reserved fields kept.
+void ResetTrackMap();
