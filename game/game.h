@@ -84,7 +84,46 @@ float MaxOf(float a, float b);
 float MinOf(float a, float b);
 
 // ---------------------------------------------------------------------------
+// Fixed-step clock: the race and the editor advance in steps of FrameTimeMs
+// of the millisecond clock, however fast the machine draws.
+
+struct FixedStepClock {
+  double nextStep; // TickMs value at which the next step is due
+  bool started;
+};
+constexpr int MaxStepsPerPass = 4; // a stall never fast-forwards more than this
+
+// Steps due at `now` (0..MaxStepsPerPass); the first call starts the clock and
+// gives one step. After a stall the backlog beyond MaxStepsPerPass is dropped.
+int StepsDue(FixedStepClock& clock, uint32_t now);
+// Forget the backlog (after a pause): the next step is due one step from now.
+void RestartSteps(FixedStepClock& clock, uint32_t now);
+// Milliseconds until the next step is due (0 when one is due now).
+uint32_t MsUntilNextStep(const FixedStepClock& clock, uint32_t now);
+
+// ---------------------------------------------------------------------------
 // Race and car drawing
+
+enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
+
+// The race camera; reset at race start.
+struct RaceCameraState {
+  int mode;
+  float pitch;
+  float yaw;
+  float distance;
+  float height;
+  float camOffsetX, camOffsetY;
+};
+extern RaceCameraState RaceCamera;
+
+// Race set-up (track, car, camera, sound, music, vsync off).
+void StartRace();
+// One step of the race rules: keys, car model, camera smoothing, motor pitch,
+// and the chase camera's pointer control.
+void RaceStep();
+// Draws the race picture of the current state and presents it.
+void DrawRaceFrame();
 
 [[noreturn]] void RunRace();
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);

@@ -1,5 +1,186 @@
-// game_race.cpp - placeholder race: ends the program.
-#include "game/game.h"
+// game_race.cpp - the race: set-up, the fixed-step loop, the key map, the four
+// cameras with their fog and views, the chase camera's sky and pointer
+// control, the motor pitch, the pause while the window is inactive, and
+// Escape, which ends the program.
+//
+// The race advances in fixed steps of 12.5 ms (80 per second): every rule that
+// counts per frame (the car model, the camera's 1.8-degree turn, the pitch
+// changes, the key reading) runs once per step, so the car drives at the same
+// speed on every machine. Each pass of the loop runs the steps the clock calls
+// for and then draws once; between passes it sleeps.
+#include <cmath>
 
-void RunRace() { ProgramEnd(); }
-int DrawCar(int, float, float, float, float, float, float) { return 0; }
+#include "engine/engine.h"
+#include "game/game.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "track/track.h"
+#include "views/views.h"
+
+// Reset at race start.
+RaceCameraState RaceCamera;
+
+namespace {
+
+// Nearest integer, halves to even (the default rounding mode).
+int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The crossing test of the car model applied once to a copy of an offset.
+float WrapOffsetCopy(float v) {
+  if (v < -2.0f) v += 4.0f;
+  if (v > 2.0f) v -= 4.0f;
+  return v;
+}
+
+void ApplyFog() {
+  SetFogColor(0.1f, 0.1f, 0.1f, 1.0f);
+  EnableFog(48.0f, 51.0f);
+}
+
+void DrawSky() {
+  DisableFog();
+  DisableCulling();
+  PushMatrix();
+  BindTexture(AssetCatalogue.SkyTexture);
+  Translate(Car.offsetX, -28.0f, Car.offsetY);
+  RotateX(-90.0f);
+  DrawCylinder(60, 60, 60, 12, 12);
+  BindTexture(0);
+  PopMatrix();
+  SetFogColor(195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 1.0f);
+  EnableFog(45.0f, 55.0f);
+  EnableCulling();
+}
+
+}  // namespace
+
+void StartRace() {
+  LoadTrackMap("maps/test.Map");
+  RaceCamera = RaceCameraState{};
+  RaceCamera.pitch = 35.0f;
+  RaceCamera.mode = OverheadView;
+  ResetCar();
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  PlayEffectLooped(EffectMotor, 1);
+  PlaySong(RaceSong, RaceSongLength, SongFromMemory);
+  // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
+  Car.carYaw = 90.0f - static_cast<float>(RoundEven(Car.heading * 180.0f / static_cast<float>(M_PI)));
+  RaceCamera.yaw = Car.carYaw;
+  RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
+  RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
+  DisableVSync();
+}
+
+void RaceStep() {
+  if (GetAsyncKeyState(KeyF1)) RaceCamera.mode = OverheadView;
+  if (GetAsyncKeyState(KeyF2)) RaceCamera.mode = TiltedView;
+  if (GetAsyncKeyState(KeyF3)) RaceCamera.mode = AngledView;
+  if (GetAsyncKeyState(KeyF4)) RaceCamera.mode = ChaseView;
+  if (GetAsyncKeyState(KeyF5)) Car.carModel = Hearse;
+  if (GetAsyncKeyState(KeyF6)) Car.carModel = Racer;
+  if (GetAsyncKeyState(KeyF7)) Car.carModel = Oldtimer;
+
+  int up = GetAsyncKeyState(KeyUp);
+  int down = GetAsyncKeyState(KeyDown);
+  int handbrake = GetAsyncKeyState(KeyLeftControl) ? 1 : 0;
+  int left = GetAsyncKeyState(KeyLeft);
+  int right = GetAsyncKeyState(KeyRight);
+  int throttle = up ? 1 : (down ? -1 : 0);
+  int steer = left ? -1 : (right ? 1 : 0);
+
+  UpdateCar(throttle, steer, handbrake);
+
+  if (Car.carYaw > RaceCamera.yaw) RaceCamera.yaw += 1.8f;
+  if (Car.carYaw < RaceCamera.yaw) RaceCamera.yaw -= 1.8f;
+
+  RaceCamera.camOffsetX = WrapOffsetCopy(Car.offsetX);
+  RaceCamera.camOffsetY = WrapOffsetCopy(Car.offsetY);
+  RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
+  RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
+  SetEffectFrequency(EffectMotor, RoundEven(Car.speed * 12000.0f + 8000.0f));
+
+  // The chase camera's pointer control: this step's distance and height
+  // were computed from the pitch before the change.
+  if (RaceCamera.mode == ChaseView) {
+    int py = PointerY(0);
+    if (py < 5 && RaceCamera.pitch > 10.0f) RaceCamera.pitch -= 1.6f;
+    if (py > 595 && RaceCamera.pitch < 60.0f) RaceCamera.pitch += 1.1f;
+  }
+}
+
+void DrawRaceFrame() {
+  Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
+  EnableCulling();
+  ClearScreen();
+  ResetMatrix();
+  RaceCameraState& cam = RaceCamera;
+  switch (cam.mode) {
+    case OverheadView:
+      RotateX(85.0f);
+      RotateY(0.0f);
+      Translate(-Car.offsetX, -35.0f, -Car.offsetY - 2.5f);
+      ApplyFog();
+      DrawOverheadTiles(Car.cellX, Car.cellY);
+      DrawOverheadObjects(Car.cellX, Car.cellY);
+      break;
+    case TiltedView:
+      cam.pitch = 55.0f;
+      RotateX(55.0f);
+      Translate(-cam.camOffsetX, -30.0f, -cam.camOffsetY - 20.0f);
+      ApplyFog();
+      DrawTiltedTiles(Car.cellX, Car.cellY);
+      DrawTiltedObjects(Car.cellX, Car.cellY);
+      break;
+    case AngledView:
+      RotateX(45.0f);
+      RotateY(55.0f);
+      Translate(16.0f - cam.camOffsetX, -22.0f, -cam.camOffsetY - 12.0f);
+      ApplyFog();
+      DrawAngledTiles(Car.cellX, Car.cellY);
+      DrawAngledObjects(Car.cellX, Car.cellY);
+      break;
+    default: {
+      RotateX(cam.pitch);
+      RotateY(-cam.yaw);
+      Translate(-SinDeg(cam.yaw) * cam.distance - Car.offsetX, cam.height,
+                -CosDeg(cam.yaw) * cam.distance - Car.offsetY);
+      DrawSky();
+      int h = RoundEven(91.0f - cam.yaw);
+      DrawChaseTiles(Car.cellX, Car.cellY, h, 12);
+      DrawChaseObjects(Car.cellX, Car.cellY, h, 12);
+      break;
+    }
+  }
+  DrawCar(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
+  FlipScreen();
+}
+
+void RunRace() {
+  StartRace();
+  FixedStepClock clock = {};
+  bool wasActive = true;
+  for (;;) {
+    uint32_t now = TickMs();
+    if (ScreenIsActive()) {
+      // Coming back from a pause does not make up for the time away.
+      if (!wasActive) RestartSteps(clock, now);
+      wasActive = true;
+      int steps = StepsDue(clock, now);
+      for (int i = 0; i < steps; i++) RaceStep();
+      // A picture only shows something new after a step.
+      if (steps > 0) DrawRaceFrame();
+    } else {
+      wasActive = false;
+      FlipScreen();
+    }
+    PollEvent();
+    if (GetAsyncKeyState(KeyEscape)) {
+      PlaySong(nullptr, 0, 0);
+      EnableVSync();
+      CloseScreen();
+      ProgramEnd();
+    }
+    uint32_t wait = wasActive ? MsUntilNextStep(clock, TickMs()) : 12;
+    if (wait > 0) SleepMs(wait);
+  }
+}

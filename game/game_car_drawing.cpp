@@ -1,0 +1,78 @@
+// game_car_drawing.cpp - draws the player's car: body with its sideways lean,
+// four wheels that spin (the front pair also steers), and the blended shadow.
+#include "engine/engine.h"
+#include "game/game.h"
+
+namespace {
+
+struct WheelPlace {
+  float x, y, z;
+};
+
+// Per car model: body height, body and wheel scales, wheel places
+// (front-left, front-right, rear-left, rear-right; the front is at -z).
+struct CarLayout {
+  float bodyHeight;
+  float bodyScale;
+  float wheelScale;
+  WheelPlace wheels[4];
+};
+
+constexpr CarLayout Layouts[3] = {
+    // Hearse
+    {0.4f, 1.8f, 0.8f, {{-0.8f, 0.1f, -2.2f}, {0.85f, 0.1f, -2.2f}, {-0.8f, 0.1f, 1.2f}, {0.85f, 0.1f, 1.2f}}},
+    // Racer
+    {0.4f, 1.5f, 1.5f, {{-0.9f, 0.0f, -1.35f}, {1.05f, 0.0f, -1.35f}, {-0.9f, 0.0f, 1.5f}, {1.05f, 0.0f, 1.5f}}},
+    // Oldtimer
+    {0.2f, 1.5f, 0.9f, {{-0.75f, 0.25f, -1.8f}, {0.8f, 0.25f, -1.8f}, {-0.75f, 0.25f, 1.5f}, {0.8f, 0.25f, 1.5f}}},
+};
+
+void DrawShadow(float x, float z, float yaw) {
+  BeginBlend();
+  PushMatrix();
+  Translate(x + 0.3f, 0.01f, z + 0.3f);
+  RotateY(yaw);
+  BindTexture(AssetCatalogue.ShadowTexture);
+  BeginQuads();
+  TexCoord(1, 0);
+  Vertex(-3, 0, -3);
+  TexCoord(0, 0);
+  Vertex(-3, 0, 3);
+  TexCoord(0, 1);
+  Vertex(3, 0, 3);
+  TexCoord(1, 1);
+  Vertex(3, 0, -3);
+  EndPrimitive();
+  BindTexture(0);
+  PopMatrix();
+  EndBlend();
+}
+
+}  // namespace
+
+int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
+  if (model >= Hearse && model <= Oldtimer) {
+    const CarLayout& layout = Layouts[model];
+    const CarAssetRecord& assets = AssetCatalogue.CarAssets[model];
+    PushMatrix();
+    Translate(x, layout.bodyHeight, z);
+    RotateY(yaw);
+    RotateZ(-(wheelAngle * speed * 0.9f));
+    BindTexture(assets.bodyTexture);
+    DrawMeshData(assets.bodyMesh, layout.bodyScale);
+    // The oldtimer's wheels share the hearse's texture.
+    if (model == Oldtimer) BindTexture(AssetCatalogue.CarAssets[Hearse].bodyTexture);
+    for (int w = 0; w < 4; w++) {
+      PushMatrix();
+      Translate(layout.wheels[w].x, layout.wheels[w].y, layout.wheels[w].z);
+      if (w < 2) RotateY(wheelAngle);
+      RotateX(-wheelSpin);
+      DrawMeshData(assets.wheelMesh, layout.wheelScale);
+      PopMatrix();
+    }
+    BindTexture(0);
+    PopMatrix();
+  }
+  DrawShadow(x, z, yaw);
+  return 0;
+}

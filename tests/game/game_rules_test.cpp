@@ -1,0 +1,87 @@
+// Menu pacing, the fixed-step clock and the race camera rules.
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "platform/platform.h"
+#include "track/track.h"
+
+TEST(MenuPacing, FrameRunsOnlyAfterMoreThanTwelveAndAHalfMilliseconds) {
+  struct Case { uint32_t now, last; bool due; };
+  const Case cases[] = {
+      {0, 0, false},          {12, 0, false},  {13, 0, true},
+      {1000, 0, true},        // the first frame after start-up (last = 0) is due at once
+      {112, 100, false},      {113, 100, true},
+      {5, 0xFFFFFFF8u, true}, // 13 ms across a wrap of the counter
+      {4, 0xFFFFFFF8u, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MenuFrameDue(c.now, c.last), c.due) << c.now << " " << c.last;
+}
+
+TEST(FixedStep, EightyStepsPerSecondWhateverThePassRate) {
+  FixedStepClock clock = {};
+  int steps = StepsDue(clock, 1000);
+  EXPECT_EQ(steps, 1);
+  // Passes every millisecond for one second: 80 steps in all.
+  for (uint32_t t = 1001; t <= 2000; t++) steps += StepsDue(clock, t);
+  EXPECT_EQ(steps, 81);
+  // Passes every 40 ms: 3 or 4 steps each, still 80 per second.
+  int later = 0;
+  for (uint32_t t = 2040; t <= 3000; t += 40) later += StepsDue(clock, t);
+  EXPECT_EQ(later, 80);
+}
+
+TEST(FixedStep, StallDoesNotFastForward) {
+  FixedStepClock clock = {};
+  StepsDue(clock, 0);
+  EXPECT_EQ(StepsDue(clock, 5000), MaxStepsPerPass);
+  EXPECT_EQ(StepsDue(clock, 5001), 0);
+  EXPECT_EQ(StepsDue(clock, 5013), 1);
+  EXPECT_GT(MsUntilNextStep(clock, 5013), 0u);
+  RestartSteps(clock, 9000);
+  EXPECT_EQ(StepsDue(clock, 9012), 0);
+  EXPECT_EQ(StepsDue(clock, 9013), 1);
+}
+
+TEST(FixedStep, SurvivesTheCounterWrapping) {
+  FixedStepClock clock = {};
+  StepsDue(clock, 0xFFFFFF00u);
+  EXPECT_EQ(StepsDue(clock, 20), 0); // starts again from the new count
+  EXPECT_EQ(StepsDue(clock, 33), 1);
+}
+
+class RaceCameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitTrackMap();
+    ResetCar();
+    RaceCamera = RaceCameraState{};
+    RaceCamera.pitch = 35.0f;
+  }
+};
+
+TEST_F(RaceCameraTest, YawTurnsAtMostOnePointEightDegreesPerStep) {
+  // carYaw at start heading 110 rad is -6213; the camera starts 10 degrees off.
+  RaceCamera.yaw = -6223.0f;
+  RaceStep();
+  EXPECT_FLOAT_EQ(Car.carYaw, -6213.0f);
+  EXPECT_FLOAT_EQ(RaceCamera.yaw, -6223.0f + 1.8f);
+  for (int i = 0; i < 10; i++) RaceStep();
+  // Settles within 1.8 degrees below the car.
+  EXPECT_LE(RaceCamera.yaw, -6213.0f);
+  EXPECT_GT(RaceCamera.yaw, -6213.0f - 1.8f);
+}
+
+TEST_F(RaceCameraTest, DistanceAndHeightFollowPitch) {
+  RaceCamera.yaw = -6213.0f;
+  RaceStep();
+  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 35.0f / 5.0f);
+  EXPECT_FLOAT_EQ(RaceCamera.height, -2.0f - 35.0f / 5.0f);
+}
+
+TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
+  Car.offsetX = 1.5f;
+  Car.offsetY = -1.0f;
+  RaceStep();
+  EXPECT_FLOAT_EQ(RaceCamera.camOffsetX, Car.offsetX);
+  EXPECT_FLOAT_EQ(RaceCamera.camOffsetY, Car.offsetY);
+}

@@ -1,0 +1,70 @@
+// The key-state query: held keys, presses between queries, and state that is
+// current although only one window message is handed out per call.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+void PushKey(SDL_Keycode key, bool down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void PushClick() {
+  SDL_Event e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+class KeyStateTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char name[] = "key_state_test";
+    char* argv[] = {name, nullptr};
+    InitPlatform(1, argv);
+  }
+};
+
+TEST_F(KeyStateTest, HeldKeyCountsUntilReleased) {
+  PushKey(SDLK_UP, true);
+  EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
+  EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
+  PushKey(SDLK_UP, false);
+  EXPECT_EQ(GetAsyncKeyState(KeyUp), 0);
+}
+
+TEST_F(KeyStateTest, PressBetweenQueriesIsSeenOnce) {
+  PushKey(SDLK_F4, true);
+  PushKey(SDLK_F4, false);
+  EXPECT_NE(GetAsyncKeyState(KeyF4), 0);
+  EXPECT_EQ(GetAsyncKeyState(KeyF4), 0);
+}
+
+TEST_F(KeyStateTest, KeysAreCurrentWhileMessagesWait) {
+  for (int i = 0; i < 5; i++) PushClick();
+  PushKey(SDLK_ESCAPE, true);
+  // Only one message is handed out, but the key state already knows Escape.
+  EXPECT_EQ(PollEvent(), EventLeftButtonUp);
+  EXPECT_NE(GetAsyncKeyState(KeyEscape), 0);
+  PushKey(SDLK_ESCAPE, false);
+  int messages = 0;
+  while (PollEvent() != EventNone) messages++;
+  EXPECT_EQ(messages, 4);
+  EXPECT_EQ(GetAsyncKeyState(KeyEscape), 0);
+}
+
+TEST_F(KeyStateTest, KeysWithoutMeaningAreNotReported) {
+  PushKey(SDLK_a, true);
+  for (int vk = 1; vk < 256; vk++) EXPECT_EQ(GetAsyncKeyState(vk), 0) << vk;
+  EXPECT_EQ(GetAsyncKeyState(0), 0);
+  EXPECT_EQ(GetAsyncKeyState(300), 0);
+  EXPECT_EQ(GetAsyncKeyState(-1), 0);
+}
