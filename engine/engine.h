@@ -4,6 +4,7 @@
 // outside engine/. All operations run on the game thread that opened the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- display and frame --------------------------------------------------
@@ -50,7 +51,18 @@ int PointInRect(int x, int y, int w, int h, int px, int py);
 constexpr int FontCount = 21;
 constexpr int FontCodes = 121;
 extern int GlyphTable[FontCount][FontCodes];
+// Cuts the 320 x 48 font picture (a BMP file image in memory) into 60 glyph
+// textures for codes 32..91 of the font. The first form takes the image's
+// length from its BMP file header; the second is given it. A picture that does
+// not decode or is not 320 x 48 leaves the font's glyphs as they were.
 void CreateBitmapFont(int font, const void* bmpImage, int scanMode, int filter);
+void CreateBitmapFont(int font, const void* bmpImage, size_t imageSize, int scanMode, int filter);
+// Builds an RGBA texture from a 24-bit picture (rgb, row 0 at the top): pixels
+// of the key colour (0xRRGGBB) become transparent black, every other pixel
+// opaque. Texture row r holds picture column r (the sprite layout). filter as
+// for LoadTexture; clamp not 0 clamps to the edge, 0 repeats.
+int TextureFromImage(const uint8_t* rgb, int width, int height, uint32_t keyColour, int scanMode, int filter,
+                     int clamp);
 void DrawText(int font, const char* text, int x, int y, int glyphWidth, int glyphHeight,
               float r, float g, float b, float a);
 // The embedded font picture (a 1-bit BMP file image).

@@ -1,0 +1,157 @@
+// engine_display.cpp - engine start-up, the screen and the frame: opening the
+// window with its GL context (through the platform), clear and present, the
+// 2D and 3D projections, culling, blending, wireframe, the swap interval,
+// closing, and reading the finished picture back.
+//
+// Depends on platform/ for the window, message boxes and the swap interval;
+// everything else is OpenGL 1.1 and GLU. Game thread only.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/engine_internal.h"
+#include "platform/platform.h"
+
+// The one-line credit shown for the "info" parameter.
+static const char* const EngineCredit = "Dashlings engine library 1.0 - OpenGL 1.1 drawing for Dashlings";
+
+// Set by InitEngine and OpenScreen at start-up and kept for the whole run.
+static struct {
+  int screenWidth;
+  int screenHeight;
+  GLUquadric* quadric;
+} Display = {0, 0, nullptr};
+
+GLUquadric* EngineQuadric() { return Display.quadric; }
+
+void InitEngine() {
+  if (std::strcmp(FirstParameter(), "info") == 0) ShowMessage("ZKrequest", EngineCredit);
+  ResetGlyphTable();
+  ResetFogColor();
+  if (!Display.quadric) {
+    Display.quadric = gluNewQuadric();
+    if (Display.quadric) {
+      gluQuadricNormals(Display.quadric, GLU_SMOOTH);
+      gluQuadricTexture(Display.quadric, GL_TRUE);
+    }
+  }
+}
+
+void OpenScreen(int width, int height, int depth, const char* title) {
+  (void)depth; // the platform asks for a 32-bit picture in full screen itself
+  Display.screenWidth = width;
+  Display.screenHeight = height;
+  if (!title) title = "";
+  int fullscreen = AskYesNo(title, "Fullscreen?") == 1 ? 1 : 0;
+  int opened = OpenGameWindow(width, height, title, fullscreen);
+  // A full screen the system refuses still leaves the captioned window.
+  if (!opened && fullscreen) opened = OpenGameWindow(width, height, title, 0);
+  if (!opened) {
+    std::fprintf(stderr, "dashlings: no window with an OpenGL context could be opened (%d x %d); giving up\n",
+                 width, height);
+    ExitProgram(1);
+  }
+  glEnable(GL_DEPTH_TEST);
+  Begin2DScreen();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SwapGameWindow();
+}
+
+void SetClearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
+
+void ClearScreen() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+void FlipScreen() {
+  glFlush();
+  SwapGameWindow();
+}
+
+int ScreenIsActive() { return WindowHasFocus() ? 1 : 0; }
+
+// The interval is asked first so that a driver already in the wanted state is
+// left alone.
+void DisableVSync() {
+  if (GetSwapInterval() != 0) SetSwapInterval(0);
+}
+
+void EnableVSync() {
+  if (GetSwapInterval() == 0) SetSwapInterval(1);
+}
+
+void Begin2D(int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1024, 1024);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+}
+
+void Begin2DScreen() {
+  glViewport(0, 0, Display.screenWidth, Display.screenHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, Display.screenWidth, Display.screenHeight, 0, 0, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+// The modelview matrix is selected but deliberately not reset: callers place
+// their camera with ResetMatrix and the transforms.
+void Begin3D(int width, int height, float farPlane, float fov) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // A zero height has no aspect; GLU then leaves the projection at identity.
+  double aspect = height != 0 ? static_cast<double>(width) / static_cast<double>(height) : 0.0;
+  gluPerspective(fov, aspect, 0.1, farPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void EnableCulling() { glEnable(GL_CULL_FACE); }
+
+void DisableCulling() { glDisable(GL_CULL_FACE); }
+
+void BeginBlend() {
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.05f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Blending itself stays on: with these factors a fragment is scaled by the
+// alpha in the colour buffer, which reads as 1 in a picture without alpha.
+void EndBlend() {
+  glBlendFunc(GL_DST_ALPHA, GL_ZERO);
+  glDisable(GL_ALPHA_TEST);
+}
+
+void WireframeOn() { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }
+
+void WireframeOff() { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); }
+
+void SetLineWidth(float width) { glLineWidth(width); }
+
+void CloseScreen() { CloseGameWindow(); }
+
+void ReadScreenPixels(int width, int height, uint8_t* rgbOut) {
+  if (!rgbOut || width <= 0 || height <= 0) return;
+  size_t row = static_cast<size_t>(width) * 3;
+  std::vector<uint8_t> rows(row * static_cast<size_t>(height));
+  // The letterboxed full screen draws into a framebuffer object, whose picture
+  // is its colour attachment rather than a back buffer.
+  GLint framebuffer = 0, readBuffer = 0, packAlignment = 4;
+  glGetIntegerv(0x8CAA /* GL_READ_FRAMEBUFFER_BINDING */, &framebuffer);
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glReadBuffer(framebuffer ? 0x8CE0 /* GL_COLOR_ATTACHMENT0 */ : GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  // GL rows run bottom-up; the caller gets the top row first.
+  for (int y = 0; y < height; y++)
+    std::memcpy(rgbOut + static_cast<size_t>(y) * row, rows.data() + static_cast<size_t>(height - 1 - y) * row, row);
+}

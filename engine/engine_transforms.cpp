@@ -1,0 +1,124 @@
+// engine_transforms.cpp - the modelview transforms, degree sine and cosine,
+// linear fog and the ready-made primitives (GLU cylinder, textured cube,
+// immediate-mode quads).
+//
+// Angles are float degrees, counter-clockwise looking down the axis towards
+// the origin. The matrix operations act on the current matrix, the modelview
+// matrix after any projection switch. Game thread only.
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/engine_internal.h"
+
+// The fog colour last set; zeroed by InitEngine, kept for the whole run.
+static float FogColor[4];
+
+void ResetFogColor() { FogColor[0] = FogColor[1] = FogColor[2] = FogColor[3] = 0; }
+
+void ResetMatrix() { glLoadIdentity(); }
+void RotateX(float angle) { glRotatef(angle, 1, 0, 0); }
+void RotateY(float angle) { glRotatef(angle, 0, 1, 0); }
+void RotateZ(float angle) { glRotatef(angle, 0, 0, 1); }
+void Translate(float x, float y, float z) { glTranslatef(x, y, z); }
+void PushMatrix() { glPushMatrix(); }
+void PopMatrix() { glPopMatrix(); }
+
+// pi / 180 rounded to single precision; the product and the function are taken
+// in extended precision and the result rounded to float, so CosDeg(90) is a
+// tiny non-zero value.
+static const float DegreesToRadians = 0.017453292f;
+
+float CosDeg(float angle) {
+  long double radians = static_cast<long double>(angle) * static_cast<long double>(DegreesToRadians);
+  return static_cast<float>(std::cos(radians));
+}
+
+float SinDeg(float angle) {
+  long double radians = static_cast<long double>(angle) * static_cast<long double>(DegreesToRadians);
+  return static_cast<float>(std::sin(radians));
+}
+
+// Colour, density and hint stay as they are.
+void EnableFog(float start, float end) {
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, start);
+  glFogf(GL_FOG_END, end);
+}
+
+void SetFogColor(float r, float g, float b, float a) {
+  FogColor[0] = r;
+  FogColor[1] = g;
+  FogColor[2] = b;
+  FogColor[3] = a;
+  glFogfv(GL_FOG_COLOR, FogColor);
+}
+
+void DisableFog() { glDisable(GL_FOG); }
+
+// Rounds a slice or stack count to the nearest integer, halves to even; a
+// value that is not a number or out of range counts as 0 (GLU then draws
+// nothing).
+static GLint RoundCount(float value) {
+  if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
+  return static_cast<GLint>(std::nearbyint(value));
+}
+
+// Stands on the z axis from z = 0 to z = height, texture coordinates around
+// and along it; the caller binds the texture first.
+void DrawCylinder(double baseRadius, double topRadius, float height, float slices, float stacks) {
+  GLUquadric* quadric = EngineQuadric();
+  if (!quadric) return;
+  gluCylinder(quadric, baseRadius, topRadius, static_cast<double>(height), RoundCount(slices), RoundCount(stacks));
+}
+
+// Six quads, each a normal and four corners (texture coordinate, then
+// position), every face counter-clockwise seen from outside.
+void DrawCube(float x, float y, float z, float half) {
+  const float l = x - half, r = x + half; // left, right
+  const float d = y - half, u = y + half; // down, up
+  const float b = z - half, f = z + half; // back, front
+  glBegin(GL_QUADS);
+  // front
+  glNormal3f(0, 0, 1);
+  glTexCoord2f(0, 0); glVertex3f(l, d, f);
+  glTexCoord2f(1, 0); glVertex3f(r, d, f);
+  glTexCoord2f(1, 1); glVertex3f(r, u, f);
+  glTexCoord2f(0, 1); glVertex3f(l, u, f);
+  // back
+  glNormal3f(0, 0, -1);
+  glTexCoord2f(1, 0); glVertex3f(l, d, b);
+  glTexCoord2f(1, 1); glVertex3f(l, u, b);
+  glTexCoord2f(0, 1); glVertex3f(r, u, b);
+  glTexCoord2f(0, 0); glVertex3f(r, d, b);
+  // top
+  glNormal3f(0, 1, 0);
+  glTexCoord2f(0, 1); glVertex3f(l, u, b);
+  glTexCoord2f(0, 0); glVertex3f(l, u, f);
+  glTexCoord2f(1, 0); glVertex3f(r, u, f);
+  glTexCoord2f(1, 1); glVertex3f(r, u, b);
+  // bottom
+  glNormal3f(0, -1, 0);
+  glTexCoord2f(1, 1); glVertex3f(l, d, b);
+  glTexCoord2f(0, 1); glVertex3f(r, d, b);
+  glTexCoord2f(0, 0); glVertex3f(r, d, f);
+  glTexCoord2f(1, 0); glVertex3f(l, d, f);
+  // right
+  glNormal3f(1, 0, 0);
+  glTexCoord2f(1, 0); glVertex3f(r, d, b);
+  glTexCoord2f(1, 1); glVertex3f(r, u, b);
+  glTexCoord2f(0, 1); glVertex3f(r, u, f);
+  glTexCoord2f(0, 0); glVertex3f(r, d, f);
+  // left
+  glNormal3f(-1, 0, 0);
+  glTexCoord2f(0, 0); glVertex3f(l, d, b);
+  glTexCoord2f(1, 0); glVertex3f(l, d, f);
+  glTexCoord2f(1, 1); glVertex3f(l, u, f);
+  glTexCoord2f(0, 1); glVertex3f(l, u, b);
+  glEnd();
+}
+
+void BeginQuads() { glBegin(GL_QUADS); }
+void TexCoord(float s, float t) { glTexCoord2f(s, t); }
+void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+void EndPrimitive() { glEnd(); }
