@@ -1,0 +1,380 @@
+// The car driving model: start values, speed caps and coasting, drift
+// divisors, steering, boost and handbrake, the surface types with their
+// effects, and cell crossing with the clamp at the grid's border.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/game.h"
+#include "tests/car/recording_effects.h"
+#include "track/track.h"
+
+namespace {
+
+class CarModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitTrackMap(); // all cells SurfaceRoad
+    ResetCar();
+    PlayedEffects.clear();
+  }
+  static void Surface(int x, int y, int surface) { TrackMap(x, y, FieldSurface) = surface; }
+  static void Steps(int n, int throttle, int steer, int handbrake) {
+    for (int i = 0; i < n; i++) UpdateCar(throttle, steer, handbrake);
+  }
+  // The car's place along the grid's axes, in world units.
+  static float PlaceX() { return Car.cellX * CellSize + Car.offsetX; }
+  static float PlaceY() { return Car.cellY * CellSize + Car.offsetY; }
+};
+
+TEST_F(CarModelTest, ResetSetsTheStartValues) {
+  Car.wheelSpin = 77.0f;
+  Car.carModel = Oldtimer;
+  ResetCar();
+  EXPECT_EQ(Car.cellX, 16);
+  EXPECT_EQ(Car.cellY, 11);
+  EXPECT_EQ(Car.heading, 110.0f);
+  EXPECT_EQ(Car.speed, 0.0f);
+  EXPECT_EQ(Car.velocityX, 0.0f);
+  EXPECT_EQ(Car.velocityY, 0.0f);
+  EXPECT_EQ(Car.offsetX, 0.0f);
+  EXPECT_EQ(Car.steerRate, 0.028f);
+  EXPECT_EQ(Car.driftDivisor, 5.0f);
+  EXPECT_EQ(Car.surfaceGrip, 1.0f);
+  EXPECT_EQ(Car.wheelAngle, 0.0f);
+  EXPECT_EQ(Car.wheelSpin, 0.0f);
+  EXPECT_EQ(Car.carModel, Hearse);
+}
+
+TEST(CarHelpers, SteeringFactorMaxOfMinOf) {
+  EXPECT_FLOAT_EQ(SteeringFactor(0.4f, 4.0f), 0.1f);
+  EXPECT_EQ(SteeringFactor(4.0f, 4.0f), 1.0f);
+  EXPECT_EQ(SteeringFactor(6.0f, 4.0f), 1.0f);
+  EXPECT_EQ(SteeringFactor(0.0f, 4.0f), 0.0f);
+  EXPECT_EQ(MaxOf(-1.0f, 2.0f), 2.0f);
+  EXPECT_EQ(MaxOf(3.0f, 2.0f), 3.0f);
+  EXPECT_EQ(MinOf(-1.0f, 2.0f), -1.0f);
+  EXPECT_EQ(MinOf(3.0f, 2.0f), 2.0f);
+}
+
+TEST_F(CarModelTest, ThrottleIsCappedBothWays) {
+  Steps(39, 1, 0, 0);
+  EXPECT_NEAR(Car.speed, 0.39f, 1e-5);
+  Steps(100, 1, 0, 0);
+  EXPECT_EQ(Car.speed, 0.4f);
+  Steps(200, -1, 0, 0);
+  EXPECT_EQ(Car.speed, -0.1f);
+}
+
+TEST_F(CarModelTest, CoastingFromTopSpeedSnapsToStandstill) {
+  Steps(60, 1, 0, 0);
+  ASSERT_EQ(Car.speed, 0.4f);
+  int frames = 0;
+  while (Car.speed != 0.0f && frames < 1000) {
+    float before = Car.speed;
+    UpdateCar(0, 0, 0);
+    frames++;
+    if (Car.speed != 0.0f) {
+      EXPECT_EQ(Car.speed, before * 0.98f);
+      EXPECT_GE(Car.speed, 0.005f);
+    } else {
+      EXPECT_LT(before * 0.98f, 0.005f);
+    }
+  }
+  // 0.4 * 0.98^216 = 0.00505, 0.4 * 0.98^217 = 0.00495.
+  EXPECT_EQ(frames, 217);
+}
+
+TEST_F(CarModelTest, DriftDivisorFollowsSpeedGripHandbrakeAndReverse) {
+  struct Case {
+    const char* name;
+    int surface;
+    int throttle, handbrake;
+    float divisor;
+  };
+  const Case cases[] = {
+      {"road, top speed", SurfaceRoad, 1, 0, 4.6f / 0.6f},
+      {"slick, top speed", SurfaceSlick, 1, 0, 4.6f / 0.05f},
+      {"ice, top speed", SurfaceIce, 1, 0, 4.6f / 0.015f},
+      {"road, handbrake", SurfaceRoad, 1, 1, 20.0f / 0.6f},
+      {"rough, handbrake", SurfaceRough, 0, 1, 20.0f / 0.4f},
+      {"reversing", SurfaceRoad, -1, 0, 3.0f},
+      {"reversing with the handbrake", SurfaceRoad, -1, 1, 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetCar();
+    Surface(Car.cellX, Car.cellY, c.surface);
+    Car.heading = 0.0f;
+    Car.speed = c.throttle < 0 ? -0.1f : 0.4f;
+    UpdateCar(c.throttle, 0, 0); // sets the surface grip for the next step
+    Car.speed = c.throttle < 0 ? -0.1f : 0.4f;
+    Car.cellX = 16;
+    Car.cellY = 11;
+    UpdateCar(c.throttle, 0, c.handbrake);
+    EXPECT_NEAR(Car.driftDivisor, c.divisor, c.divisor * 1e-5f);
+    Surface(16, 11, SurfaceRoad);
+  }
+}
+
+TEST_F(CarModelTest, VelocityLagsBehindTheHeadingAndMovesTheCarBackwards) {
+  Car.heading = 0.0f; // heading vector along +x
+  Steps(1, 0, 0, 0);  // standstill on road: grip 0.6
+  Car.speed = 0.4f;
+  float gapBefore = 0.4f - Car.velocityX;
+  float x0 = PlaceX(), y0 = PlaceY();
+  UpdateCar(1, 0, 0);
+  // The gap closes by 1 / divisor = 0.6 / 4.6, about 13 % at top speed.
+  EXPECT_NEAR((0.4f - Car.velocityX) / gapBefore, 1.0f - 0.6f / 4.6f, 1e-5);
+  EXPECT_NEAR(Car.velocityY, 0.0f, 1e-6);
+  EXPECT_FLOAT_EQ(PlaceX(), x0 - Car.velocityX); // towards world -x
+  EXPECT_FLOAT_EQ(PlaceY(), y0);
+  Steps(200, 1, 0, 0);
+  EXPECT_NEAR(Car.velocityX, 0.4f, 1e-4);
+}
+
+TEST_F(CarModelTest, SteeringTurnsWithSpeedAndWheelsSettleAtTwentyFour) {
+  // At standstill the heading holds but the front wheels turn.
+  Steps(300, 0, -1, 0);
+  EXPECT_EQ(Car.heading, 110.0f);
+  EXPECT_NEAR(Car.wheelAngle, 24.0f, 1e-3);
+  Steps(300, 0, 1, 0);
+  EXPECT_NEAR(Car.wheelAngle, -24.0f, 1e-3);
+  Steps(300, 0, 0, 0);
+  EXPECT_NEAR(Car.wheelAngle, 0.0f, 1e-3);
+
+  Steps(60, 1, 0, 0);
+  float before = Car.heading;
+  UpdateCar(1, 1, 0);
+  EXPECT_NEAR(Car.heading - before, 0.38f * 0.4f / 4.0f, 1e-5); // 0.038 rad at top speed
+  before = Car.heading;
+  UpdateCar(1, -1, 0);
+  EXPECT_NEAR(Car.heading - before, -0.038f, 1e-5);
+}
+
+TEST_F(CarModelTest, YawUsesTheHeadingBeforeThisStepsSteering) {
+  // 110 rad = 6302.54 degrees.
+  UpdateCar(0, 0, 0);
+  EXPECT_EQ(Car.headingDegrees, 6303);
+  EXPECT_EQ(Car.carYaw, 90.0f - 6303.0f);
+  Car.heading = 0.0f;
+  Car.speed = 4.0f; // full steering effect: one step turns 0.38 rad = 21.8 degrees
+  Car.surfaceGrip = 0.6f;
+  UpdateCar(0, 1, 0);
+  EXPECT_EQ(Car.headingDegrees, 0);
+  EXPECT_EQ(Car.carYaw, 90.0f);
+  UpdateCar(0, 0, 0);
+  EXPECT_EQ(Car.headingDegrees, 22);
+  EXPECT_EQ(Car.carYaw, 68.0f);
+  // Headings of exactly half a degree more than a whole one round to even.
+  const struct {
+    float degrees;
+    int rounded;
+  } halves[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-2.5f, -2}};
+  for (const auto& half : halves) {
+    Car.heading = half.degrees * 3.14159265f / 180.0f;
+    Car.speed = 0.0f;
+    UpdateCar(0, 0, 0);
+    EXPECT_EQ(Car.headingDegrees, half.rounded) << half.degrees;
+  }
+}
+
+TEST_F(CarModelTest, WheelSpinWrapsAboveAFullTurnOnlyForwards) {
+  Steps(60, 1, 0, 0);
+  ASSERT_EQ(Car.speed, 0.4f);
+  for (int i = 0; i < 50; i++) {
+    float before = Car.wheelSpin;
+    UpdateCar(1, 0, 0);
+    if (before + 48.0f > 360.0f) {
+      EXPECT_EQ(Car.wheelSpin, 0.0f);
+    } else {
+      EXPECT_FLOAT_EQ(Car.wheelSpin, before + 48.0f);
+    }
+  }
+  Steps(300, -1, 0, 0);
+  EXPECT_LT(Car.wheelSpin, -2000.0f); // no lower bound when reversing
+}
+
+TEST_F(CarModelTest, BoostWithThrottleAndWhileCoasting) {
+  Surface(16, 11, SurfaceBoost);
+  Car.heading = 3.14159265f / 2.0f; // along +y: the car stays in its column
+  Steps(60, 1, 0, 0);
+  // The throttle's clamp brings the speed back to 0.4 before each boost.
+  Car.cellX = 16, Car.cellY = 11, Car.offsetX = Car.offsetY = 0.0f;
+  UpdateCar(1, 0, 0);
+  EXPECT_FLOAT_EQ(Car.speed, 0.6f);
+  Car.cellX = 16, Car.cellY = 11, Car.offsetY = 0.0f;
+  UpdateCar(1, 0, 0);
+  EXPECT_FLOAT_EQ(Car.speed, 0.6f);
+  // Coasting over boost cells multiplies by 0.98 * 1.5 per step.
+  float before = Car.speed;
+  Car.cellX = 16, Car.cellY = 11, Car.offsetY = 0.0f;
+  UpdateCar(0, 0, 0);
+  EXPECT_FLOAT_EQ(Car.speed, before * 1.47f);
+  EXPECT_EQ(Car.surfaceGrip, 0.6f); // the boost sets no grip
+  EXPECT_TRUE(PlayedEffects.empty());
+}
+
+TEST_F(CarModelTest, HandbrakeAboveSpeedOneSteersHardUntilReleased) {
+  Car.surfaceGrip = 0.6f;
+  Car.speed = 2.0f;
+  UpdateCar(0, 0, 1);
+  EXPECT_FLOAT_EQ(Car.speed, 2.0f * 0.98f * 0.93f);
+  EXPECT_EQ(Car.steerRate, 0.99f);
+  Car.speed = 0.2f; // slower, handbrake still held: the rate stays
+  UpdateCar(0, 0, 1);
+  EXPECT_EQ(Car.steerRate, 0.99f);
+  UpdateCar(0, 0, 0);
+  EXPECT_EQ(Car.steerRate, 0.38f);
+  // Below speed 1 the handbrake leaves the rate alone.
+  Car.speed = 0.9f;
+  UpdateCar(0, 0, 1);
+  EXPECT_EQ(Car.steerRate, 0.38f);
+}
+
+TEST_F(CarModelTest, ThrottleWithHandbrakeOnlyBrakes) {
+  Car.speed = 0.3f;
+  UpdateCar(1, 0, 1);
+  EXPECT_FLOAT_EQ(Car.speed, 0.3f * 0.93f);
+  Car.speed = 0.3f;
+  UpdateCar(-1, 0, 1);
+  EXPECT_FLOAT_EQ(Car.speed, 0.3f * 0.93f);
+}
+
+TEST_F(CarModelTest, SurfacesSetGripAndPlayEffectsEveryStep) {
+  struct Case {
+    int surface;
+    float grip; // the grip left after the step (1.0 = the start value kept)
+    std::vector<int> effects;
+  };
+  const Case cases[] = {
+      {SurfaceRoad, 0.6f, {}},
+      {SurfaceRough, 0.4f, {EffectRough, EffectRough, EffectRough}},
+      {SurfaceBarrier, 0.9f, {EffectHit, EffectHit, EffectHit}},
+      {SurfaceSlick, 0.05f, {}},
+      {SurfaceIce, 0.015f, {EffectSkid, EffectSkid, EffectSkid}},
+      {6, 1.0f, {}},
+      {10, 1.0f, {}},
+      {12, 1.0f, {}},
+      {-1, 1.0f, {}},
+      {1000000, 1.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.surface);
+    ResetCar();
+    PlayedEffects.clear();
+    Surface(16, 11, c.surface);
+    Steps(3, 0, 0, 0);
+    EXPECT_EQ(Car.surfaceGrip, c.grip);
+    EXPECT_EQ(PlayedEffects, c.effects);
+    EXPECT_EQ(Car.cellX, 16);
+    EXPECT_EQ(Car.cellY, 11);
+  }
+}
+
+TEST_F(CarModelTest, BarrierPushesTheCarBack) {
+  Car.heading = 0.0f;
+  Car.surfaceGrip = 0.6f;
+  Car.speed = 0.4f;
+  Car.velocityX = 0.4f;
+  Surface(16, 11, SurfaceBarrier);
+  UpdateCar(1, 0, 0);
+  // The velocity stays 0.4 in step 7, then the barrier takes cos(0) * 0.4 off.
+  EXPECT_NEAR(Car.velocityX, 0.0f, 1e-6);
+  EXPECT_NEAR(Car.offsetX, -0.4f, 1e-6);
+  UpdateCar(1, 0, 0);
+  EXPECT_LT(Car.velocityX, 0.0f); // now moving back out
+}
+
+TEST_F(CarModelTest, ResetSurfaceSendsTheCarToTheStartKeepingGripAndWheels) {
+  Car.cellX = 30;
+  Car.cellY = 30;
+  Car.offsetX = 1.0f;
+  Car.heading = 2.0f;
+  Car.speed = 0.3f;
+  Car.velocityX = 0.1f;
+  Car.surfaceGrip = 0.05f;
+  Car.wheelSpin = 100.0f;
+  Car.carModel = Racer;
+  Surface(30, 30, SurfaceReset);
+  UpdateCar(0, -1, 0);
+  EXPECT_EQ(Car.cellX, 16);
+  EXPECT_EQ(Car.cellY, 11);
+  EXPECT_EQ(Car.offsetX, 0.0f);
+  EXPECT_EQ(Car.offsetY, 0.0f);
+  EXPECT_EQ(Car.speed, 0.0f);
+  EXPECT_EQ(Car.velocityX, 0.0f);
+  EXPECT_EQ(Car.velocityY, 0.0f);
+  EXPECT_EQ(Car.heading, 110.0f);
+  EXPECT_EQ(Car.surfaceGrip, 0.05f);
+  EXPECT_GT(Car.wheelAngle, 0.5f);
+  EXPECT_GT(Car.wheelSpin, 100.0f);
+  EXPECT_EQ(Car.carModel, Racer);
+}
+
+TEST_F(CarModelTest, SurfaceIsReadFromTheCellBeforeTheCrossing) {
+  Surface(15, 11, SurfaceBarrier);
+  Car.heading = 0.0f; // moving towards -x, into cell 15
+  Car.surfaceGrip = 0.6f;
+  Car.speed = 0.4f;
+  Car.velocityX = 0.4f;
+  Car.offsetX = -1.8f;
+  UpdateCar(1, 0, 0);
+  EXPECT_EQ(Car.cellX, 15);
+  EXPECT_NEAR(Car.offsetX, 1.8f, 1e-5);
+  EXPECT_TRUE(PlayedEffects.empty());
+  UpdateCar(1, 0, 0);
+  EXPECT_EQ(PlayedEffects, std::vector<int>{EffectHit});
+}
+
+TEST_F(CarModelTest, DrivingAcrossCellsKeepsThePlaceContinuous) {
+  // A long drive with turns: the offset stays inside -2..2 and the place
+  // moves by exactly the velocity each step.
+  for (int i = 0; i < 2000; i++) {
+    float x = PlaceX(), y = PlaceY();
+    int steer = (i / 150) % 3 - 1;
+    UpdateCar(1, steer, 0);
+    ASSERT_GE(Car.offsetX, -2.0f);
+    ASSERT_LE(Car.offsetX, 2.0f);
+    ASSERT_GE(Car.offsetY, -2.0f);
+    ASSERT_LE(Car.offsetY, 2.0f);
+    if (Car.cellX > 0 && Car.cellX < 50 && Car.cellY > 0 && Car.cellY < 50) {
+      ASSERT_NEAR(PlaceX(), x - Car.velocityX, 1e-4);
+      ASSERT_NEAR(PlaceY(), y - Car.velocityY, 1e-4);
+    }
+  }
+}
+
+TEST_F(CarModelTest, CrossingAndTheClampAtTheBorder) {
+  struct Case {
+    const char* name;
+    int cell;
+    float offset;
+    int cellAfter;
+    float offsetAfter;
+  };
+  // The car stands still; only the crossing rule moves it.
+  const Case cases[] = {
+      {"inside", 20, 1.9f, 20, 1.9f},
+      {"on the edge stays", 20, 2.0f, 20, 2.0f},
+      {"over the + edge", 20, 2.5f, 21, -1.5f},
+      {"over the - edge", 20, -2.5f, 19, 1.5f},
+      {"more than a cell", 20, 7.0f, 21, 3.0f},
+      {"off the far border", 50, 2.5f, 50, -1.5f},
+      {"off the near border", 0, -2.5f, 0, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int axis = 0; axis < 2; axis++) {
+      ResetCar();
+      (axis == 0 ? Car.cellX : Car.cellY) = c.cell;
+      (axis == 0 ? Car.offsetX : Car.offsetY) = c.offset;
+      UpdateCar(0, 0, 0);
+      EXPECT_EQ(axis == 0 ? Car.cellX : Car.cellY, c.cellAfter);
+      EXPECT_FLOAT_EQ(axis == 0 ? Car.offsetX : Car.offsetY, c.offsetAfter);
+    }
+  }
+}
+
+} // namespace

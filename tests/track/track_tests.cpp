@@ -1,0 +1,315 @@
+// The track grid and its ".map" files: byte layout, short and long files,
+// paths that cannot be opened, the replace-only-when-complete save and the
+// default layout.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "track/track.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Little-endian value number k of a byte buffer.
+uint32_t ValueAt(const std::vector<uint8_t>& bytes, size_t k) {
+  return uint32_t(bytes[4 * k]) | uint32_t(bytes[4 * k + 1]) << 8 | uint32_t(bytes[4 * k + 2]) << 16 |
+         uint32_t(bytes[4 * k + 3]) << 24;
+}
+
+// A grid where every value differs and the extremes of int32 appear.
+int32_t PatternValue(int x, int y, int f) {
+  if (x == 3 && y == 4 && f == 5) return INT32_MIN;
+  if (x == 50 && y == 50 && f == 9) return INT32_MAX;
+  int32_t v = x * 1000000 + y * 1000 + f * 7 + 1;
+  return (x + y + f) % 2 ? -v : v;
+}
+
+void FillPattern() {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++)
+      for (int f = 0; f < MapFields; f++) TrackMap(x, y, f) = PatternValue(x, y, f);
+}
+
+void FillWith(int32_t value) {
+  for (int32_t& v : TrackMapBlock) v = value;
+}
+
+bool GridIsZero() {
+  for (int32_t v : TrackMapBlock)
+    if (v != 0) return false;
+  return true;
+}
+
+class TrackFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitTrackMap();
+    char name[] = "/tmp/track_tests_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir, ignored);
+  }
+  std::string PathOf(const char* name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+TEST(TrackGrid, BlockRunsXSlowestAndLimitsAreSet) {
+  InitTrackMap();
+  EXPECT_EQ(MapLimitX, 50);
+  EXPECT_EQ(MapLimitY, 50);
+  EXPECT_EQ(&TrackMap(1, 0, 0), &TrackMapBlock[510]);
+  EXPECT_EQ(&TrackMap(0, 1, 0), &TrackMapBlock[10]);
+  EXPECT_EQ(&TrackMap(50, 50, 9), &TrackMapBlock[26009]);
+  EXPECT_TRUE(GridIsZero());
+}
+
+TEST_F(TrackFiles, SaveWritesEveryValueLittleEndianYOuterAndLoadsBack) {
+  FillPattern();
+  std::string path = PathOf("pattern.map");
+  ASSERT_TRUE(SaveTrackMap(path.c_str()));
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 104040u);
+  for (int y = 0; y < MapSize; y++)
+    for (int x = 0; x < MapSize; x++)
+      for (int f = 0; f < MapFields; f++)
+        ASSERT_EQ(ValueAt(bytes, (y * 51 + x) * 10 + f), uint32_t(PatternValue(x, y, f)))
+            << "cell " << x << "," << y << " field " << f;
+  // The two landmarks of the order: (1, 0) at byte 40, (0, 1) at byte 2040.
+  EXPECT_EQ(ValueAt(bytes, 10), uint32_t(PatternValue(1, 0, 0)));
+  EXPECT_EQ(ValueAt(bytes, 510), uint32_t(PatternValue(0, 1, 0)));
+  // Byte order itself, independent of the host: -1001 = 0xFFFFFC17.
+  EXPECT_EQ(PatternValue(0, 1, 0), -1001);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2040, bytes.begin() + 2044),
+            (std::vector<uint8_t>{0x17, 0xFC, 0xFF, 0xFF}));
+
+  FillWith(12345);
+  LoadTrackMap(path.c_str());
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++)
+      for (int f = 0; f < MapFields; f++) ASSERT_EQ(TrackMap(x, y, f), PatternValue(x, y, f));
+}
+
+TEST_F(TrackFiles, LoadPlacesHandWrittenValues) {
+  std::vector<uint8_t> bytes(104040, 0);
+  auto put = [&](size_t offset, std::vector<uint8_t> v) { std::copy(v.begin(), v.end(), bytes.begin() + offset); };
+  put(40, {0x44, 0x33, 0x22, 0x11});    // (1, 0) tile
+  put(2040, {0xFE, 0xFF, 0xFF, 0xFF});  // (0, 1) tile = -2
+  put(4 * ((7 * 51 + 9) * 10 + 4), {0x68, 0x01, 0x00, 0x00}); // (9, 7) objectRotation = 360
+  put(104036, {0x00, 0x00, 0x00, 0x80}); // (50, 50) field 9 = INT32_MIN
+  std::string path = PathOf("hand.map");
+  WriteBytes(path, bytes);
+  FillWith(7);
+  LoadTrackMap(path.c_str());
+  EXPECT_EQ(TrackMap(1, 0, FieldTile), 0x11223344);
+  EXPECT_EQ(TrackMap(0, 1, FieldTile), -2);
+  EXPECT_EQ(TrackMap(9, 7, FieldObjectRotation), 360);
+  EXPECT_EQ(TrackMap(50, 50, 9), INT32_MIN);
+  EXPECT_EQ(TrackMap(0, 0, FieldTile), 0);
+  EXPECT_EQ(TrackMap(7, 9, FieldObjectRotation), 0);
+}
+
+TEST_F(TrackFiles, ShortAndLongFiles) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int32_t field0, field1, field2;
+  };
+  std::vector<uint8_t> longFile(104040 + 64, 0xAB);
+  const Case cases[] = {
+      {"empty", {}, 0, 0, 0},
+      {"eight bytes", {1, 0, 0, 0, 2, 0, 0, 0}, 1, 2, 0},
+      // The cut value keeps its low-order bytes; the missing ones are 0.
+      {"six bytes", {1, 0, 0, 0, 0x34, 0x12}, 1, 0x1234, 0},
+      {"nine bytes", {1, 0, 0, 0, 2, 0, 0, 0, 0xFF}, 1, 2, 0xFF},
+      {"long", longFile, int32_t(0xABABABAB), int32_t(0xABABABAB), int32_t(0xABABABAB)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = PathOf("short.map");
+    WriteBytes(path, c.bytes);
+    FillWith(99);
+    LoadTrackMap(path.c_str());
+    EXPECT_EQ(TrackMap(0, 0, 0), c.field0);
+    EXPECT_EQ(TrackMap(0, 0, 1), c.field1);
+    EXPECT_EQ(TrackMap(0, 0, 2), c.field2);
+    if (c.bytes.size() < 104040) {
+      // Everything after the file's values is 0.
+      int nonZero = 0;
+      for (int32_t v : TrackMapBlock) nonZero += v != 0;
+      EXPECT_EQ(nonZero, (c.field0 != 0) + (c.field1 != 0) + (c.field2 != 0));
+    } else {
+      EXPECT_EQ(TrackMap(50, 50, 9), int32_t(0xABABABAB));
+    }
+    EXPECT_EQ(fs::file_size(path), c.bytes.size()); // loading never writes
+  }
+}
+
+TEST_F(TrackFiles, MissingFileIsCreatedEmptyAndGivesZeroGrid) {
+  std::string path = PathOf("new.map");
+  FillWith(5);
+  LoadTrackMap(path.c_str());
+  EXPECT_TRUE(GridIsZero());
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+TEST_F(TrackFiles, UnopenablePathsGiveZeroGridAndCreateNothing) {
+  const std::string paths[] = {"", PathOf("no/such/folder.map"), dir.string()};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    FillWith(5);
+    LoadTrackMap(path.c_str());
+    EXPECT_TRUE(GridIsZero());
+  }
+  EXPECT_FALSE(fs::exists(dir / "no"));
+  LoadTrackMap(nullptr);
+  EXPECT_TRUE(GridIsZero());
+}
+
+TEST_F(TrackFiles, ReadOnlyFileLoadsItsContent) {
+  FillPattern();
+  std::string path = PathOf("locked.map");
+  ASSERT_TRUE(SaveTrackMap(path.c_str()));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  FillWith(0);
+  LoadTrackMap(path.c_str());
+  EXPECT_EQ(TrackMap(1, 0, 0), PatternValue(1, 0, 0));
+  EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);
+}
+
+TEST(TrackFilesBusy, FileThatCannotBeOpenedForWritingLoadsItsContent) {
+  // A running program cannot be opened for writing, not even by root: this
+  // test's own executable stands in for a track locked by another program.
+  std::vector<uint8_t> bytes = ReadBytes("/proc/self/exe");
+  ASSERT_GE(bytes.size(), size_t(MapFileBytes));
+  InitTrackMap();
+  LoadTrackMap("/proc/self/exe");
+  EXPECT_EQ(uint32_t(TrackMap(0, 0, 0)), ValueAt(bytes, 0)); // the ELF magic
+  EXPECT_EQ(uint32_t(TrackMap(0, 0, 0)), 0x464C457Fu);
+  EXPECT_EQ(uint32_t(TrackMap(7, 3, 2)), ValueAt(bytes, (3 * 51 + 7) * 10 + 2));
+  EXPECT_EQ(uint32_t(TrackMap(50, 50, 9)), ValueAt(bytes, 26009));
+}
+
+TEST_F(TrackFiles, SaveThatCannotBeMadeReportsFailureAndChangesNothing) {
+  FillPattern();
+  fs::create_directory(dir / "folder.map");
+  const std::string paths[] = {"", PathOf("no/such/folder.map"), PathOf("folder.map"), PathOf("trailing/")};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(SaveTrackMap(path.c_str()));
+  }
+  EXPECT_FALSE(SaveTrackMap(nullptr));
+  EXPECT_TRUE(fs::is_directory(dir / "folder.map"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1); // only the folder
+  EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);
+}
+
+TEST_F(TrackFiles, SaveIntoReadOnlyPlacesFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
+  FillPattern();
+  std::string locked = PathOf("locked.map");
+  WriteBytes(locked, {1, 2, 3});
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  EXPECT_FALSE(SaveTrackMap(locked.c_str()));
+  EXPECT_EQ(ReadBytes(locked), (std::vector<uint8_t>{1, 2, 3}));
+  fs::create_directory(dir / "closed");
+  ASSERT_EQ(chmod((dir / "closed").c_str(), 0555), 0);
+  EXPECT_FALSE(SaveTrackMap((dir / "closed" / "t.map").c_str()));
+}
+
+TEST_F(TrackFiles, SaveThatFailsMidwayLeavesTheOldFileWhole) {
+  std::string path = PathOf("test.Map");
+  ResetTrackMap();
+  ASSERT_TRUE(SaveTrackMap(path.c_str()));
+  std::vector<uint8_t> before = ReadBytes(path);
+
+  // Cap the size of files this process may write, as a full disk would.
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit old = {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit capped = old;
+  capped.rlim_cur = 50000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+  FillPattern();
+  bool saved = SaveTrackMap(path.c_str());
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1); // no temporary left behind
+  EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);                   // the grid is untouched
+  // And the next save goes through.
+  ASSERT_TRUE(SaveTrackMap(path.c_str()));
+  EXPECT_EQ(ValueAt(ReadBytes(path), 26009), uint32_t(INT32_MAX));
+}
+
+TEST_F(TrackFiles, SaveReplacesAnOlderFileKeepingPermissionsAndLinks) {
+  std::string path = PathOf("old.map");
+  WriteBytes(path, std::vector<uint8_t>(200000, 0xEE));
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  fs::create_symlink(path, dir / "link.map");
+  FillPattern();
+  ASSERT_TRUE(SaveTrackMap(PathOf("link.map").c_str()));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.map"));
+  EXPECT_EQ(fs::file_size(path), 104040u);
+  EXPECT_EQ(ValueAt(ReadBytes(path), 0), uint32_t(PatternValue(0, 0, 0)));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+}
+
+TEST(TrackLayout, ResetGivesTheDefaultLayoutAndKeepsReservedFields) {
+  InitTrackMap();
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++)
+      for (int f = 0; f < MapFields; f++) TrackMap(x, y, f) = PatternValue(x, y, f);
+  ResetTrackMap();
+  struct Cell {
+    int x, y, tile;
+  };
+  const Cell cells[] = {{10, 5, 2},  {5, 40, 2},  {45, 10, 2}, {10, 0, 2},  {0, 10, 2},  {40, 50, 2},
+                        {10, 10, 2}, {40, 40, 2}, {11, 11, 1}, {39, 39, 1}, {25, 25, 1}, {11, 39, 1},
+                        {0, 0, 22},  {50, 50, 22}, {9, 9, 22},  {41, 41, 22}, {11, 41, 22}, {25, 9, 22}};
+  for (const Cell& c : cells) EXPECT_EQ(TrackMap(c.x, c.y, FieldTile), c.tile) << c.x << "," << c.y;
+  int ones = 0, twos = 0;
+  for (int x = 0; x < MapSize; x++) {
+    for (int y = 0; y < MapSize; y++) {
+      ones += TrackMap(x, y, FieldTile) == 1;
+      twos += TrackMap(x, y, FieldTile) == 2;
+      for (int f = 1; f <= 4; f++) ASSERT_EQ(TrackMap(x, y, f), 0);
+      for (int f = 5; f <= 9; f++) ASSERT_EQ(TrackMap(x, y, f), PatternValue(x, y, f));
+    }
+  }
+  EXPECT_EQ(ones, 29 * 29);
+  EXPECT_EQ(twos, 4 * 51 - 4);
+}
+
+} // namespace
