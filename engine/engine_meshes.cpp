@@ -71,7 +71,9 @@ void DrawList(int list, float x, float y, float z, float rx, float ry, float rz)
   glRotatef(rx, 1, 0, 0);
   glRotatef(ry, 0, 1, 0);
   glRotatef(rz, 0, 0, 1);
-  glCallList(static_cast<GLuint>(list));
+  // No list has the name 0 (a mesh that failed to load); calling it would only
+  // raise a GL error.
+  if (list != 0) glCallList(static_cast<GLuint>(list));
   glPopMatrix();
 }
 
