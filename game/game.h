@@ -122,10 +122,23 @@ void StartRace();
 // One step of the race rules: keys, car model, camera smoothing, motor pitch,
 // and the chase camera's pointer control.
 void RaceStep();
+// The parts of a step: F1..F7, then the rules for given driver inputs.
+void ReadCameraAndCarKeys();
+void RaceStepWith(int throttle, int steer, int handbrake);
 // Draws the race picture of the current state and presents it.
 void DrawRaceFrame();
 
 [[noreturn]] void RunRace();
+
+// ---------------------------------------------------------------------------
+// Demo and benchmark
+
+// --demo: a built-in scripted session through the real program, with
+// screenshots at its key moments; call before StartUp.
+void PrepareDemo();
+// --bench: renders the race unpaced for a fixed drive in each camera and
+// prints "Name framesPerSecond" lines. Never returns.
+[[noreturn]] void RunBenchmark();
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
 
 // ---------------------------------------------------------------------------

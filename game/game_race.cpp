@@ -72,14 +72,7 @@ void StartRace() {
 }
 
 void RaceStep() {
-  if (GetAsyncKeyState(KeyF1)) RaceCamera.mode = OverheadView;
-  if (GetAsyncKeyState(KeyF2)) RaceCamera.mode = TiltedView;
-  if (GetAsyncKeyState(KeyF3)) RaceCamera.mode = AngledView;
-  if (GetAsyncKeyState(KeyF4)) RaceCamera.mode = ChaseView;
-  if (GetAsyncKeyState(KeyF5)) Car.carModel = Hearse;
-  if (GetAsyncKeyState(KeyF6)) Car.carModel = Racer;
-  if (GetAsyncKeyState(KeyF7)) Car.carModel = Oldtimer;
-
+  ReadCameraAndCarKeys();
   int up = GetAsyncKeyState(KeyUp);
   int down = GetAsyncKeyState(KeyDown);
   int handbrake = GetAsyncKeyState(KeyLeftControl) ? 1 : 0;
@@ -87,7 +80,20 @@ void RaceStep() {
   int right = GetAsyncKeyState(KeyRight);
   int throttle = up ? 1 : (down ? -1 : 0);
   int steer = left ? -1 : (right ? 1 : 0);
+  RaceStepWith(throttle, steer, handbrake);
+}
 
+void ReadCameraAndCarKeys() {
+  if (GetAsyncKeyState(KeyF1)) RaceCamera.mode = OverheadView;
+  if (GetAsyncKeyState(KeyF2)) RaceCamera.mode = TiltedView;
+  if (GetAsyncKeyState(KeyF3)) RaceCamera.mode = AngledView;
+  if (GetAsyncKeyState(KeyF4)) RaceCamera.mode = ChaseView;
+  if (GetAsyncKeyState(KeyF5)) Car.carModel = Hearse;
+  if (GetAsyncKeyState(KeyF6)) Car.carModel = Racer;
+  if (GetAsyncKeyState(KeyF7)) Car.carModel = Oldtimer;
+}
+
+void RaceStepWith(int throttle, int steer, int handbrake) {
   UpdateCar(throttle, steer, handbrake);
 
   if (Car.carYaw > RaceCamera.yaw) RaceCamera.yaw += 1.8f;

@@ -1,11 +1,14 @@
 // main.cpp - the program entry: brings up the platform, moves to the game
 // folder so that the data folders are found from any working directory, and
-// hands over to the start-up sequence.
+// hands over to the start-up sequence (or the demo or the benchmark).
 #include "game/game.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   InitPlatform(argc, argv);
   EnterGameFolder();
+  SetCloseHandler(ProgramEnd);
+  if (HasFlag("--bench")) RunBenchmark();
+  if (HasFlag("--demo")) PrepareDemo();
   StartUp();
 }

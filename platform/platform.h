@@ -223,3 +223,7 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
 
 void LoadInputScript(const std::string& text);
 bool InputScriptActive();
+
+// Folder for the screenshots a script takes (--shots, default ".").
+const std::string& ScreenshotFolder();
+void SetScreenshotFolder(const std::string& folder);

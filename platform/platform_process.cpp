@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ void InitPlatform(int argc, char** argv) {
     if (a == "--script" && i + 1 < argc) {
       scriptPath = argv[++i];
     } else if (a == "--shots" && i + 1 < argc) {
-      SetScreenshotFolder(argv[++i]);
+      // Made absolute now: the game changes its working directory later.
+      std::error_code error;
+      std::filesystem::path shots = std::filesystem::absolute(argv[++i], error);
+      SetScreenshotFolder(error ? std::string(argv[i]) : shots.string());
     } else if (a.rfind("--", 0) == 0) {
       // a flag of the game's own (HasFlag)
     } else if (Process.firstParameter.empty()) {

@@ -141,13 +141,22 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
     SDL_DisplayMode got;
     if (SDL_GetClosestDisplayMode(0, &want, &got) && got.w == width && got.h == height) {
       Win.window = CreateWindow(title, width, height, SDL_WINDOW_FULLSCREEN);
-      if (Win.window && SDL_SetWindowDisplayMode(Win.window, &got) != 0) {
+      SDL_DisplayMode now;
+      SDL_PumpEvents();
+      // Some servers list modes they cannot switch to: keep the mode only
+      // when the display really runs it.
+      if (Win.window && (SDL_SetWindowDisplayMode(Win.window, &got) != 0 ||
+                         SDL_GetCurrentDisplayMode(0, &now) != 0 || now.w != width || now.h != height)) {
         SDL_DestroyWindow(Win.window);
         Win.window = nullptr;
       }
     }
-    if (!Win.window) {
-      Win.window = CreateWindow(title, width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect desktop;
+    if (!Win.window && SDL_GetDisplayBounds(0, &desktop) == 0) {
+      // A borderless window that covers the desktop; it works with or
+      // without a window manager.
+      Win.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
       Win.letterbox = Win.window != nullptr;
     }
   }

@@ -3,7 +3,7 @@
 # need, when they are missing. Needs root (or sudo) only when something is missing.
 set -e
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
-libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool \
+libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool x11-utils libx11-dev \
 libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do

@@ -3,42 +3,58 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# windows - lists the top-level windows as "ID WIDTHxHEIGHT NAME" lines
+# (xwininfo reads the UTF-8 names that SDL sets, which xdotool's name search
+# does not match).
+windows() {
+  xwininfo -root -children 2>/dev/null |
+    sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": ([^)]*) *\([0-9]*x[0-9]*\)+.*/\1 \3 \2/p'
+}
+
 # wait_window NAME [SECONDS] - prints the id of the first window whose name
-# matches NAME (a regular expression), waiting up to SECONDS (default 20).
+# is exactly NAME, waiting up to SECONDS (default 20).
 wait_window() {
   local name="$1" limit="${2:-20}" id
   for _ in $(seq $((limit * 10))); do
-    id=$(xdotool search --name "$name" 2>/dev/null | head -1)
+    id=$(windows | awk -v n="$name" '{ id=$1; $1=""; $2=""; sub(/^  /, ""); if ($0 == n) { print id; exit } }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
   done
   return 1
 }
 
+# has_window NAME - true when a window named exactly NAME exists now.
+has_window() { [ -n "$(windows | awk -v n="$1" '{ $1=""; $2=""; sub(/^  /, ""); if ($0 == n) print }')" ]; }
+
 # wait_window_size NAME W H [SECONDS] - the id of a window named NAME whose
 # size is W x H.
 wait_window_size() {
-  local name="$1" w="$2" h="$3" limit="${4:-20}" id geo
+  local name="$1" size="$2x$3" limit="${4:-20}" id
   for _ in $(seq $((limit * 10))); do
-    for id in $(xdotool search --name "$name" 2>/dev/null); do
-      geo=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}')
-      if [ "$geo" = "${w}x${h}" ]; then echo "$id"; return 0; fi
-    done
+    id=$(windows | awk -v n="$name" -v s="$size" '{ id=$1; sz=$2; $1=""; $2=""; sub(/^  /, ""); if ($0 == n && sz == s) { print id; exit } }')
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
   done
   return 1
 }
 
-# wait_exit PID [SECONDS] - waits for the process and prints its exit code.
+# start_game FILE ARGS... - starts the game in the background; its exit code
+# will be written to FILE.
+start_game() {
+  local rcfile="$1"; shift
+  rm -f "$rcfile"
+  ( "$GAME" "$@" > "$rcfile.out" 2>&1; echo $? > "$rcfile" ) &
+}
+
+# wait_exit FILE [SECONDS] - waits for the game started with start_game FILE
+# to end and prints its exit code ("timeout" when it does not end).
 wait_exit() {
-  local pid="$1" limit="${2:-20}"
+  local rcfile="$1" limit="${2:-20}"
   for _ in $(seq $((limit * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"; echo $?; return 0
-    fi
+    if [ -s "$rcfile" ]; then cat "$rcfile"; return 0; fi
     sleep 0.1
   done
-  kill "$pid" 2>/dev/null
+  pkill -f "$GAME" 2>/dev/null
   echo timeout
   return 1
 }

@@ -10,37 +10,34 @@ trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
 case "$CASE" in
 question_then_close)
-  "$GAME" > "$work/out" 2>&1 &
-  pid=$!
-  box=$(wait_window '^Dashlings$') || fail "no question box"
+  start_game "$work/rc"
+  box=$(wait_window Dashlings) || fail "no question box"
   answer_box "$box" Escape
-  win=$(wait_window_size '^Dashlings$' 800 600) || fail "no 800x600 window after answering No"
+  win=$(wait_window_size Dashlings 800 600) || fail "no 800x600 window after answering No"
   sleep 1
   "$XCLOSE" "$win"
-  rc=$(wait_exit $pid) || fail "game did not end after its window was closed"
+  rc=$(wait_exit "$work/rc") || fail "game did not end after its window was closed"
   [ "$rc" = 0 ] || fail "exit code $rc after closing the window"
   ;;
 info_box_first)
-  "$GAME" info > "$work/out" 2>&1 &
-  pid=$!
-  box=$(wait_window '^ZKrequest$') || fail "no ZKrequest box for info"
-  xdotool search --name '^Dashlings$' > /dev/null 2>&1 && fail "question shown before the credit box was closed"
+  start_game "$work/rc" info
+  box=$(wait_window ZKrequest) || fail "no ZKrequest box for info"
+  has_window Dashlings && fail "question shown before the credit box was closed"
   answer_box "$box" Return
-  box=$(wait_window '^Dashlings$') || fail "no question after the credit box"
+  box=$(wait_window Dashlings) || fail "no question after the credit box"
   answer_box "$box" Escape
-  win=$(wait_window_size '^Dashlings$' 800 600) || fail "no window"
+  win=$(wait_window_size Dashlings 800 600) || fail "no window"
   "$XCLOSE" "$win"
-  rc=$(wait_exit $pid); [ "$rc" = 0 ] || fail "exit code $rc"
+  rc=$(wait_exit "$work/rc"); [ "$rc" = 0 ] || fail "exit code $rc"
   ;;
 info_upper_case_shows_nothing)
-  "$GAME" INFO > "$work/out" 2>&1 &
-  pid=$!
-  box=$(wait_window '^Dashlings$') || fail "no question"
-  xdotool search --name '^ZKrequest$' > /dev/null 2>&1 && fail "credit box shown for INFO"
+  start_game "$work/rc" INFO
+  box=$(wait_window Dashlings) || fail "no question"
+  has_window ZKrequest && fail "credit box shown for INFO"
   answer_box "$box" Escape
-  win=$(wait_window_size '^Dashlings$' 800 600) || fail "no window"
+  win=$(wait_window_size Dashlings 800 600) || fail "no window"
   "$XCLOSE" "$win"
-  rc=$(wait_exit $pid); [ "$rc" = 0 ] || fail "exit code $rc"
+  rc=$(wait_exit "$work/rc"); [ "$rc" = 0 ] || fail "exit code $rc"
   ;;
 no_data_files)
   # The executable alone in an empty folder: every data file is missing.
@@ -51,6 +48,21 @@ no_data_files)
   rc=$?
   [ "$rc" = 0 ] || { cat "$work/out"; fail "exit code $rc without data files"; }
   [ -s "$work/menu.png" ] || fail "no menu frame drawn without data files"
+  ;;
+fullscreen_yes)
+  # Run on a 1280 x 720 display: no 800 x 600 mode, so the picture is scaled
+  # to 960 x 720 with black bars left and right.
+  start_game "$work/rc"
+  box=$(wait_window Dashlings) || fail "no question box"
+  answer_box "$box" Return
+  win=$(wait_window_size Dashlings 1280 720) || fail "no full-screen window"
+  sleep 2
+  import -window root "$work/screen.png"
+  [ "$(pixel "$work/screen.png" 40 360)" = "0 0 0" ] || fail "left bar not black"
+  [ "$(pixel "$work/screen.png" 1240 360)" = "0 0 0" ] || fail "right bar not black"
+  [ "$(pixel "$work/screen.png" 640 360)" != "0 0 0" ] || fail "no picture in the middle"
+  "$XCLOSE" "$win"
+  rc=$(wait_exit "$work/rc"); [ "$rc" = 0 ] || fail "exit code $rc"
   ;;
 *) fail "unknown case $CASE" ;;
 esac
