@@ -1,0 +1,417 @@
+// What the track views and the editor frame put on the screen, read back from
+// a real Mesa context in the game's 800 x 600 window (under the virtual
+// display): windows and skipped border cells, tile 0 and out-of-table values,
+// tile and object rotation, the chase cone, the surface overlay and the 2D
+// layer of the editor, and the GL state the views leave behind.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "platform/platform.h"
+#include "track/track.h"
+#include "views/view_cells.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr int W = 800;
+constexpr int H = 600;
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+const Rgb Black{0, 0, 0};
+const Rgb White{255, 255, 255};
+const Rgb Red{255, 0, 0};
+const Rgb Green{0, 255, 0};
+const Rgb Blue{0, 0, 255};
+const Rgb Yellow{255, 255, 0};
+
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "dash_views_" + std::to_string(getpid()) + "_" + name;
+}
+
+// A texture file of size x size pixels, each row from `rowColours` (one colour
+// per row, cycling), optionally with alpha.
+int MakeTexture(const std::string& name, int size, const std::vector<Rgb>& rowColours, bool alpha = false) {
+  std::vector<uint8_t> bytes;
+  for (int row = 0; row < size; row++) {
+    const Rgb& c = rowColours[row % rowColours.size()];
+    for (int col = 0; col < size; col++) {
+      bytes.push_back(uint8_t(c.r));
+      bytes.push_back(uint8_t(c.g));
+      bytes.push_back(uint8_t(c.b));
+      if (alpha) bytes.push_back(255);
+    }
+  }
+  std::string path = TempPath(name);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  int texture = alpha ? LoadTextureAlpha(path.c_str(), size, 1, 0) : LoadTexture(path.c_str(), size, 1, 0);
+  std::remove(path.c_str());
+  return texture;
+}
+
+void PutFloat(std::vector<uint8_t>& out, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  for (int i = 0; i < 4; i++) out.push_back(uint8_t(bits >> (8 * i)));
+}
+
+// A flat square mesh 1 unit above the ground covering x0..x1, z0..z1 of its
+// own frame, facing up (counter-clockwise seen from above).
+int MakeSquareMesh(const std::string& name, float x0, float x1, float z0, float z1) {
+  const float corners[6][2] = {{x0, z0}, {x0, z1}, {x1, z1}, {x0, z0}, {x1, z1}, {x1, z0}};
+  std::vector<uint8_t> bytes;
+  for (const auto& c : corners) {
+    for (float v : {0.0f, 1.0f, 0.0f, 0.5f, 0.5f, c[0], 1.0f, c[1]}) PutFloat(bytes, v);
+  }
+  std::string path = TempPath(name);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  int list = LoadMeshList(path.c_str(), 1.0f);
+  std::remove(path.c_str());
+  return list;
+}
+
+class ViewsOnScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static char program[] = "views_gl_tests";
+    static char* argv[] = {program, nullptr};
+    InitPlatform(1, argv);
+    LoadInputScript("answer no\n");
+    InitEngine();
+    OpenScreen(W, H, 32, "Dashlings views test");
+    CreateBitmapFont(1, FontPicture, 0, 0);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(GameWindowExists());
+    InitTrackMap();
+    AssetCatalogue = {};
+    AssetCatalogue.TileTextures[1] = MakeTexture("red.zkt", 4, {Red});
+    AssetCatalogue.TileTextures[2] = MakeTexture("green.zkt", 4, {Green});
+    // Rows are t: the first half of t is red, the second blue. t runs along
+    // +x of the tile before it is turned, so an unturned tile is red on its
+    // -x half.
+    AssetCatalogue.TileTextures[3] = MakeTexture("halves.zkt", 2, {Red, Blue});
+    AssetCatalogue.TileTextures[50] = MakeTexture("yellow.zkt", 4, {Yellow});
+    AssetCatalogue.ObjectTextures[1] = MakeTexture("blue.zkt", 4, {Blue});
+    AssetCatalogue.ObjectMeshes[1] = MakeSquareMesh("square.zkm", -1, 1, -1, 1);
+    AssetCatalogue.ObjectTextures[2] = AssetCatalogue.ObjectTextures[1];
+    AssetCatalogue.ObjectMeshes[2] = MakeSquareMesh("offset.zkm", 0.5f, 1.5f, -0.5f, 0.5f);
+    AssetCatalogue.ObjectTextures[20] = AssetCatalogue.ObjectTextures[1];
+    AssetCatalogue.ObjectMeshes[20] = AssetCatalogue.ObjectMeshes[1];
+    AssetCatalogue.SurfaceIcons[11] = MakeTexture("icon11.zkt", 4, {Green}, true);
+    AssetCatalogue.SurfaceIcons[1] = MakeTexture("icon1.zkt", 4, {Blue}, true);
+    AssetCatalogue.ObjectIcons[1] = MakeTexture("objecticon.zkt", 4, {Blue});
+    SetClearColor(0, 0, 0, 0);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+
+  void TearDown() override { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
+
+  static void FillTiles(int tile) {
+    for (int x = 0; x < MapSize; x++)
+      for (int y = 0; y < MapSize; y++) TrackMap(x, y, FieldTile) = tile;
+  }
+
+  // Looks straight down on the reference cell from `height` units up, with
+  // culling on (so a tile drawn with the wrong winding would vanish). World
+  // +x points right on the screen and +z down.
+  void TopDownCamera(float height) {
+    Begin3D(W, H, 300.0f, 45.0f);
+    EnableCulling();
+    ClearScreen();
+    ResetMatrix();
+    RotateX(90.0f);
+    Translate(0.0f, -height, 0.0f);
+    Remember();
+  }
+
+  // Keeps the current matrices so that world points can be found on the
+  // screen after the picture is drawn.
+  void Remember() {
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+  }
+
+  void ReadBack() {
+    glFinish();
+    screen.resize(W * H * 3);
+    ReadScreenPixels(W, H, screen.data());
+  }
+
+  Rgb PixelAt(int x, int y) const {
+    const uint8_t* p = &screen[(size_t(y) * W + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+
+  // The colour on the screen at world point (x, y, z) of the reference frame.
+  Rgb AtWorld(float x, float y, float z) const {
+    double sx, sy, sz;
+    gluProject(x, y, z, modelview, projection, viewport, &sx, &sy, &sz);
+    int px = int(sx + 0.5), py = H - 1 - int(sy + 0.5);
+    if (px < 0 || px >= W || py < 0 || py >= H) return {-1, -1, -1};
+    return PixelAt(px, py);
+  }
+
+  // The colour at the centre of the cell at offset (dx, dy), or at a point
+  // (fx, fz) units away from that centre.
+  Rgb AtCell(int dx, int dy, float fx = 0, float fz = 0) const { return AtWorld(4.0f * dx + fx, 0, 4.0f * dy + fz); }
+
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  std::vector<uint8_t> screen;
+};
+
+TEST_F(ViewsOnScreen, OverheadTilesDrawTheirWindowAndSkipTheOuterRing) {
+  FillTiles(1);
+  TopDownCamera(80.0f);
+  DrawOverheadTiles(1, 25); // dx -1 is column x = 0: never drawn
+  ReadBack();
+  struct Probe {
+    int dx, dy;
+    Rgb colour;
+  };
+  const Probe probes[] = {{0, 0, Red},   {5, 0, Red},    {5, 4, Red},   {0, -4, Red},  {-1, 0, Black},
+                          {6, 0, Black}, {0, 5, Black},  {0, -5, Black}, {-1, -4, Black}, {3, 3, Red}};
+  for (const Probe& p : probes) EXPECT_EQ(AtCell(p.dx, p.dy), p.colour) << "cell " << p.dx << "," << p.dy;
+}
+
+TEST_F(ViewsOnScreen, TileValuesOutsideTheTableDrawPlainQuads) {
+  FillTiles(1);
+  TrackMap(24, 25, FieldTile) = 0;
+  TrackMap(26, 25, FieldTile) = 51;
+  TrackMap(27, 25, FieldTile) = -7;
+  TrackMap(28, 25, FieldTile) = 2000000000;
+  TrackMap(25, 26, FieldTile) = 50;
+  TrackMap(25, 24, FieldTile) = 2;
+  TopDownCamera(80.0f);
+  DrawOverheadTiles(25, 25);
+  ReadBack();
+  EXPECT_EQ(AtCell(0, 0), Red);
+  EXPECT_EQ(AtCell(-1, 0), White); // tile 0: untextured, in the current colour
+  EXPECT_EQ(AtCell(1, 0), White);
+  EXPECT_EQ(AtCell(2, 0), White);
+  EXPECT_EQ(AtCell(3, 0), White);
+  EXPECT_EQ(AtCell(0, 1), Yellow); // the last entry of the table still counts
+  EXPECT_EQ(AtCell(0, -1), Green);
+}
+
+TEST_F(ViewsOnScreen, TileRotationTurnsByQuarterTurns) {
+  FillTiles(3);
+  // Cells along dx = -4..4 at dy = 0 with rotations 0, 1, 2, 3, 4, -1, 5, 6, 7.
+  const int rotations[] = {0, 1, 2, 3, 4, -1, 5, 6, 7};
+  for (int i = 0; i < 9; i++) TrackMap(21 + i, 25, FieldTileRotation) = rotations[i];
+  TopDownCamera(80.0f);
+  DrawOverheadTiles(25, 25);
+  ReadBack();
+  // Where the red half of each tile lies, as an offset of 1 unit from its centre.
+  // Turning by 90 degrees about the vertical axis takes local -x to world +z.
+  struct Side {
+    float fx, fz;
+  };
+  const Side redSide[4] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  for (int i = 0; i < 9; i++) {
+    int turns = ((rotations[i] % 4) + 4) % 4;
+    int dx = i - 4;
+    SCOPED_TRACE(::testing::Message() << "rotation " << rotations[i]);
+    EXPECT_EQ(AtCell(dx, 0, redSide[turns].fx, redSide[turns].fz), Red);
+    EXPECT_EQ(AtCell(dx, 0, -redSide[turns].fx, -redSide[turns].fz), Blue);
+  }
+}
+
+TEST_F(ViewsOnScreen, ObjectsDrawOnlyForEntriesOfTheTables) {
+  FillTiles(1);
+  TrackMap(25, 25, FieldObject) = 1;
+  TrackMap(26, 25, FieldObject) = 0;
+  TrackMap(27, 25, FieldObject) = 21;
+  TrackMap(28, 25, FieldObject) = -1;
+  TrackMap(29, 25, FieldObject) = 20;
+  TrackMap(24, 25, FieldObject) = 1;   // dx -1: drawn
+  TrackMap(25, 30, FieldObject) = 1;   // dy 5: outside the window
+  TopDownCamera(80.0f);
+  DrawOverheadTiles(25, 25);
+  DrawOverheadObjects(25, 25);
+  ReadBack();
+  EXPECT_EQ(AtCell(0, 0), Blue);
+  EXPECT_EQ(AtCell(-1, 0), Blue);
+  EXPECT_EQ(AtCell(1, 0), Red);
+  EXPECT_EQ(AtCell(2, 0), Red);
+  EXPECT_EQ(AtCell(3, 0), Red);
+  EXPECT_EQ(AtCell(4, 0), Blue);
+  EXPECT_EQ(AtCell(0, 5), Black);
+  EXPECT_EQ(AtCell(0, 0, 1.6f, 1.6f), Red); // the object covers 2 x 2 units only
+}
+
+TEST_F(ViewsOnScreen, ObjectRotationTurnsByWholeDegrees) {
+  FillTiles(1);
+  const int rotations[] = {0, 90, 360, -90, 450};
+  // Where the offset square's centre lands: 1 unit along local +x, turned.
+  struct Place {
+    float fx, fz;
+  };
+  const Place places[] = {{1, 0}, {0, -1}, {1, 0}, {0, 1}, {0, -1}};
+  for (int i = 0; i < 5; i++) {
+    TrackMap(21 + 2 * i, 25, FieldObject) = 2;
+    TrackMap(21 + 2 * i, 25, FieldObjectRotation) = rotations[i];
+  }
+  TopDownCamera(80.0f);
+  DrawOverheadTiles(25, 25);
+  DrawOverheadObjects(25, 25);
+  ReadBack();
+  for (int i = 0; i < 5; i++) {
+    SCOPED_TRACE(::testing::Message() << "rotation " << rotations[i]);
+    int dx = -4 + 2 * i;
+    EXPECT_EQ(AtCell(dx, 0, places[i].fx, places[i].fz), Blue);
+    EXPECT_EQ(AtCell(dx, 0, -places[i].fx, -places[i].fz), Red);
+  }
+}
+
+TEST_F(ViewsOnScreen, EveryViewLeavesTheMatrixStackAndTexturingAsSpecified) {
+  FillTiles(1);
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) TrackMap(x, y, FieldObject) = 1;
+  TopDownCamera(80.0f);
+  void (*views[])(int, int) = {DrawOverheadTiles, DrawOverheadObjects, DrawTiltedTiles, DrawTiltedObjects,
+                               DrawAngledTiles,   DrawAngledObjects,   DrawEditorTiles, DrawEditorObjects};
+  GLint depth = 0, after = 0, bound = -1;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  GLdouble before[16], now[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, before);
+  for (auto view : views) {
+    BindTexture(AssetCatalogue.TileTextures[2]);
+    view(25, 25);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetDoublev(GL_MODELVIEW_MATRIX, now);
+    EXPECT_EQ(after, depth);
+    EXPECT_EQ(bound, 0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(std::memcmp(before, now, sizeof now), 0);
+  }
+  for (int back : {0, 1}) {
+    BindTexture(AssetCatalogue.TileTextures[2]);
+    if (back) DrawChaseObjects(25, 25, 91, 12); else DrawChaseTiles(25, 25, 91, 12);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(after, depth);
+    EXPECT_EQ(bound, 0);
+  }
+}
+
+TEST_F(ViewsOnScreen, ChaseTilesDrawOnlyTheCone) {
+  FillTiles(1);
+  TopDownCamera(80.0f);
+  DrawChaseTiles(25, 25, 0, 12); // the cone opens towards -x
+  ReadBack();
+  for (int dy = -6; dy <= 6; dy++) {
+    for (int dx = -10; dx <= 10; dx++) {
+      std::vector<ViewCell> cells(MaxViewCells);
+      cells.resize(ListChaseCells(25, 25, 0, 12, ChaseTilesConeBack, cells.data()));
+      bool listed = false;
+      for (const ViewCell& c : cells) listed |= c.dx == dx && c.dy == dy;
+      EXPECT_EQ(AtCell(dx, dy), listed ? Red : Black) << "cell " << dx << "," << dy;
+    }
+  }
+  EXPECT_EQ(AtCell(-10, 6), Red);  // wide in front
+  EXPECT_EQ(AtCell(10, 6), Black); // narrow behind
+  EXPECT_EQ(AtCell(10, 0), Red);
+}
+
+// The editor's camera, as the editor frame sets it, for finding cells on the
+// screen after the frame (which ends in the 2D projection).
+void EditorCamera() {
+  Begin3D(W, H, 300.0f, 45.0f);
+  ResetMatrix();
+  RotateX(60.0f);
+  Translate(0.0f, -35.0f, -20.0f);
+}
+
+TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
+  FillTiles(1);
+  TrackMap(25, 25, FieldSurface) = 11;
+  TrackMap(26, 25, FieldSurface) = 12; // no picture for it: no overlay
+  TrackMap(24, 25, FieldSurface) = 1;
+  TrackMap(23, 25, FieldSurface) = -4;
+  TrackMap(25, 28, FieldSurface) = 11; // dy 3: the overlay's window ends at dy 2
+  TrackMap(25, 27, FieldSurface) = 11; // dy 2
+  TrackMap(27, 26, FieldObject) = 1;
+  TrackMap(27, 26, FieldSurface) = 11; // the object stands on top of the overlay
+  TrackMap(22, 25, FieldTileRotation) = 1;
+  TrackMap(22, 25, FieldSurface) = 11;
+  EditorView = {25, 25, 2, 1, 1};
+  EditorCamera();
+  Remember();
+  DrawEditorPicture();
+  ReadBack();
+  EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Green);
+  EXPECT_EQ(AtCell(1, 0), Red);
+  EXPECT_EQ(AtCell(-1, 0), Blue);
+  EXPECT_EQ(AtCell(-2, 0), Red);
+  EXPECT_EQ(AtCell(0, 3), Red);
+  EXPECT_EQ(AtCell(0, 2), Green);
+  EXPECT_EQ(AtWorld(8, 1, 4), Blue);
+  EXPECT_EQ(AtCell(-3, 0), Green);
+  EXPECT_EQ(AtCell(0, -6), Black); // beyond the tiles' window
+  EXPECT_EQ(AtCell(-5, -5), Red);
+  if (const char* shots = std::getenv("DASH_VIEWS_SHOTS")) WritePng((std::string(shots) + "/editor.png").c_str(), W, H, screen.data());
+  // The cursor cube's top edges, 3 units above the ground.
+  EXPECT_EQ(AtWorld(0, 3, -2), White);
+  EXPECT_EQ(AtWorld(2, 3, 0), White);
+
+  // The 2D layer: frames, previews and the readout.
+  EXPECT_EQ(PixelAt(W - 139, 31), White);  // tile frame border
+  EXPECT_EQ(PixelAt(W - 100, 70), Green);  // selected tile 2
+  EXPECT_EQ(PixelAt(W - 139, 251), White); // mesh frame border
+  EXPECT_EQ(PixelAt(W - 100, 290), Blue);  // icon of object 1
+  int lit = 0;
+  for (int y = 10; y < 45; y++)
+    for (int x = 31; x < 111; x++) lit += PixelAt(x, y) == White;
+  EXPECT_GT(lit, 100) << "the ROT readout";
+
+  // With the overlay switched off the tiles show through.
+  EditorView.showColmap = 0;
+  DrawEditorPicture();
+  ReadBack();
+  EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Red);
+  EXPECT_EQ(AtCell(-1, 0), Red);
+}
+
+TEST_F(ViewsOnScreen, EditorAtTheFirstCornerAndSelectionsOutsideTheTables) {
+  FillTiles(1);
+  EditorView = {0, 0, 99, -3, 0};
+  EditorCamera();
+  Remember();
+  DrawEditorPicture();
+  ReadBack();
+  EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Black); // the cursor cell (0, 0) is not drawn
+  EXPECT_EQ(AtCell(1, 1), Red);
+  EXPECT_EQ(AtCell(5, 1), Red);
+  EXPECT_EQ(AtCell(5, 2), Red);
+  EXPECT_EQ(AtCell(-1, 1), Black);
+  EXPECT_EQ(AtCell(1, -1), Black);
+  EXPECT_EQ(AtWorld(2, 3, 0), White); // the cube still marks it
+  EXPECT_EQ(PixelAt(W - 100, 70), White);  // no texture: a plain preview
+  EXPECT_EQ(PixelAt(W - 100, 290), White);
+}
+
+} // namespace

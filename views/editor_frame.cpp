@@ -1,0 +1,108 @@
+// editor_frame.cpp - one complete frame of the track editor: the grid around
+// the cursor seen from above at a slant, the optional surface overlay, the
+// wire cube on the cursor cell, the "ROT" readout and the two framed previews
+// of what the SET buttons would place. The editor's controls are laid over
+// this picture by the platform when the frame is presented.
+//
+// Reads EditorView (kept by the track editor), the grid and the catalogue;
+// draws through the engine only. Game thread only.
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "track/track.h"
+#include "views/view_cells.h"
+#include "views/views.h"
+
+// The editor's cursor and selections; all zero at start-up, kept between
+// editor visits (the track editor decides what it resets on entry).
+EditorViewState EditorView;
+
+// The editor camera never turns; the readout shows this yaw.
+static constexpr int EditorYaw = 0;
+
+static int TileTexture(int tile) {
+  return tile >= 0 && tile < TileTextureCount ? AssetCatalogue.TileTextures[tile] : 0;
+}
+
+static int ObjectIcon(int object) {
+  return object >= 0 && object < ObjectCount ? AssetCatalogue.ObjectIcons[object] : 0;
+}
+
+static ViewCell ColmapCells[MaxViewCells];
+
+// The surface overlay: each cell's type picture on a quad 0.3 units above the
+// ground, never turned, blended over the tile below. The window ends one row
+// before the tiles' window.
+void DrawEditorColmap(int cx, int cy) {
+  BeginBlend();
+  int count = ListWindowCells(EditorColmapWindow, cx, cy, ColmapCells);
+  for (int i = 0; i < count; i++) {
+    const ViewCell& cell = ColmapCells[i];
+    // A surface type has an overlay picture only inside 1..11 (0 is plain
+    // ground); any other value shows no overlay.
+    int surface = TrackMap(cell.x, cell.y, FieldSurface);
+    if (surface < 1 || surface >= SurfaceIconCount) continue;
+    PushMatrix();
+    Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
+    BindTexture(AssetCatalogue.SurfaceIcons[surface]);
+    BeginQuads();
+    TexCoord(1, 0);
+    Vertex(-2, 0.3f, -2);
+    TexCoord(0, 0);
+    Vertex(-2, 0.3f, 2);
+    TexCoord(0, 1);
+    Vertex(2, 0.3f, 2);
+    TexCoord(1, 1);
+    Vertex(2, 0.3f, -2);
+    EndPrimitive();
+    BindTexture(0);
+    PopMatrix();
+  }
+  EndBlend();
+}
+
+void DrawEditorPicture() {
+  const int cx = EditorView.cursorX, cy = EditorView.cursorY;
+  const int W = ScreenWidth;
+
+  // The fixed camera: 60 degrees down, 35 units above and 20 units towards +z
+  // from the cursor cell's centre. No fog in the editor.
+  Begin3D(ScreenWidth, ScreenHeight, 300.0f, 45.0f);
+  EnableCulling();
+  ClearScreen();
+  ResetMatrix();
+  RotateX(60.0f);
+  Translate(0.0f, -35.0f, -20.0f);
+
+  DrawEditorTiles(cx, cy);
+  if (EditorView.showColmap == 1) DrawEditorColmap(cx, cy);
+  DrawEditorObjects(cx, cy);
+
+  // The cursor: a wire cube exactly one cell wide, from 1 unit below the
+  // ground to 3 above it, in 3-pixel lines.
+  WireframeOn();
+  SetLineWidth(3.0f);
+  PushMatrix();
+  Translate(0.0f, 1.0f, 0.0f);
+  DrawCube(0.0f, 0.0f, 0.0f, 2.0f);
+  PopMatrix();
+  WireframeOff();
+
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableCulling();
+  char readout[32];
+  std::snprintf(readout, sizeof readout, "ROT %d", EditorYaw);
+  DrawText(1, readout, 10, 10, 20, 35, 1.0f, 1.0f, 1.0f, 1.0f);
+  // Each preview sits in a white frame 2 pixels wider on every side; the tile
+  // picture is mirrored vertically (negative height).
+  DrawQuad2D(W - 140, 30, 80, 80);
+  DrawSprite(TileTexture(EditorView.selectedTile), static_cast<float>(W - 138), 108.0f, 76.0f, -76.0f);
+  DrawQuad2D(W - 140, 250, 80, 80);
+  DrawSprite(ObjectIcon(EditorView.selectedMesh), static_cast<float>(W - 138), 252.0f, 76.0f, 76.0f);
+}
+
+void DrawEditorFrame() {
+  DrawEditorPicture();
+  FlipScreen();
+}

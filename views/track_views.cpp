@@ -1,0 +1,106 @@
+// track_views.cpp - the track views: the ground tiles or the objects of the
+// cells around a reference cell, drawn with the reference cell's centre at the
+// origin of the current modelview matrix. The caller has set up projection,
+// camera, fog and culling. Each view leaves the matrix stack as it found it,
+// texturing on with texture 0 bound, and no other state changed.
+//
+// Reads the grid (track/track.h) and the catalogue's tile textures and object
+// meshes (game/game.h); draws through the engine only. Game thread only.
+#include "engine/engine.h"
+#include "game/game.h"
+#include "track/track.h"
+#include "views/view_cells.h"
+#include "views/views.h"
+
+// The texture of a tile number; a number outside the table is no texture, so
+// its quad is drawn plain like tile 0.
+static int TileTexture(int tile) {
+  return tile >= 0 && tile < TileTextureCount ? AssetCatalogue.TileTextures[tile] : 0;
+}
+
+// True for an object number that names an entry of the object tables (0 is
+// "no object"; numbers outside the tables are treated the same way).
+static bool IsObject(int object) { return object >= 1 && object < ObjectCount; }
+
+// Quarter turns reduced to 0..3, so that any stored value gives one of the
+// four exact orientations (4 looks like 0, -1 like 3).
+static float QuarterTurnDegrees(int quarterTurns) {
+  int turns = quarterTurns % 4;
+  if (turns < 0) turns += 4;
+  return 90.0f * static_cast<float>(turns);
+}
+
+// One cell's tile: a 4 x 4 quad on the ground, counter-clockwise seen from
+// above so that its upper side is the front face. s runs along -z and t along
+// +x before the rotation.
+static void DrawTile(const ViewCell& cell) {
+  int tile = TrackMap(cell.x, cell.y, FieldTile);
+  int rotation = TrackMap(cell.x, cell.y, FieldTileRotation);
+  PushMatrix();
+  Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
+  RotateY(QuarterTurnDegrees(rotation));
+  BindTexture(TileTexture(tile));
+  BeginQuads();
+  TexCoord(1, 0);
+  Vertex(-2, 0, -2);
+  TexCoord(0, 0);
+  Vertex(-2, 0, 2);
+  TexCoord(0, 1);
+  Vertex(2, 0, 2);
+  TexCoord(1, 1);
+  Vertex(2, 0, -2);
+  EndPrimitive();
+  BindTexture(0);
+  PopMatrix();
+}
+
+// One cell's object, if it has one: its mesh at the cell centre, turned about
+// the vertical axis by objectRotation whole degrees (meshes were scaled when
+// the catalogue loaded them).
+static void DrawObject(const ViewCell& cell) {
+  int object = TrackMap(cell.x, cell.y, FieldObject);
+  if (!IsObject(object)) return;
+  int rotation = TrackMap(cell.x, cell.y, FieldObjectRotation);
+  BindTexture(AssetCatalogue.ObjectTextures[object]);
+  DrawList(AssetCatalogue.ObjectMeshes[object], 4.0f * static_cast<float>(cell.dx), 0.0f,
+           4.0f * static_cast<float>(cell.dy), 0.0f, static_cast<float>(rotation), 0.0f);
+  BindTexture(0);
+}
+
+// The list buffer is shared by all views: only one view draws at a time.
+static ViewCell VisitedCells[MaxViewCells];
+
+static void DrawWindowTiles(const ViewWindow& window, int cx, int cy) {
+  int count = ListWindowCells(window, cx, cy, VisitedCells);
+  for (int i = 0; i < count; i++) DrawTile(VisitedCells[i]);
+  BindTexture(0);
+}
+
+static void DrawWindowObjects(const ViewWindow& window, int cx, int cy) {
+  int count = ListWindowCells(window, cx, cy, VisitedCells);
+  for (int i = 0; i < count; i++) DrawObject(VisitedCells[i]);
+  BindTexture(0);
+}
+
+void DrawOverheadTiles(int cx, int cy) { DrawWindowTiles(OverheadTilesWindow, cx, cy); }
+void DrawOverheadObjects(int cx, int cy) { DrawWindowObjects(OverheadObjectsWindow, cx, cy); }
+void DrawTiltedTiles(int cx, int cy) { DrawWindowTiles(TiltedTilesWindow, cx, cy); }
+void DrawTiltedObjects(int cx, int cy) { DrawWindowObjects(TiltedObjectsWindow, cx, cy); }
+void DrawAngledTiles(int cx, int cy) { DrawWindowTiles(AngledTilesWindow, cx, cy); }
+void DrawAngledObjects(int cx, int cy) { DrawWindowObjects(AngledObjectsWindow, cx, cy); }
+void DrawEditorTiles(int cx, int cy) { DrawWindowTiles(EditorTilesWindow, cx, cy); }
+void DrawEditorObjects(int cx, int cy) { DrawWindowObjects(EditorObjectsWindow, cx, cy); }
+
+// The chase views: the window -R..R, thinned to the cone in front of the chase
+// camera; h is the view heading in whole degrees.
+void DrawChaseTiles(int cx, int cy, int h, int R) {
+  int count = ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells);
+  for (int i = 0; i < count; i++) DrawTile(VisitedCells[i]);
+  BindTexture(0);
+}
+
+void DrawChaseObjects(int cx, int cy, int h, int R) {
+  int count = ListChaseCells(cx, cy, h, R, ChaseObjectsConeBack, VisitedCells);
+  for (int i = 0; i < count; i++) DrawObject(VisitedCells[i]);
+  BindTexture(0);
+}

@@ -1,0 +1,47 @@
+// view_cells.h - which cells of the grid each track view visits, in the order
+// it draws them. Shared by the drawing code of this folder and its tests; no
+// drawing happens here.
+#pragma once
+
+// A window of cell offsets around the reference cell: dy runs in the outer
+// loop, dx in the inner one, each from its first to its last value.
+struct ViewWindow {
+  int dyFirst, dyLast;
+  int dxFirst, dxLast;
+};
+
+constexpr ViewWindow OverheadTilesWindow = {-4, 4, -5, 5};
+constexpr ViewWindow OverheadObjectsWindow = {-4, 4, -5, 5};
+constexpr ViewWindow TiltedTilesWindow = {-6, 4, -7, 7};
+constexpr ViewWindow TiltedObjectsWindow = {-6, 4, -6, 6};
+constexpr ViewWindow AngledTilesWindow = {-9, 4, -4, 9};
+constexpr ViewWindow AngledObjectsWindow = {-9, 4, -4, 9};
+constexpr ViewWindow EditorTilesWindow = {-5, 3, -5, 5};
+constexpr ViewWindow EditorObjectsWindow = {-5, 3, -5, 5};
+constexpr ViewWindow EditorColmapWindow = {-5, 2, -5, 5};
+
+// How far behind the reference cell the chase cone reaches, in world units.
+constexpr int ChaseTilesConeBack = 60;
+constexpr int ChaseObjectsConeBack = 70;
+
+// One visited cell: its offset from the reference cell and its grid index.
+struct ViewCell {
+  int dx, dy;
+  int x, y;
+};
+
+// Only cells 1..49 on each axis are ever drawn, so no list is longer than this.
+constexpr int MaxViewCells = 49 * 49;
+
+// Lists the drawable cells (0 < x < MapLimitX, 0 < y < MapLimitY, and inside
+// the grid) of the window around (cx, cy), in drawing order. Returns the count.
+int ListWindowCells(const ViewWindow& window, int cx, int cy, ViewCell* out);
+
+// The chase views' list: the window -R..R on both axes, keeping only the
+// drawable cells that lie inside the view cone for heading h (whole degrees)
+// reaching coneBack units behind the reference cell.
+int ListChaseCells(int cx, int cy, int h, int R, int coneBack, ViewCell* out);
+
+// Draws what the editor frame shows before it is presented (everything but
+// the final FlipScreen), so that tests can read the picture back.
+void DrawEditorPicture();
