@@ -1,19 +1,596 @@
-// platform_dialogs.cpp - the open and save file dialogs.
-// (Placeholder until the dialogs are drawn: only scripted answers.)
+// platform_dialogs.cpp - the open and save file dialogs, drawn in the game
+// window over the last frame (so they work in the full screen too).
+//
+// A dialog is modal: it runs its own event loop on the game thread and
+// presents its own frames until the player confirms a name (OK, Enter, a
+// double click on a file) or cancels (Cancel, Escape). It returns the path as
+// confirmed - the folder shown joined with the typed name, or the typed name
+// itself when it begins with '/' - or "" on cancel. A name is only ever a
+// name: nothing is run, expanded or appended to it. The list shows the
+// folder's sub-folders and files; the folder is kept between dialogs.
+//
+// The dialog takes the SDL events itself, so its keys and clicks never reach
+// the game's input state; Enter and Escape act on their release so that no
+// key is still down when the dialog closes. A script may answer dialogs in
+// advance ("dialog PATH", "dialog-cancel"); such an answer is used without
+// showing anything.
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cctype>
 #include <deque>
+#include <filesystem>
+#include <vector>
 
 #include "platform/platform_internal.h"
 
-static std::deque<std::string> DialogAnswers;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers queued by a script, one per dialog; kept until used.
+std::deque<std::string> DialogAnswers;
+
+struct DialogEntry {
+  std::string name;
+  bool folder;
+};
+
+// Layout in picture pixels (the 800 x 600 picture; centred for other sizes).
+constexpr int PanelW = 560, PanelH = 400;
+constexpr int RowH = 18;
+constexpr int ListTop = 58, ListH = 262, ScrollW = 16;
+constexpr int VisibleRows = (ListH - 4) / RowH;
+constexpr size_t MaxNameBytes = 1024;
+
+enum DialogPart { PartNone, PartOk, PartCancel, PartScrollUp, PartScrollDown };
+
+// One open dialog; set up by RunDialog. Only the folder outlives it.
+struct DialogState {
+  std::string title, fileType;
+  std::string folder; // absolute, no trailing '/' except for the root
+  std::vector<DialogEntry> entries;
+  int selected, top;
+  std::string name;
+  size_t caret; // byte position in name
+  DialogPart pressed;
+  int doubleClickRow; // row double-clicked, acted on at the release (-1: none)
+  bool enterDown, escapeDown;
+  bool done;
+  std::string result;
+  GLuint backdrop;
+  int backdropW, backdropH;
+  int x, y; // the panel's top-left corner
+};
+DialogState Dialog;
+std::string LastFolder; // kept for the run
+
+constexpr GuiColor Face = {212, 208, 200, 255};
+constexpr GuiColor Black = {0, 0, 0, 255};
+constexpr GuiColor White = {255, 255, 255, 255};
+constexpr GuiColor Grey = {96, 96, 96, 255};
+constexpr GuiColor TitleBlue = {10, 36, 106, 255};
+constexpr GuiColor SelectBlue = {49, 106, 197, 255};
+constexpr GuiColor FolderYellow = {230, 190, 70, 255};
+
+bool LessByName(const DialogEntry& a, const DialogEntry& b) {
+  std::string x = a.name, y = b.name;
+  for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : y) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return x != y ? x < y : a.name < b.name;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+// Lists a folder: "..", the sub-folders, then the files, each group by name.
+void ShowFolder(const std::string& path) {
+  std::error_code error;
+  fs::path normal = fs::path(path).lexically_normal();
+  std::string folder = normal.string();
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) folder = "/";
+  Dialog.folder = folder;
+  LastFolder = folder;
+  Dialog.entries.clear();
+  std::vector<DialogEntry> folders, files;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    bool isFolder = it->is_directory(typeError);
+    (isFolder ? folders : files).push_back({it->path().filename().string(), isFolder});
+  }
+  std::sort(folders.begin(), folders.end(), LessByName);
+  std::sort(files.begin(), files.end(), LessByName);
+  if (folder != "/") Dialog.entries.push_back({"..", true});
+  Dialog.entries.insert(Dialog.entries.end(), folders.begin(), folders.end());
+  Dialog.entries.insert(Dialog.entries.end(), files.begin(), files.end());
+  Dialog.selected = -1;
+  Dialog.top = 0;
+}
+
+void ScrollTo(int top) {
+  int most = std::max(0, static_cast<int>(Dialog.entries.size()) - VisibleRows);
+  Dialog.top = std::clamp(top, 0, most);
+}
+
+void SetName(const std::string& name) {
+  Dialog.name = name.substr(0, MaxNameBytes);
+  Dialog.caret = Dialog.name.size();
+}
+
+void Select(int row) {
+  if (Dialog.entries.empty()) return;
+  row = std::clamp(row, 0, static_cast<int>(Dialog.entries.size()) - 1);
+  Dialog.selected = row;
+  if (row < Dialog.top) ScrollTo(row);
+  if (row >= Dialog.top + VisibleRows) ScrollTo(row - VisibleRows + 1);
+  if (!Dialog.entries[row].folder) SetName(Dialog.entries[row].name);
+}
+
+void Finish(const std::string& result) {
+  Dialog.result = result;
+  Dialog.done = true;
+}
+
+// Opens a folder entry or confirms a file entry.
+void Activate(int row) {
+  if (row < 0 || row >= static_cast<int>(Dialog.entries.size())) return;
+  const DialogEntry entry = Dialog.entries[row];
+  if (entry.folder) ShowFolder(Join(Dialog.folder, entry.name));
+  else Finish(Join(Dialog.folder, entry.name));
+}
+
+// OK: the typed name opens a folder when it names one, else it is the answer.
+void Confirm() {
+  if (Dialog.name.empty()) {
+    if (Dialog.selected >= 0 && Dialog.entries[Dialog.selected].folder) Activate(Dialog.selected);
+    return;
+  }
+  std::string path = Dialog.name[0] == '/' ? Dialog.name : Join(Dialog.folder, Dialog.name);
+  if (IsFolder(path)) {
+    ShowFolder(path);
+    SetName("");
+    return;
+  }
+  Finish(path);
+}
+
+// ---- geometry ----
+
+struct Rect {
+  int x, y, w, h;
+  bool Has(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+Rect ListRect() { return {Dialog.x + 10, Dialog.y + ListTop, PanelW - 20, ListH}; }
+Rect NameRect() { return {Dialog.x + 100, Dialog.y + 332, PanelW - 210, 22}; }
+Rect TypeRect() { return {Dialog.x + 100, Dialog.y + 362, PanelW - 210, 22}; }
+Rect OkRect() { return {Dialog.x + PanelW - 100, Dialog.y + 332, 90, 22}; }
+Rect CancelRect() { return {Dialog.x + PanelW - 100, Dialog.y + 362, 90, 22}; }
+Rect ScrollUpRect() {
+  Rect l = ListRect();
+  return {l.x + l.w - ScrollW - 2, l.y + 2, ScrollW, ScrollW};
+}
+Rect ScrollDownRect() {
+  Rect l = ListRect();
+  return {l.x + l.w - ScrollW - 2, l.y + l.h - ScrollW - 2, ScrollW, ScrollW};
+}
+
+// The list row under a picture position, -1 when none.
+int RowAt(int px, int py) {
+  Rect l = ListRect();
+  if (!l.Has(px, py) || px >= l.x + l.w - ScrollW - 2) return -1;
+  int row = Dialog.top + (py - l.y - 2) / RowH;
+  if (py < l.y + 2 || row >= static_cast<int>(Dialog.entries.size())) return -1;
+  return row;
+}
+
+DialogPart PartAt(int px, int py) {
+  if (OkRect().Has(px, py)) return PartOk;
+  if (CancelRect().Has(px, py)) return PartCancel;
+  if (ScrollUpRect().Has(px, py)) return PartScrollUp;
+  if (ScrollDownRect().Has(px, py)) return PartScrollDown;
+  return PartNone;
+}
+
+// ---- the name field ----
+
+size_t PreviousChar(const std::string& s, size_t at) {
+  if (at == 0) return 0;
+  at--;
+  while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) at--;
+  return at;
+}
+
+size_t NextChar(const std::string& s, size_t at) {
+  if (at >= s.size()) return s.size();
+  at++;
+  while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) at++;
+  return at;
+}
+
+void TypeText(const char* text) {
+  std::string add;
+  for (const char* p = text; *p; p++)
+    if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F) add += *p;
+  if (Dialog.name.size() + add.size() > MaxNameBytes) return;
+  Dialog.name.insert(Dialog.caret, add);
+  Dialog.caret += add.size();
+}
+
+// The caret position nearest to a picture x inside the name field.
+size_t CaretAt(int px) {
+  int left = NameRect().x + 4;
+  size_t best = 0;
+  int bestDistance = std::abs(px - left);
+  for (size_t at = NextChar(Dialog.name, 0); at <= Dialog.name.size(); at = NextChar(Dialog.name, at)) {
+    int d = std::abs(px - (left + GuiTextWidth(Dialog.name.substr(0, at))));
+    if (d < bestDistance) {
+      best = at;
+      bestDistance = d;
+    }
+    if (at == Dialog.name.size()) break;
+  }
+  return best;
+}
+
+// ---- events ----
+
+void HandleKeyDown(const SDL_KeyboardEvent& key) {
+  std::string& n = Dialog.name;
+  switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: Dialog.enterDown = true; break;
+    case SDLK_ESCAPE: Dialog.escapeDown = true; break;
+    case SDLK_BACKSPACE: {
+      size_t from = PreviousChar(n, Dialog.caret);
+      n.erase(from, Dialog.caret - from);
+      Dialog.caret = from;
+      break;
+    }
+    case SDLK_DELETE: n.erase(Dialog.caret, NextChar(n, Dialog.caret) - Dialog.caret); break;
+    case SDLK_LEFT: Dialog.caret = PreviousChar(n, Dialog.caret); break;
+    case SDLK_RIGHT: Dialog.caret = NextChar(n, Dialog.caret); break;
+    case SDLK_HOME: Dialog.caret = 0; break;
+    case SDLK_END: Dialog.caret = n.size(); break;
+    case SDLK_UP: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
+    case SDLK_DOWN: Select(Dialog.selected + 1); break;
+    case SDLK_PAGEUP: Select(Dialog.selected - VisibleRows); break;
+    case SDLK_PAGEDOWN: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
+    default: break;
+  }
+}
+
+void HandleKeyUp(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      // Only a press made in this dialog counts.
+      if (Dialog.enterDown) Confirm();
+      Dialog.enterDown = false;
+      break;
+    case SDLK_ESCAPE:
+      if (Dialog.escapeDown) Finish("");
+      Dialog.escapeDown = false;
+      break;
+    default: break;
+  }
+}
+
+void HandleButtonDown(const SDL_MouseButtonEvent& b, int px, int py) {
+  Dialog.doubleClickRow = -1;
+  DialogPart part = PartAt(px, py);
+  if (part != PartNone) {
+    Dialog.pressed = part;
+    if (part == PartScrollUp) ScrollTo(Dialog.top - 1);
+    if (part == PartScrollDown) ScrollTo(Dialog.top + 1);
+    return;
+  }
+  if (NameRect().Has(px, py)) {
+    Dialog.caret = CaretAt(px);
+    return;
+  }
+  int row = RowAt(px, py);
+  if (row >= 0) {
+    bool again = row == Dialog.selected && b.clicks >= 2;
+    Select(row);
+    if (again) Dialog.doubleClickRow = row;
+  }
+}
+
+void HandleButtonUp(int px, int py) {
+  DialogPart pressed = Dialog.pressed;
+  Dialog.pressed = PartNone;
+  if (Dialog.doubleClickRow >= 0) {
+    int row = Dialog.doubleClickRow;
+    Dialog.doubleClickRow = -1;
+    if (RowAt(px, py) == row) Activate(row);
+    return;
+  }
+  if (pressed == PartNone || PartAt(px, py) != pressed) return;
+  if (pressed == PartOk) Confirm();
+  if (pressed == PartCancel) Finish("");
+}
+
+void HandleEvent(const SDL_Event& e) {
+  int px = -1, py = -1;
+  switch (e.type) {
+    case SDL_QUIT: CloseRequested();
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+      break;
+    case SDL_TEXTINPUT: TypeText(e.text.text); break;
+    case SDL_KEYDOWN: HandleKeyDown(e.key); break;
+    case SDL_KEYUP: HandleKeyUp(e.key); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && WindowToPicture(e.button.x, e.button.y, px, py))
+        HandleButtonDown(e.button, px, py);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (!WindowToPicture(e.button.x, e.button.y, px, py)) px = py = -1;
+        HandleButtonUp(px, py);
+      }
+      break;
+    case SDL_MOUSEWHEEL: ScrollTo(Dialog.top - 3 * e.wheel.y); break;
+    default: break;
+  }
+}
+
+// ---- drawing ----
+
+int PowerOfTwoAtLeast(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// Copies the picture shown last, to be drawn dimmed behind the dialog. In
+// the letterboxed full screen that is the off-screen picture; in a window it
+// is the back buffer, which still holds a recent frame after presenting (the
+// front buffer of a window cannot be read back everywhere).
+void CaptureBackdrop() {
+  Dialog.backdrop = 0;
+  if (!GuiBegin()) return;
+  Dialog.backdropW = PowerOfTwoAtLeast(PictureWidth());
+  Dialog.backdropH = PowerOfTwoAtLeast(PictureHeight());
+  GLint framebuffer = 0;
+  glGetIntegerv(0x8CA6 /* GL_FRAMEBUFFER_BINDING */, &framebuffer);
+  glReadBuffer(framebuffer ? 0x8CE0 /* GL_COLOR_ATTACHMENT0 */ : GL_BACK);
+  glGenTextures(1, &Dialog.backdrop);
+  glBindTexture(GL_TEXTURE_2D, Dialog.backdrop);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  std::vector<uint8_t> black(static_cast<size_t>(Dialog.backdropW) * Dialog.backdropH * 3, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, Dialog.backdropW, Dialog.backdropH, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               black.data());
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, PictureWidth(), PictureHeight());
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GuiEnd();
+}
+
+void DrawBackdrop() {
+  int w = PictureWidth(), h = PictureHeight();
+  GuiFill(0, 0, w, h, Black);
+  if (Dialog.backdrop) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, Dialog.backdrop);
+    glColor4ub(255, 255, 255, 255);
+    float s = static_cast<float>(w) / Dialog.backdropW, t = static_cast<float>(h) / Dialog.backdropH;
+    // GL rows run bottom-up: the picture's top row is the copy's last.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, t);
+    glVertex2i(0, 0);
+    glTexCoord2f(s, t);
+    glVertex2i(w, 0);
+    glTexCoord2f(s, 0);
+    glVertex2i(w, h);
+    glTexCoord2f(0, 0);
+    glVertex2i(0, h);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+  }
+  GuiFill(0, 0, w, h, {0, 0, 0, 110});
+}
+
+void DrawPushButton(const Rect& r, const char* text, bool hover, bool pressed, bool isDefault) {
+  GuiFill(r.x, r.y, r.w, r.h, hover && !pressed ? GuiColor{232, 230, 224, 255} : Face);
+  if (isDefault) GuiBevel(r.x - 1, r.y - 1, r.w + 2, r.h + 2, true);
+  if (pressed) GuiBevel(r.x, r.y, r.w, r.h, true);
+  else GuiBevel(r.x, r.y, r.w, r.h, false);
+  int shift = pressed ? 1 : 0;
+  GuiText(text, r.x + (r.w - GuiTextWidth(text)) / 2 + shift, r.y + (r.h - GuiTextHeight()) / 2 + shift, Black);
+}
+
+void DrawSunkenField(const Rect& r, GuiColor fill) {
+  GuiFill(r.x, r.y, r.w, r.h, fill);
+  GuiBevel(r.x, r.y, r.w, r.h, true);
+  GuiFill(r.x + 1, r.y + 1, r.w - 2, 1, Grey);
+  GuiFill(r.x + 1, r.y + 1, 1, r.h - 2, Grey);
+}
+
+void DrawArrow(const Rect& r, bool up) {
+  float cx = r.x + r.w / 2.0f, cy = r.y + r.h / 2.0f;
+  glColor4ub(0, 0, 0, 255);
+  glBegin(GL_TRIANGLES);
+  if (up) {
+    glVertex2f(cx - 4, cy + 2);
+    glVertex2f(cx + 4, cy + 2);
+    glVertex2f(cx, cy - 3);
+  } else {
+    glVertex2f(cx - 4, cy - 2);
+    glVertex2f(cx, cy + 3);
+    glVertex2f(cx + 4, cy - 2);
+  }
+  glEnd();
+}
+
+void DrawList(int px, int py, bool pointerInside) {
+  Rect l = ListRect();
+  DrawSunkenField(l, White);
+  int textH = GuiTextHeight();
+  int rowW = l.w - ScrollW - 6;
+  GuiClip(l.x + 2, l.y + 2, l.w - 4, l.h - 4);
+  for (int i = 0; i < VisibleRows; i++) {
+    int row = Dialog.top + i;
+    if (row >= static_cast<int>(Dialog.entries.size())) break;
+    const DialogEntry& e = Dialog.entries[row];
+    int ry = l.y + 2 + i * RowH;
+    bool selected = row == Dialog.selected;
+    bool hover = pointerInside && RowAt(px, py) == row;
+    if (selected) GuiFill(l.x + 2, ry, rowW, RowH, SelectBlue);
+    else if (hover) GuiFill(l.x + 2, ry, rowW, RowH, {225, 235, 250, 255});
+    // A small folder or sheet in front of the name.
+    if (e.folder) {
+      GuiFill(l.x + 6, ry + 5, 5, 2, FolderYellow);
+      GuiFill(l.x + 6, ry + 6, 12, 8, FolderYellow);
+      GuiBevel(l.x + 6, ry + 6, 12, 8, false);
+    } else {
+      GuiFill(l.x + 8, ry + 3, 9, 12, White);
+      GuiBevel(l.x + 8, ry + 3, 9, 12, true);
+    }
+    GuiText(e.name, l.x + 24, ry + (RowH - textH) / 2, selected ? White : Black);
+  }
+  GuiNoClip();
+  // The scroll bar: arrows and a thumb showing the part of the list in view.
+  Rect up = ScrollUpRect(), down = ScrollDownRect();
+  GuiFill(up.x, up.y, ScrollW, l.h - 4, {236, 233, 216, 255});
+  DrawPushButton(up, "", false, Dialog.pressed == PartScrollUp, false);
+  DrawPushButton(down, "", false, Dialog.pressed == PartScrollDown, false);
+  DrawArrow(up, true);
+  DrawArrow(down, false);
+  int count = static_cast<int>(Dialog.entries.size());
+  if (count > VisibleRows) {
+    int track = down.y - (up.y + ScrollW);
+    int thumb = std::max(10, track * VisibleRows / count);
+    int at = up.y + ScrollW + (track - thumb) * Dialog.top / (count - VisibleRows);
+    GuiFill(up.x, at, ScrollW, thumb, Face);
+    GuiBevel(up.x, at, ScrollW, thumb, false);
+  }
+}
+
+void DrawDialog() {
+  int px = -1, py = -1;
+  bool inside = GuiPointer(px, py);
+  DrawBackdrop();
+  int x = Dialog.x, y = Dialog.y;
+  int textH = GuiTextHeight();
+  GuiFill(x, y, PanelW, PanelH, Face);
+  GuiBevel(x, y, PanelW, PanelH, false);
+  GuiFill(x + 3, y + 3, PanelW - 6, 22, TitleBlue);
+  GuiText(Dialog.title, x + 10, y + 3 + (22 - textH) / 2, White);
+
+  // The folder shown, its end kept in view when it is too long.
+  GuiText("Folder:", x + 10, y + 34 + (20 - textH) / 2, Black);
+  Rect folder = {x + 70, y + 32, PanelW - 80, 20};
+  DrawSunkenField(folder, White);
+  std::string shown = Dialog.folder;
+  int room = folder.w - 8;
+  if (GuiTextWidth(shown) > room) {
+    while (shown.size() > 1 && GuiTextWidth("..." + shown) > room) shown.erase(0, NextChar(shown, 0));
+    shown = "..." + shown;
+  }
+  GuiClip(folder.x + 2, folder.y + 2, folder.w - 4, folder.h - 4);
+  GuiText(shown, folder.x + 4, folder.y + (folder.h - textH) / 2, Black);
+  GuiNoClip();
+
+  DrawList(px, py, inside);
+
+  Rect name = NameRect(), type = TypeRect();
+  GuiText("File name:", x + 10, name.y + (name.h - textH) / 2, Black);
+  DrawSunkenField(name, White);
+  // Keep the caret in view: scroll the text left when it runs past the field.
+  int caretX = GuiTextWidth(Dialog.name.substr(0, Dialog.caret));
+  int offset = std::max(0, caretX - (name.w - 10));
+  GuiClip(name.x + 2, name.y + 2, name.w - 4, name.h - 4);
+  GuiText(Dialog.name, name.x + 4 - offset, name.y + (name.h - textH) / 2, Black);
+  if ((SDL_GetTicks() / 500) % 2 == 0) GuiFill(name.x + 4 - offset + caretX, name.y + 4, 1, name.h - 8, Black);
+  GuiNoClip();
+
+  GuiText("Files of type:", x + 10, type.y + (type.h - textH) / 2, Black);
+  DrawSunkenField(type, White);
+  GuiText(Dialog.fileType, type.x + 4, type.y + (type.h - textH) / 2, Black);
+  Rect drop = {type.x + type.w - ScrollW - 2, type.y + 2, ScrollW, type.h - 4};
+  DrawPushButton(drop, "", false, false, false);
+  DrawArrow(drop, false);
+
+  bool held = GuiButtonIsDown();
+  DrawPushButton(OkRect(), "OK", inside && OkRect().Has(px, py),
+                 held && Dialog.pressed == PartOk && OkRect().Has(px, py), true);
+  DrawPushButton(CancelRect(), "Cancel", inside && CancelRect().Has(px, py),
+                 held && Dialog.pressed == PartCancel && CancelRect().Has(px, py), false);
+}
+
+std::string RunDialog(const char* title, const char* initialName, const char* fileType) {
+  if (!DialogAnswers.empty()) {
+    std::string answer = DialogAnswers.front();
+    DialogAnswers.pop_front();
+    return answer;
+  }
+  if (!GameWindowHandle() || !SDL_GL_GetCurrentContext()) return "";
+
+  Dialog = DialogState{};
+  Dialog.title = title ? title : "";
+  Dialog.fileType = fileType ? fileType : "";
+  Dialog.doubleClickRow = -1;
+  Dialog.x = (PictureWidth() - PanelW) / 2;
+  Dialog.y = (PictureHeight() - PanelH) / 2;
+  std::string start = LastFolder;
+  if (start.empty() || !IsFolder(start)) {
+    std::error_code error;
+    start = fs::current_path(error).string();
+    if (error) start = "/";
+  }
+  ShowFolder(start);
+  SetName(initialName ? initialName : "");
+  Dialog.caret = 0; // typing goes in front of the initial ".map"
+
+  // Whatever the game had queued stays queued; from here on the events are ours.
+  PumpInput();
+  SuspendControls(true);
+  bool textInput = SDL_IsTextInputActive();
+  SDL_StartTextInput();
+  CaptureBackdrop();
+  while (!Dialog.done) {
+    if (GuiBegin()) {
+      DrawDialog();
+      GuiEnd();
+    }
+    SwapGameWindow();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 40)) {
+      HandleEvent(e);
+      while (!Dialog.done && SDL_PollEvent(&e)) HandleEvent(e);
+    }
+  }
+  if (Dialog.backdrop) glDeleteTextures(1, &Dialog.backdrop);
+  Dialog.backdrop = 0;
+  if (!textInput) SDL_StopTextInput();
+  SuspendControls(false);
+  // Keys that were down when the dialog opened were released out of the
+  // game's sight; nothing pressed here may act once the dialog is gone.
+  ReleaseAllKeys();
+  return Dialog.result;
+}
+
+}  // namespace
 
 void QueueDialogAnswer(const std::string& answer) { DialogAnswers.push_back(answer); }
 
-static std::string NextAnswer() {
-  if (DialogAnswers.empty()) return "";
-  std::string a = DialogAnswers.front();
-  DialogAnswers.pop_front();
-  return a;
+std::string AskOpenPath(const char* title, const char* initialName, const char* fileType) {
+  return RunDialog(title, initialName, fileType);
 }
 
-std::string AskOpenPath(const char*, const char*, const char*) { return NextAnswer(); }
-std::string AskSavePath(const char*, const char*, const char*) { return NextAnswer(); }
+std::string AskSavePath(const char* title, const char* initialName, const char* fileType) {
+  return RunDialog(title, initialName, fileType);
+}

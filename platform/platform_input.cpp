@@ -94,6 +94,13 @@ void SetKeyState(int virtualKey, bool down) {
   Input.held[virtualKey] = down;
 }
 
+void ReleaseAllKeys() {
+  for (int k = 0; k < 256; k++) {
+    Input.held[k] = false;
+    Input.pressedSinceQuery[k] = false;
+  }
+}
+
 void SetScriptPointer(int x, int y, bool inside) {
   Input.scriptPointer = true;
   Input.scriptX = x;

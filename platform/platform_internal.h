@@ -24,6 +24,9 @@ void PumpInput();
 void PushWindowMessage(int code, int controlId);
 // Sets a virtual key's state as a player's key press would.
 void SetKeyState(int virtualKey, bool down);
+// Treats every key as released and forgets presses not yet queried (after a
+// modal dialog has had the keyboard, so its keys do not act on the game).
+void ReleaseAllKeys();
 // Script pointer: overrides the real pointer while a script runs.
 void SetScriptPointer(int x, int y, bool inside);
 void SetScriptFocus(int focused); // -1: real focus
@@ -35,6 +38,28 @@ bool ControlsHandleEvent(const SDL_Event& event);
 void ClickControl(int id);
 // Draws the controls over the finished 3D picture, just before presenting.
 void DrawControls();
+// Hides the controls and makes them ignore the mouse while a dialog is open.
+void SuspendControls(bool suspended);
+
+// ---- drawing kit of the controls and dialogs (platform_controls.cpp) ----
+// GL drawing in picture pixels (origin top-left) over the current frame.
+// GuiBegin saves every GL state it may touch and GuiEnd restores it.
+struct GuiColor {
+  uint8_t r, g, b, a;
+};
+bool GuiBegin(); // false when there is no window or context
+void GuiEnd();
+void GuiFill(int x, int y, int w, int h, GuiColor c);
+void GuiBevel(int x, int y, int w, int h, bool sunken);
+void GuiLine(float x0, float y0, float x1, float y1, float width, GuiColor c);
+void GuiText(const std::string& text, int x, int y, GuiColor c); // UTF-8, top-left at (x, y)
+int GuiTextWidth(const std::string& text);
+int GuiTextHeight();
+void GuiClip(int x, int y, int w, int h); // scissor to a picture rectangle
+void GuiNoClip();
+// The real pointer in picture pixels; false when it is not over the picture.
+bool GuiPointer(int& x, int& y);
+bool GuiButtonIsDown();
 
 // ---- dialogs (platform_dialogs.cpp) ----
 // Script answers for the next file dialog: a path, or "" for cancel.
