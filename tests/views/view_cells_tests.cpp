@@ -38,8 +38,8 @@ bool SameCells(const std::vector<ViewCell>& a, const std::vector<ViewCell>& b) {
 std::vector<ViewCell> Shifted(const std::vector<ViewCell>& central, int cx, int cy) {
   std::vector<ViewCell> out;
   for (const ViewCell& c : central) {
-    int x = cx + c.dx, y = cy + c.dy;
-    if (x > 0 && x < 50 && y > 0 && y < 50) out.push_back({c.dx, c.dy, x, y});
+    long long x = (long long)cx + c.dx, y = (long long)cy + c.dy;
+    if (x > 0 && x < 50 && y > 0 && y < 50) out.push_back({c.dx, c.dy, int(x), int(y)});
   }
   return out;
 }
