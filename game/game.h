@@ -130,6 +130,9 @@ void DrawRaceFrame();
 
 [[noreturn]] void RunRace();
 
+// Called before every race step when set (the demo's driver uses it).
+extern void (*RaceStepHook)();
+
 // ---------------------------------------------------------------------------
 // Demo and benchmark
 

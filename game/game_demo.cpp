@@ -4,6 +4,7 @@
 // question, hovers the menu buttons, clicks PRACTICE, drives the standard
 // track through all four cameras and the three cars and presses Escape,
 // saving screenshots at its key moments.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,45 +37,123 @@ shot 03-menu-quit
 move 300 360
 wait 400
 click
-wait 1500
-shot 04-race-start-overhead
-down up
-wait 1500
-shot 05-overhead-driving
-tap f2
-wait 1200
-shot 06-tilted
-tap f3
-wait 1200
-shot 07-angled
-tap f4
-wait 1500
-shot 08-chase
-down right
-wait 500
-up right
-wait 1000
-shot 09-chase-corner
-tap f6
-wait 1200
-shot 10-chase-racer
-tap f7
-wait 1200
-shot 11-chase-oldtimer
-down left
-wait 500
-up left
-tap f1
-wait 1200
-shot 12-overhead-oldtimer
-tap f5
-up up
-wait 800
-shot 13-overhead-hearse
-tap escape
 )";
 
 std::string DemoFolder;
+
+// The demo's driver: each race step it looks along whiskers fanned around
+// the car's direction of travel, steers towards the one with the longest
+// stretch of drivable ground, and keeps the speed to what it sees. It presses
+// the same keys a player would. It also works the cameras and the cars and
+// takes the screenshots, and presses Escape after one lap.
+struct DemoDriverState {
+  int step;
+  bool leftStart;   // has been far from the start cell
+  int lapDoneStep;  // step at which the lap was completed, 0 before
+  int heldSteer;    // key held for steering: 0, KeyLeft or KeyRight
+  int heldPedal;    // KeyUp, KeyDown or 0
+};
+DemoDriverState Driver;
+
+bool Drivable(float gx, float gy) {
+  int x = static_cast<int>(std::floor(gx + 0.5f));
+  int y = static_cast<int>(std::floor(gy + 0.5f));
+  if (x < 1 || y < 1 || x > 49 || y > 49) return false;
+  int surface = TrackMap(x, y, FieldSurface);
+  return surface != SurfaceRough && surface != SurfaceBarrier && surface != SurfaceReset;
+}
+
+// Free distance in cells along the direction `angle` (radians, in the car's
+// heading convention) from the grid position (gx, gy).
+float FreeDistance(float gx, float gy, float angle) {
+  float dx = -std::cos(angle), dy = -std::sin(angle);
+  float d = 0;
+  while (d < 10.0f) {
+    d += 0.2f;
+    if (!Drivable(gx + dx * d, gy + dy * d)) break;
+  }
+  return d;
+}
+
+void Hold(int& held, int key) {
+  if (held == key) return;
+  if (held) InjectKey(held, false);
+  if (key) InjectKey(key, true);
+  held = key;
+}
+
+void Tap(int key) {
+  InjectKey(key, true);
+  InjectKey(key, false);
+}
+
+void Shot(const char* name) { RequestScreenshot(name); }
+
+struct DemoEvent {
+  int step;
+  int key;
+  const char* shot; // taken a second after the key
+};
+
+constexpr DemoEvent DemoTimeline[] = {
+    {1, KeyF1, "04-race-overhead-hearse"},
+    {560, KeyF2, "05-tilted-hearse"},
+    {1120, KeyF3, "06-angled-hearse"},
+    {1680, KeyF4, "07-chase-hearse"},
+    {2240, KeyF6, "08-chase-racer"},
+    {2800, KeyF7, "09-chase-oldtimer"},
+    {3360, KeyF3, "10-angled-oldtimer"},
+    {3920, KeyF6, "11-angled-racer"},
+    {4480, KeyF2, "12-tilted-racer"},
+    {5040, KeyF4, "13-chase-racer"},
+    {5600, KeyF5, "14-chase-hearse"},
+};
+constexpr int DemoLongestRace = 8000; // 100 s: Escape even if no lap is done
+
+void DemoDriverStep() {
+  DemoDriverState& d = Driver;
+  d.step++;
+  for (const DemoEvent& e : DemoTimeline) {
+    if (d.step == e.step) Tap(e.key);
+    if (d.step == e.step + 80) Shot(e.shot);
+  }
+
+  float gx = Car.cellX + Car.offsetX / CellSize;
+  float gy = Car.cellY + Car.offsetY / CellSize;
+  float bestAngle = 0, bestDistance = -1;
+  for (int a = -60; a <= 60; a += 10) {
+    float angle = Car.heading + a * 3.14159265f / 180.0f;
+    float free = FreeDistance(gx, gy, angle);
+    // Prefer going straight when the whiskers are about equal.
+    float score = free - std::fabs(static_cast<float>(a)) * 0.01f;
+    if (score > bestDistance) {
+      bestDistance = score;
+      bestAngle = static_cast<float>(a);
+    }
+  }
+  Hold(d.heldSteer, bestAngle > 5 ? KeyRight : (bestAngle < -5 ? KeyLeft : 0));
+  float ahead = FreeDistance(gx, gy, Car.heading);
+  int pedal = KeyUp;
+  if (ahead < 2.5f && Car.speed > 0.22f) pedal = KeyDown;
+  else if (ahead < 4.0f && Car.speed > 0.28f) pedal = 0;
+  if (d.lapDoneStep) pedal = KeyDown;
+  Hold(d.heldPedal, pedal);
+
+  // One lap: far from the start, then back at it.
+  float fromStart = std::hypot(gx - 16.0f, gy - 11.0f);
+  if (fromStart > 12.0f) d.leftStart = true;
+  if (d.leftStart && !d.lapDoneStep && fromStart < 2.0f) {
+    d.lapDoneStep = d.step;
+    std::printf("demo: lap completed in %.1f s\n", d.step / 80.0f);
+    std::fflush(stdout);
+  }
+  if ((d.lapDoneStep && d.step == d.lapDoneStep + 60) || d.step == DemoLongestRace) Shot("15-finish");
+  if ((d.lapDoneStep && d.step > d.lapDoneStep + 100) || d.step > DemoLongestRace + 40) {
+    Hold(d.heldSteer, 0);
+    Hold(d.heldPedal, 0);
+    InjectKey(KeyEscape, true);
+  }
+}
 
 void SayDemoFolder() { std::printf("demo screenshots: %s\n", DemoFolder.c_str()); }
 
@@ -116,6 +195,7 @@ void PrepareDemo() {
   DemoFolder = folder;
   SetScreenshotFolder(folder);
   LoadInputScript(DemoScript);
+  RaceStepHook = DemoDriverStep;
   std::atexit(SayDemoFolder);
 }
 

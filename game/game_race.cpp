@@ -20,6 +20,9 @@
 // Reset at race start.
 RaceCameraState RaceCamera;
 
+// Set before the race by the demo; null otherwise.
+void (*RaceStepHook)();
+
 namespace {
 
 // Nearest integer, halves to even (the default rounding mode).
@@ -172,7 +175,10 @@ void RunRace() {
       if (!wasActive) RestartSteps(clock, now);
       wasActive = true;
       int steps = StepsDue(clock, now);
-      for (int i = 0; i < steps; i++) RaceStep();
+      for (int i = 0; i < steps; i++) {
+        if (RaceStepHook) RaceStepHook();
+        RaceStep();
+      }
       // A picture only shows something new after a step.
       if (steps > 0) DrawRaceFrame();
     } else {

@@ -224,6 +224,11 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
 void LoadInputScript(const std::string& text);
 bool InputScriptActive();
 
+// Scripted input from the program itself (the demo's driver): a key held or
+// released as a player's key would be, and a screenshot of the next frame.
+void InjectKey(int virtualKey, bool down);
+void RequestScreenshot(const char* name);
+
 // Folder for the screenshots a script takes (--shots, default ".").
 const std::string& ScreenshotFolder();
 void SetScreenshotFolder(const std::string& folder);

@@ -130,6 +130,10 @@ void RunDueScriptCommands() {
   }
 }
 
+void InjectKey(int virtualKey, bool down) { SetKeyState(virtualKey, down); }
+
+void RequestScreenshot(const char* name) { Script.pendingShot = name ? name : ""; }
+
 void SetScreenshotFolder(const std::string& folder) { Script.shotFolder = folder; }
 const std::string& ScreenshotFolder() { return Script.shotFolder; }
 
