@@ -21,3 +21,41 @@ uint32_t GetSongLevels();
 uint32_t GetSongPosition();
 uint32_t GetSongTime();
 const char* GetSongTitle();
+
+// Modules built into the program, found by the resource source (PlaySong
+// without SongFromMemory or SongFromFile): data is an entry's name, or its
+// numeric id when the pointer value is below 65536; length is the module
+// that holds the table, 0 for the program itself (the only one there is).
+struct SongResource {
+  const char* name;
+  uint32_t id;
+  const void* data;
+  uint32_t size;
+};
+void SetSongResources(const SongResource* table, uint32_t count);
+
+// Where PlaySong sends its sound, from the next PlaySong on: the sound device,
+// or a clock without a device whose play position moves only when
+// AdvanceSongClock is called (tests).
+constexpr int SongOutputDevice = 0;
+constexpr int SongOutputClock = 1;
+void SelectSongOutput(int output);
+void AdvanceSongClock(uint32_t bytes);
+
+// Rendering without any output (the xmrender tool, tests). OpenSongRender
+// stops any song and loads the module like PlaySong (returns 1, or 0 when it
+// does not load); each RenderSongBlock then renders the next 1,024 frames
+// through the same block fill as the output thread into out (2,048 samples,
+// left first) and returns 1, or 0 (writing nothing) when a song without loop
+// has ended. StopSong frees the module.
+int OpenSongRender(const void* data, uint32_t length, uint32_t flags);
+int RenderSongBlock(int16_t* out);
+
+// The loaded song's header counts (all 0 when none is loaded).
+struct SongInfo {
+  uint32_t channels;
+  uint32_t patterns;
+  uint32_t instruments;
+  uint32_t songLength;
+};
+SongInfo GetSongInfo();

@@ -1,0 +1,250 @@
+// music_mixer.cpp - the voices: UpdateVoice carries a channel's state into
+// its voice once per tick (starting samples on the other voice of the pair
+// so that the old note fades out), MixVoices resamples every sounding voice
+// with linear interpolation and 64-frame volume ramps into the 32-bit mix
+// accumulator. The accumulator wraps; no signed overflow is relied on.
+#include <cmath>
+
+#include "music/music_internal.h"
+
+int32_t MixAccumulator[BlockFrames * 2];
+
+namespace {
+
+// Frames of the current block already mixed. Reset by ResetMix.
+uint32_t MixCursor;
+
+// Steps at or above 32 samples per frame would not fit the boundary count;
+// frequencies are limited just below that.
+constexpr int64_t MaxFrequency = 32 * int64_t(OutputRate) - 1;
+constexpr uint32_t FloorStepFraction = 3579136; // the step of 40 Hz
+
+inline int32_t AddWrapped(int32_t a, int64_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
+}
+
+// The accumulator's share of one product: (floor(p / 32) + [p < 0]) >> 1.
+inline int64_t Scale(int64_t p) { return ((p >> 5) + (p < 0 ? 1 : 0)) >> 1; }
+
+// Mixes m frames from the 32.32 position pos; returns the new position.
+// The volumes advance by their ramp steps every frame.
+int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, int64_t step, Voice& v) {
+  int32_t left = v.leftVolume, right = v.rightVolume;
+  const int32_t leftStep = v.leftRampStep, rightStep = v.rightRampStep;
+  if (left == 0 && right == 0 && leftStep == 0 && rightStep == 0) {
+    return pos + step * static_cast<int64_t>(m); // silent: only the position moves
+  }
+  for (uint32_t i = 0; i < m; i++) {
+    int32_t index = static_cast<int32_t>(pos >> 32);
+    uint32_t fraction = static_cast<uint32_t>(pos);
+    int32_t s0 = values[index];
+    int32_t s1 = values[index + 1];
+    int32_t s = 32 * s0 + static_cast<int32_t>((static_cast<int64_t>(s1 - s0) * (fraction >> 1)) >> 26);
+    out[2 * i] = AddWrapped(out[2 * i], Scale(static_cast<int64_t>(s) * left));
+    out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(static_cast<int64_t>(s) * right));
+    right += rightStep;
+    left += leftStep;
+    pos += step;
+  }
+  v.leftVolume = left;
+  v.rightVolume = right;
+  return pos;
+}
+
+// Handles the boundary the voice has reached, by the sample's loop type.
+void HandleBoundary(Voice& v, const Sample& s, int64_t& pos) {
+  const int64_t loopStart = static_cast<int64_t>(s.loopStart) << 32;
+  const int64_t loopEnd = (static_cast<int64_t>(s.loopStart) + s.loopLength) << 32;
+  if (s.loopType == 1) {
+    int64_t over = (pos >> 32) - (static_cast<int64_t>(s.loopStart) + s.loopLength);
+    int64_t length = s.loopLength;
+    int64_t wrapped = ((over % length) + length) % length;
+    pos = ((static_cast<int64_t>(s.loopStart) + wrapped) << 32) | static_cast<uint32_t>(pos);
+  } else if (s.loopType == 2) {
+    if (v.direction == 0) {
+      pos = 2 * loopEnd - pos;
+      v.direction = 1;
+    } else {
+      pos = 2 * loopStart - pos;
+      v.direction = 0;
+    }
+    for (;;) {
+      if (v.direction == 0 && pos > loopEnd) {
+        pos = 2 * loopEnd - pos;
+        v.direction = 1;
+      } else if (v.direction != 0 && pos < loopStart) {
+        pos = 2 * loopStart - pos;
+        v.direction = 0;
+      } else {
+        break;
+      }
+    }
+  } else {
+    v.sample = nullptr;
+    pos = 0;
+  }
+}
+
+} // namespace
+
+void ResetMix() {
+  for (int32_t& value : MixAccumulator) value = 0;
+  MixCursor = 0;
+}
+
+void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins) {
+  Song& song = CurrentSong;
+  size_t pair = 2 * static_cast<size_t>(&ch - song.channels);
+  if (ch.flags & UpdateTrigger) {
+    Voice* old = &song.voices[pair + ch.voice];
+    if (old->sample) {
+      ch.voice ^= 1;
+      Voice& next = song.voices[pair + ch.voice];
+      next.volume = old->volume;
+      next.panning = old->panning;
+      next.startOffset = old->startOffset;
+      next.rightTarget = old->rightTarget;
+      next.leftTarget = old->leftTarget;
+      next.position = old->position;
+      next.step = old->step;
+      next.lastRightTarget = old->lastRightTarget;
+      next.lastLeftTarget = old->lastLeftTarget;
+      next.rightRampStep = old->rightRampStep;
+      next.leftRampStep = old->leftRampStep;
+      old->volume = 0;
+      old->rightTarget = 0;
+      old->leftTarget = 0;
+    }
+    Voice& v = song.voices[pair + ch.voice];
+    v.sample = sample;
+    v.fraction = 0;
+    v.rightVolume = 0;
+    v.leftVolume = 0;
+    v.rampFramesLeft = 0;
+    v.direction = 0;
+    v.position = v.startOffset;
+    v.startOffset = 0;
+  }
+  Voice& v = song.voices[pair + ch.voice];
+  if (ch.volume < 0) ch.volume = 0;
+  if (ch.volume > 64) ch.volume = 64;
+  if (ch.flags & UpdateVolume) {
+    int64_t volume = static_cast<int64_t>(ch.volume) + ch.volumeOffset;
+    // The first four factors are multiplied in 32 bits (wrapping), the
+    // product with the fadeout in 64.
+    uint32_t product = static_cast<uint32_t>(static_cast<uint64_t>(volume)) *
+                       static_cast<uint32_t>(ch.volumeEnvelope.value) * static_cast<uint32_t>(song.globalVolume) * 255u;
+    int64_t full = static_cast<int64_t>(static_cast<int32_t>(product)) * ch.fadeout;
+    v.volume = static_cast<int32_t>(full >> 35);
+    v.rightTarget = static_cast<int32_t>(static_cast<int64_t>(v.volume) * v.panning / 255);
+    v.leftTarget = static_cast<int32_t>(static_cast<int64_t>(v.volume) * (255 - static_cast<int64_t>(v.panning)) / 255);
+  }
+  if (ch.flags & UpdatePanning) {
+    int64_t centreDistance = ch.panning - 128;
+    if (centreDistance < 0) centreDistance = -centreDistance;
+    int64_t final = ch.panning + (static_cast<int64_t>(ch.panningEnvelope.value) - 32) * ((128 - centreDistance) >> 5);
+    if (final < 0) final = 0;
+    if (final >= 255) {
+      v.panning = 255;
+      v.rightTarget = v.volume;
+      v.leftTarget = 0;
+    } else {
+      v.panning = static_cast<uint32_t>(final);
+      v.rightTarget = static_cast<int32_t>(static_cast<int64_t>(v.volume) * final / 255);
+      v.leftTarget = static_cast<int32_t>(static_cast<int64_t>(v.volume) * (255 - final) / 255);
+    }
+  }
+  if (ch.flags & UpdateFrequency) {
+    int64_t q = static_cast<int64_t>(ch.period) + ch.periodOffset;
+    int64_t f;
+    if (q <= 0) {
+      f = 40;
+    } else if (song.linearFrequencies) {
+      double exponent = (4608.0 - ch.period + ch.periodOffset) / 768.0;
+      double hz = std::nearbyint(8363.0 * std::exp2(exponent));
+      f = hz > static_cast<double>(MaxFrequency) ? MaxFrequency : static_cast<int64_t>(hz);
+    } else {
+      f = 14317456 / q;
+    }
+    if (f > MaxFrequency) f = MaxFrequency;
+    uint64_t integer = static_cast<uint64_t>(f) / OutputRate;
+    uint64_t fraction = ((static_cast<uint64_t>(f) % OutputRate) << 32) / OutputRate;
+    v.step = (integer << 32) | fraction;
+  }
+  (void)ins;
+}
+
+void MixVoice(Voice& v, int32_t* out, uint32_t r) {
+  while (r > 0 && v.sample) {
+    const Sample& s = *v.sample;
+    // The position is read as signed: a backward pass may end a fraction of
+    // a sample below a loop that starts at 0.
+    int64_t pos = (static_cast<int64_t>(static_cast<int32_t>(v.position)) << 32) | v.fraction;
+    const int64_t loopEnd = static_cast<int64_t>(s.loopStart) + s.loopLength;
+    int64_t distance;
+    if (v.direction == 0) {
+      int64_t boundary = (pos >> 32) < loopEnd ? loopEnd : s.length;
+      distance = (boundary << 32) - pos;
+    } else {
+      distance = pos - (static_cast<int64_t>(s.loopStart) << 32);
+    }
+    if (distance < 0) {
+      // Already past the boundary (a start offset beyond a shorter sample,
+      // or the last frame of a pass a hair beyond it): take the boundary now
+      // rather than leave the voice stuck there.
+      HandleBoundary(v, s, pos);
+      v.position = static_cast<uint32_t>(static_cast<uint64_t>(pos) >> 32);
+      v.fraction = static_cast<uint32_t>(pos);
+      continue;
+    }
+    if ((v.step >> 5) == 0) v.step = (v.step & 0xFFFFFFFF00000000ull) | FloorStepFraction;
+    const uint64_t step5 = v.step >> 5;
+    const uint64_t distance5 = static_cast<uint64_t>(distance) >> 5;
+    uint64_t n = (distance5 + step5 - 1) / step5;
+    if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu; // counts past 32 bits are far beyond any call
+    const int64_t step = static_cast<int64_t>(v.step) * (v.direction == 0 ? 1 : -1);
+    if (n > 0) {
+      uint32_t m = static_cast<uint32_t>(n < r ? n : r);
+      const bool boundaryInside = n <= r;
+      if (v.rampFramesLeft == 0 || v.rightTarget != v.lastRightTarget || v.leftTarget != v.lastLeftTarget) {
+        v.lastRightTarget = static_cast<uint16_t>(v.rightTarget);
+        v.lastLeftTarget = static_cast<uint16_t>(v.leftTarget);
+        v.rightRampStep = Wrap32((static_cast<int64_t>(v.rightTarget) * 64 - v.rightVolume) >> 6);
+        v.leftRampStep = Wrap32((static_cast<int64_t>(v.leftTarget) * 64 - v.leftVolume) >> 6);
+        v.rampFramesLeft = (v.rightRampStep != 0 || v.leftRampStep != 0) ? 64 : 0;
+      }
+      const bool ramp = v.rampFramesLeft > 0;
+      bool cutShort = false;
+      if (ramp && v.rampFramesLeft < m) {
+        m = v.rampFramesLeft;
+        cutShort = true;
+      }
+      pos = MixFrames(s.values, out, m, pos, step, v);
+      out += 2 * m;
+      r -= m;
+      if (ramp) {
+        v.rampFramesLeft = static_cast<uint16_t>(v.rampFramesLeft - m);
+        if (v.rampFramesLeft == 0) {
+          v.rightRampStep = 0;
+          v.leftRampStep = 0;
+        }
+      }
+      v.position = static_cast<uint32_t>(static_cast<uint64_t>(pos) >> 32);
+      v.fraction = static_cast<uint32_t>(pos);
+      if (cutShort || !boundaryInside) continue;
+    }
+    HandleBoundary(v, s, pos);
+    v.position = static_cast<uint32_t>(static_cast<uint64_t>(pos) >> 32);
+    v.fraction = static_cast<uint32_t>(pos);
+  }
+}
+
+void MixVoices(uint32_t k) {
+  Song& song = CurrentSong;
+  if (MixCursor + k > BlockFrames) MixCursor = 0; // callers render at most one block at a time
+  int32_t* out = MixAccumulator + 2 * MixCursor;
+  for (uint32_t i = 0; i < 2 * song.channelCount; i++) {
+    if (song.voices[i].sample) MixVoice(song.voices[i], out, k);
+  }
+  MixCursor += k;
+}

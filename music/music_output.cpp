@@ -1,0 +1,248 @@
+// music_output.cpp - the player's public operations and its output: the
+// 16-block looping ring given to the audio back end, the output thread that
+// refills each block after it has been played, the conversion of the mix
+// accumulator to 16-bit samples, and the playback statistics.
+// PlaySong, StopSong and the other operations run on the game thread; the
+// output thread renders once it runs. They share only the atomics below.
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "music/music_internal.h"
+
+PlayerStats Stats;
+
+namespace {
+
+// Values the game thread writes and the output thread reads between blocks.
+// Kept across songs (the stop request and the jump are set anew by PlaySong).
+struct PlayerControl {
+  std::atomic<uint32_t> stopRequest;
+  std::atomic<uint8_t> paused;
+  std::atomic<uint32_t> masterVolume; // 1..32768; 0: not yet set
+  std::atomic<uint32_t> jumpRequest;  // order position + 1; 0: none
+};
+PlayerControl Control;
+
+// The player's resources. Zero at program start; the thread, the device and
+// the heap are released together by ReleaseSong.
+struct PlayerState {
+  std::thread thread;
+  bool deviceOpen;
+  bool deviceStarted;
+  const AudioBackEnd* backEnd;
+  int selectedOutput;
+  uint32_t fillIndex;
+  alignas(16) int16_t ring[RingBytes / 2];
+};
+PlayerState Player;
+
+char TitleCopy[24]; // GetSongTitle's text, game thread only
+
+const uint32_t VolumeTable[26] = {1,    130,  164,  207,  260,   328,   413,   519,   654,
+                                  823,  1036, 1305, 1642, 2068,  2603,  3277,  4125,  5193,
+                                  6538, 8231, 10362, 13045, 16423, 20675, 26029, 32768};
+
+void ClearStats() {
+  Stats.ringIndex.store(0);
+  Stats.elapsed.store(0);
+  for (uint32_t i = 0; i < RingBlocks; i++) {
+    Stats.levels[i].store(0);
+    Stats.positions[i].store(0);
+  }
+  for (auto& word : Stats.title) word.store(0);
+}
+
+// Steps 2 to 5 of StopSong: the release used by every failure path and by
+// the end of a song without loop. Runs on whichever thread owns the song.
+void ReleaseSong() {
+  Player.fillIndex = 0;
+  if (Player.deviceOpen) {
+    Player.backEnd->stop();
+    Player.deviceOpen = false;
+    Player.deviceStarted = false;
+  }
+  if (SongHeapExists()) {
+    DestroySongHeap();
+    CurrentSong = Song{};
+    ClearStats();
+  }
+}
+
+// Takes a jump asked for by JumpToOrder; the engine follows it at its next row.
+void TakeJumpRequest() {
+  uint32_t request = Control.jumpRequest.exchange(0);
+  if (request == 0) return;
+  uint32_t order = request - 1;
+  CurrentSong.pendingOrder = order >= CurrentSong.songLength ? 0 : static_cast<int32_t>(order);
+  CurrentSong.pendingRow = 0;
+}
+
+// Fills ring block fill index. RenderSongEnded when a song without loop
+// ended (the block is then left unfinished).
+int FillBlock() {
+  ResetMix();
+  bool paused = Control.paused.load() != 0;
+  if (!paused) {
+    TakeJumpRequest();
+    if (RenderFrames(BlockFrames) == RenderSongEnded) return RenderSongEnded;
+    Stats.positions[Player.fillIndex].store((static_cast<uint32_t>(CurrentSong.orderPosition) << 16) |
+                                            (static_cast<uint32_t>(CurrentSong.row) & 0xFFFF));
+  }
+  uint32_t levels = ConvertBlock(MixAccumulator, Player.ring + Player.fillIndex * BlockFrames * 2,
+                                 Control.masterVolume.load());
+  Player.fillIndex = (Player.fillIndex + 1) % RingBlocks;
+  Stats.levels[Player.fillIndex].store(levels);
+  Stats.blocksFilled.fetch_add(1);
+  return RenderNormal;
+}
+
+void OutputThread() {
+  for (;;) {
+    uint32_t playing = (Player.backEnd->position() / BlockBytes) % RingBlocks;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (Control.stopRequest.load() != 0) return;
+      if (Player.fillIndex == playing) break;
+      if (Control.paused.load() == 0) Stats.ringIndex.store((Stats.ringIndex.load() + 1) % RingBlocks);
+      if (FillBlock() == RenderSongEnded) {
+        // The song has ended: stop at once, dropping what waits in the ring.
+        // StopSong joins this thread before it looks at what is left.
+        Control.stopRequest.store(1);
+        ReleaseSong();
+        return;
+      }
+    }
+  }
+}
+
+// Loads the module into a fresh heap (steps 3, 6 and 7 of PlaySong).
+bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
+  CreateSongHeap();
+  OpenModuleSource(data, length, flags);
+  int loaded = LoadModule();
+  CloseModuleSource();
+  if (!loaded) return false;
+  CurrentSong.noLoop = (flags & SongNoLoop) != 0;
+  return true;
+}
+
+} // namespace
+
+uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
+  uint32_t leftSum = 0, rightSum = 0;
+  for (uint32_t i = 0; i < BlockFrames * 2; i++) {
+    int64_t a = mix[i];
+    int64_t m = ((a < 0 ? -a : a) + 4080) / 8160;
+    if (m > 32767) m = 32767;
+    m = m * masterVolume / 32768;
+    out[i] = static_cast<int16_t>(a < 0 ? -m : m);
+    if (i & 1) {
+      rightSum += static_cast<uint32_t>(m);
+    } else {
+      leftSum += static_cast<uint32_t>(m);
+    }
+  }
+  return ((leftSum / 1024) << 16) | (rightSum / 1024);
+}
+
+uint32_t VolumeFactor(uint32_t level) { return VolumeTable[level > 25 ? 25 : level]; }
+
+void SetSongTitle(const char* text) {
+  uint8_t bytes[24] = {};
+  for (int i = 0; i < 23 && text[i]; i++) bytes[i] = static_cast<uint8_t>(text[i]);
+  for (int w = 0; w < 6; w++) {
+    Stats.title[w].store(bytes[4 * w] | (bytes[4 * w + 1] << 8) | (bytes[4 * w + 2] << 16) |
+                         (static_cast<uint32_t>(bytes[4 * w + 3]) << 24));
+  }
+}
+
+uintptr_t PlaySong(const void* data, uint32_t length, uint32_t flags) {
+  StopSong();
+  if (!data) return 0;
+  Control.paused.store((flags & SongStartPaused) ? 1 : 0);
+  Control.jumpRequest.store(0);
+  if (Control.masterVolume.load() == 0) Control.masterVolume.store(32768);
+  Player.backEnd = Player.selectedOutput == SongOutputClock ? &ClockAudio : &DeviceAudio;
+  Player.deviceOpen = Player.backEnd->open() != 0;
+  if (!LoadSong(data, length, flags)) {
+    ReleaseSong();
+    return 0;
+  }
+  Player.fillIndex = 0;
+  do {
+    if (FillBlock() == RenderSongEnded) {
+      ReleaseSong();
+      return 0;
+    }
+  } while (Player.fillIndex != 0);
+  Control.stopRequest.store(0);
+  if (!Player.deviceOpen || !Player.backEnd->start(Player.ring, RingBytes)) {
+    ReleaseSong();
+    return 0;
+  }
+  Player.deviceStarted = true;
+  try {
+    Player.thread = std::thread(OutputThread);
+  } catch (...) {
+    ReleaseSong();
+    return 0;
+  }
+  return reinterpret_cast<uintptr_t>(Player.ring);
+}
+
+int StopSong() {
+  if (Player.thread.joinable()) {
+    Control.stopRequest.store(1);
+    Player.thread.join();
+  }
+  ReleaseSong();
+  return 0;
+}
+
+void PauseSong() { Control.paused.store(1); }
+
+void ResumeSong() { Control.paused.store(0); }
+
+void SetSongVolume(uint32_t level) { Control.masterVolume.store(VolumeFactor(level)); }
+
+void JumpToOrder(uint32_t order) { Control.jumpRequest.store((order & 0xFFFF) + 1); }
+
+uint32_t GetSongLevels() { return Stats.levels[Stats.ringIndex.load() % RingBlocks].load(); }
+
+uint32_t GetSongPosition() { return Stats.positions[Stats.ringIndex.load() % RingBlocks].load(); }
+
+uint32_t GetSongTime() { return Stats.elapsed.load(); }
+
+const char* GetSongTitle() {
+  for (int w = 0; w < 6; w++) {
+    uint32_t word = Stats.title[w].load();
+    for (int b = 0; b < 4; b++) TitleCopy[4 * w + b] = static_cast<char>((word >> (8 * b)) & 0xFF);
+  }
+  TitleCopy[23] = 0;
+  return TitleCopy;
+}
+
+int OpenSongRender(const void* data, uint32_t length, uint32_t flags) {
+  StopSong();
+  if (!data) return 0;
+  Control.paused.store(0);
+  Control.jumpRequest.store(0);
+  if (Control.masterVolume.load() == 0) Control.masterVolume.store(32768);
+  if (!LoadSong(data, length, flags)) {
+    ReleaseSong();
+    return 0;
+  }
+  Player.fillIndex = 0;
+  return 1;
+}
+
+int RenderSongBlock(int16_t* out) {
+  if (!SongHeapExists() || Player.thread.joinable()) return 0;
+  uint32_t block = Player.fillIndex;
+  if (FillBlock() == RenderSongEnded) return 0;
+  std::memcpy(out, Player.ring + block * BlockFrames * 2, BlockBytes);
+  return 1;
+}
+
+void SelectSongOutput(int output) { Player.selectedOutput = output; }
