@@ -36,13 +36,16 @@ inline int32_t& TrackMap(int x, int y, int field) {
 // Zeroes the grid and sets MapLimitX = MapLimitY = 50 (start-up).
 void InitTrackMap();
 
-// Reads the ".map" file at path into the whole grid (missing values read 0).
-// A path with no file creates an empty file and gives the all-zero grid.
+// Reads the ".map" file at path into the whole grid (missing values read 0;
+// bytes past the 104,040th are ignored). The file is only read, so a read-only
+// track loads as it is. A path with no file creates an empty file and gives the
+// all-zero grid; a path that cannot be opened at all gives the all-zero grid.
 void LoadTrackMap(const char* path);
 
 // Writes the whole grid to path. The old file is replaced only once the new
 // one is complete (written to a temporary file and renamed over it); on any
-// failure the old file and the grid are left unchanged. Returns true on success.
+// failure the old file and the grid are left unchanged. An existing file that
+// we may not write, or a folder, is never replaced. Returns true on success.
 bool SaveTrackMap(const char* path);
 
 // Fills the grid with the default layout (editor NEW); reserved fields kept.
