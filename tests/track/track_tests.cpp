@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "track/track.h"
@@ -229,17 +230,42 @@ TEST_F(TrackFiles, SaveThatCannotBeMadeReportsFailureAndChangesNothing) {
   EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);
 }
 
-TEST_F(TrackFiles, SaveIntoReadOnlyPlacesFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
+// Saves onto a read-only track and into a read-only folder; returns a bit per
+// check that went wrong (0 when all held).
+int SaveIntoReadOnlyPlaces(const fs::path& dir) {
   FillPattern();
-  std::string locked = PathOf("locked.map");
+  int wrong = 0;
+  fs::path locked = dir / "locked.map";
   WriteBytes(locked, {1, 2, 3});
-  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
-  EXPECT_FALSE(SaveTrackMap(locked.c_str()));
-  EXPECT_EQ(ReadBytes(locked), (std::vector<uint8_t>{1, 2, 3}));
-  fs::create_directory(dir / "closed");
-  ASSERT_EQ(chmod((dir / "closed").c_str(), 0555), 0);
-  EXPECT_FALSE(SaveTrackMap((dir / "closed" / "t.map").c_str()));
+  if (chmod(locked.c_str(), 0444) != 0) wrong |= 1;
+  if (SaveTrackMap(locked.c_str())) wrong |= 2;
+  if (ReadBytes(locked) != std::vector<uint8_t>{1, 2, 3}) wrong |= 4;
+  fs::path closed = dir / "closed";
+  fs::create_directory(closed);
+  if (chmod(closed.c_str(), 0555) != 0) wrong |= 8;
+  if (SaveTrackMap((closed / "t.map").c_str())) wrong |= 16;
+  if (!fs::is_empty(closed)) wrong |= 32;
+  return wrong;
+}
+
+TEST_F(TrackFiles, SaveIntoReadOnlyPlacesFails) {
+  if (geteuid() != 0) {
+    EXPECT_EQ(SaveIntoReadOnlyPlaces(dir), 0);
+    return;
+  }
+  // Root may write everywhere: run the checks as an ordinary user in a child.
+  const uid_t nobody = 65534;
+  ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(100);
+    _exit(SaveIntoReadOnlyPlaces(dir));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bit mask of the checks that failed";
 }
 
 TEST_F(TrackFiles, SaveThatFailsMidwayLeavesTheOldFileWhole) {
