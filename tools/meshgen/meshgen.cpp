@@ -26,7 +26,7 @@ float Brightness(Vec3 n) {
 // ---------------------------------------------------------------------------
 // Atlas
 
-Atlas::Atlas(int edge) : size(edge), rgba(static_cast<size_t>(edge) * edge * 4, 0.0f) {
+Atlas::Atlas(int edge) : size(edge), rgba(static_cast<size_t>(edge) * edge * 4, AtlasFiller) {
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 1.0f;
 }
 

@@ -50,6 +50,9 @@ float Brightness(Vec3 n);
 // ---------------------------------------------------------------------------
 // Atlas: a square RGB(A) picture that materials and painted details share.
 
+// Texels that nothing paints keep this grey (128, 128, 128 in the file).
+constexpr float AtlasFiller = 128.0f / 255.0f;
+
 struct Atlas {
   int size = 256;
   std::vector<float> rgba; // size * size * 4, indexed by (u * size + v)

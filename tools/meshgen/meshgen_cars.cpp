@@ -353,7 +353,7 @@ CarArt MakeRacer() {
 
   PaintDisc(at, disc, RacerWheelDisc);
   PaintTread(at, tread, 4, true);
-  art.wheel.CylinderX(V(0, 0, 0), RacerWheelRadius, RacerWheelHalfWidth, 18, rubber, &tread, &disc, nullptr);
+  art.wheel.CylinderX(V(0, 0, 0), RacerWheelRadius, RacerWheelHalfWidth, 20, rubber, &tread, &disc, nullptr);
   return art;
 }
 
@@ -446,7 +446,7 @@ CarArt MakeOldtimer() {
     lamp.Rotate(TurnUpToFront);
     m.Append(lamp, V(sx * 0.66f, 1.0f, -2.28f));
     m.Strut(V(sx * 0.42f, 0.86f, -2.2f), V(sx * 0.62f, 0.96f, -2.24f), 0.02f, black);
-    m.Box(V(x - 0.05f, 0.78f, 1.85f), V(x + 0.05f, 0.86f, 1.98f), red);
+    m.Box(V(x - 0.05f, 0.86f, 1.96f), V(x + 0.05f, 0.94f, 2.04f), red); // on the rear wing's crown
   }
 
   // Bumpers and the spare wheel on the tail.
