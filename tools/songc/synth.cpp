@@ -1,0 +1,241 @@
+// synth.cpp - renders each instrument's sample from the synthesis parameters
+// of the song source: oscillators and noise with glides and decays, a swept
+// resonant low-pass, a high-pass, soft saturation, then normalising, 8- or
+// 16-bit quantising and the tuning that makes note C-4 sound middle C.
+// Everything is deterministic: noise comes from a seeded generator.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/songc/song.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double MiddleC = 261.6255653;  // Hz of C-4
+constexpr double XmC4Rate = 8363.0;      // sample rate that XM plays for C-4 at no tuning
+
+// Seeded xorshift noise in -1..1.
+struct Noise {
+  uint32_t state;
+  explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+    if (state == 0) state = 1;
+  }
+  double Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return (double)state / 2147483648.0 - 1.0;
+  }
+};
+
+// One cycle of a waveform at phase 0..1.
+double WaveValue(Wave wave, double phase, double width) {
+  switch (wave) {
+    case Wave::Sine: return std::sin(2.0 * Pi * phase);
+    case Wave::Triangle: return phase < 0.25 ? 4.0 * phase : phase < 0.75 ? 2.0 - 4.0 * phase : 4.0 * phase - 4.0;
+    case Wave::Saw: return 2.0 * phase - 1.0;
+    case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
+    case Wave::Pulse: return phase < width ? 1.0 : -1.0;
+    case Wave::Noise: return 0.0;
+  }
+  return 0.0;
+}
+
+// Band-limits the hard edges of the saw, square and pulse a little (polyBLEP)
+// so that the high notes do not fold back into harsh noise.
+double Blep(double t, double dt) {
+  if (dt <= 0.0) return 0.0;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+double SmoothWave(Wave wave, double phase, double dt, double width) {
+  double v = WaveValue(wave, phase, width);
+  if (wave == Wave::Saw) {
+    v -= Blep(phase, dt);
+  } else if (wave == Wave::Square || wave == Wave::Pulse) {
+    double w = wave == Wave::Square ? 0.5 : width;
+    v += Blep(phase, dt);
+    double p2 = phase - w;
+    if (p2 < 0.0) p2 += 1.0;
+    v -= Blep(p2, dt);
+  }
+  return v;
+}
+
+double LayerAmplitude(const Layer& layer, double t) {
+  double a = 1.0;
+  if (layer.attack > 0.0 && t < layer.attack) a = t / layer.attack;
+  if (layer.decay > 0.0 && t > layer.hold) a *= std::exp(-(t - layer.hold) / layer.decay);
+  return a * layer.gain;
+}
+
+// A one-shot or freely looped sample: oscillators in Hz over the whole length.
+std::vector<double> RenderOneShot(const SampleSpec& spec) {
+  size_t n = (size_t)std::lround(spec.length * spec.rate);
+  std::vector<double> out(n, 0.0);
+  for (const Layer& layer : spec.layers) {
+    Noise noise(layer.seed);
+    double base = layer.freq > 0.0 ? layer.freq : spec.pitch * layer.ratio;
+    for (int u = 0; u < layer.unison; ++u) {
+      double cents = layer.unison > 1 ? layer.spread * (u - (layer.unison - 1) / 2.0) : 0.0;
+      double detune = std::pow(2.0, cents / 1200.0);
+      double phase = layer.unison > 1 ? std::fmod(0.37 * u, 1.0) : 0.0;
+      double copyGain = 1.0 / std::sqrt((double)layer.unison);
+      for (size_t i = 0; i < n; ++i) {
+        double t = (double)i / spec.rate;
+        double f = base;
+        if (layer.freqEnd >= 0.0 && layer.glide > 0.0) f = layer.freqEnd + (base - layer.freqEnd) * std::exp(-t / layer.glide);
+        f *= detune;
+        double dt = f / spec.rate;
+        double v = layer.wave == Wave::Noise ? noise.Next() : SmoothWave(layer.wave, phase, dt, layer.width);
+        out[i] += v * LayerAmplitude(layer, t) * copyGain;
+        phase += dt;
+        phase -= std::floor(phase);
+      }
+    }
+  }
+  return out;
+}
+
+// A looped tonal sample: every oscillator runs a whole number of cycles per
+// loop, so the loop repeats exactly; the part before the loop carries the
+// filter sweep and lets the filters settle.
+std::vector<double> RenderCycle(const SampleSpec& spec, size_t& loopStart, size_t& loopLength) {
+  size_t loop = (size_t)spec.cycle * (size_t)spec.cycles;
+  size_t pre = 0;
+  if (spec.lowpass > 0.0 || spec.highpass > 0.0) {
+    double sweep = spec.lowpassEnd >= 0.0 ? 6.0 * spec.lowpassTime * spec.rate : 0.0;
+    size_t settle = (size_t)sweep + 2 * loop;
+    pre = (settle + loop - 1) / loop * loop;
+  }
+  size_t n = pre + loop;
+  std::vector<double> out(n, 0.0);
+  for (const Layer& layer : spec.layers) {
+    Noise noise(layer.seed);
+    for (int u = 0; u < layer.unison; ++u) {
+      double cycles = std::round(spec.cycles * layer.ratio + (layer.unison > 1 ? layer.spread * (u - (layer.unison - 1) / 2.0) : 0.0));
+      double phase0 = layer.unison > 1 ? std::fmod(0.37 * u, 1.0) : 0.0;
+      double copyGain = 1.0 / std::sqrt((double)layer.unison);
+      double dt = cycles / (double)loop;
+      for (size_t i = 0; i < n; ++i) {
+        double phase = std::fmod(phase0 + (double)(i % loop) * dt, 1.0);
+        double v = layer.wave == Wave::Noise ? noise.Next() : SmoothWave(layer.wave, phase, dt, layer.width);
+        out[i] += v * layer.gain * copyGain;
+      }
+    }
+  }
+  // Noise layers are not periodic: repeat the loop's first stretch for them.
+  loopStart = pre;
+  loopLength = loop;
+  return out;
+}
+
+// Resonant low-pass (swept) and high-pass biquads, run over the sample in place.
+void Filter(const SampleSpec& spec, std::vector<double>& x, size_t freezeAt) {
+  auto run = [&](bool low) {
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double lastCut = -1.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+      double cut;
+      if (low) {
+        double t = (double)std::min(i, freezeAt) / spec.rate;
+        cut = spec.lowpassEnd >= 0.0 ? spec.lowpassEnd + (spec.lowpass - spec.lowpassEnd) * std::exp(-t / spec.lowpassTime) : spec.lowpass;
+        if (i >= freezeAt && spec.lowpassEnd >= 0.0) cut = spec.lowpassEnd;
+      } else {
+        cut = spec.highpass;
+      }
+      cut = std::clamp(cut, 10.0, 0.45 * spec.rate);
+      if (std::fabs(cut - lastCut) > 1e-9) {
+        double w = 2.0 * Pi * cut / spec.rate;
+        double alpha = std::sin(w) / (2.0 * (low ? spec.resonance : 0.7071));
+        double c = std::cos(w);
+        double a0 = 1.0 + alpha;
+        if (low) {
+          b0 = (1.0 - c) / 2.0 / a0; b1 = (1.0 - c) / a0; b2 = b0;
+        } else {
+          b0 = (1.0 + c) / 2.0 / a0; b1 = -(1.0 + c) / a0; b2 = b0;
+        }
+        a1 = -2.0 * c / a0; a2 = (1.0 - alpha) / a0;
+        lastCut = cut;
+      }
+      double y = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1; x1 = x[i]; y2 = y1; y1 = y;
+      x[i] = y;
+    }
+  };
+  if (spec.lowpass > 0.0) run(true);
+  if (spec.highpass > 0.0) run(false);
+}
+
+void Synthesise(Instrument& ins) {
+  // A cycle sample's rate is the one at which note C-4 plays it, so that its
+  // filter frequencies are those heard at C-4 and follow the note played.
+  SampleSpec spec = ins.spec;
+  if (spec.cycle > 0) spec.rate = MiddleC * spec.cycle;
+  std::vector<double> x;
+  size_t loopStart = 0, loopLength = 0;
+  size_t freezeAt;
+  if (spec.cycle > 0) {
+    x = RenderCycle(spec, loopStart, loopLength);
+    freezeAt = loopStart >= 2 * loopLength ? loopStart - 2 * loopLength : 0;
+  } else {
+    x = RenderOneShot(spec);
+    freezeAt = x.size();
+  }
+  Filter(spec, x, freezeAt);
+  if (spec.drive > 0.0) {
+    double norm = std::tanh(spec.drive);
+    for (double& v : x) v = std::tanh(spec.drive * v) / norm;
+  }
+  if (spec.cycle == 0 && spec.loop != LoopKind::None) {
+    loopStart = (size_t)std::lround(spec.loopStart * spec.rate);
+    size_t end = spec.loopEnd > 0.0 ? (size_t)std::lround(spec.loopEnd * spec.rate) : x.size();
+    end = std::min(end, x.size());
+    loopStart = std::min(loopStart, end);
+    loopLength = end - loopStart;
+    x.resize(end);
+  }
+  // One-shots end in silence: a short fade-out over the last 2 ms.
+  if (spec.loop == LoopKind::None && spec.cycle == 0) {
+    size_t fade = std::min(x.size(), (size_t)(0.002 * spec.rate));
+    for (size_t i = 0; i < fade; ++i) x[x.size() - 1 - i] *= (double)i / (double)fade;
+  }
+  double peak = 1e-9;
+  for (double v : x) peak = std::max(peak, std::fabs(v));
+  double scale = spec.normalize / peak;
+  ins.data.resize(x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    double v = x[i] * scale;
+    if (spec.bits == 8) {
+      long q = std::clamp(std::lround(v * 127.0), -128L, 127L);
+      ins.data[i] = (int16_t)(q * 256);
+    } else {
+      ins.data[i] = (int16_t)std::clamp(std::lround(v * 32767.0), -32768L, 32767L);
+    }
+  }
+  bool looped = spec.cycle > 0 || spec.loop != LoopKind::None;
+  ins.loopStartSample = looped ? (uint32_t)loopStart : 0;
+  ins.loopLength = looped ? (uint32_t)loopLength : 0;
+
+  // Tuning: the sample's tone f0 recorded at the sample rate must sound
+  // middle C at note C-4, where XM plays 8363 Hz times 2^(tuning / 12).
+  double f0 = spec.cycle > 0 ? spec.rate / spec.cycle : spec.pitch > 0.0 ? spec.pitch : MiddleC;
+  double semis = 12.0 * std::log2(MiddleC * spec.rate / (XmC4Rate * f0));
+  ins.relativeNote = (int)std::lround(semis);
+  ins.fineTune = std::clamp((int)std::lround((semis - ins.relativeNote) * 128.0) + ins.fineTuneAdjust, -128, 127);
+}
+
+}  // namespace
+
+void SynthesiseInstruments(Song& song) {
+  for (Instrument& ins : song.instruments) Synthesise(ins);
+}
