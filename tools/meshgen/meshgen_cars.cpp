@@ -159,7 +159,7 @@ CarArt MakeHearse() {
   CarArt art;
   Atlas& at = art.atlas;
   const CarLayout& L = CarLayouts[0];
-  Material paint = AddRamp(at, C(0.015f, 0.015f, 0.02f), C(0.30f, 0.31f, 0.36f), 0.55f);
+  Material paint = AddRamp(at, C(0.015f, 0.015f, 0.02f), C(0.21f, 0.22f, 0.26f), 0.45f);
   Material chrome = AddRamp(at, C(0.35f, 0.36f, 0.38f), C(0.98f, 0.98f, 1.0f), 0.3f);
   Material glass = AddRamp(at, C(0.05f, 0.07f, 0.10f), C(0.50f, 0.58f, 0.66f), 0.4f);
   Material under = AddRamp(at, C(0.01f, 0.01f, 0.01f), C(0.06f, 0.06f, 0.06f));
@@ -248,7 +248,6 @@ CarArt MakeHearse() {
   for (float sx : {-1.0f, 1.0f}) {
     m.Box(V(sx * 0.88f - 0.1f, 0.66f, -3.07f), V(sx * 0.88f + 0.1f, 0.84f, -2.95f), lamp); // headlamps
     m.Box(V(sx * 0.82f - 0.1f, 0.62f, 2.36f), V(sx * 0.82f + 0.1f, 0.98f, 2.45f), red); // tail lamps
-    m.Box(V(sx * 0.5f - 0.015f, 1.955f, -0.5f), V(sx * 0.5f + 0.015f, 1.99f, 2.1f), chrome); // roof rails
   }
   m.Box(V(-0.02f, 0.98f, -2.95f), V(0.02f, 1.06f, -2.7f), chrome); // bonnet ornament
   Finish(m, L);

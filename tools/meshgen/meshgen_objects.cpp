@@ -196,12 +196,12 @@ std::vector<uint8_t> MakeShadow() {
     for (int c = 0; c < n; c++) {
       // Quad units: row r runs along x (-3..3), position c along z (+3..-3).
       float x = -3.0f + 6.0f * (r + 0.5f) / n, z = 3.0f - 6.0f * (c + 0.5f) / n;
-      float ax = std::fabs(x) - 0.75f, az = std::fabs(z + 0.2f) - 2.1f;
+      float ax = std::fabs(x) - 1.05f, az = std::fabs(z + 0.2f) - 2.25f;
       float ox = ax > 0 ? ax : 0, oz = az > 0 ? az : 0;
       float outside = std::sqrt(ox * ox + oz * oz) + std::fmin(std::fmax(ax, az), 0.0f);
-      float a = 1.0f - (outside + 0.35f) / 0.75f; // soft edge 0.75 units wide
+      float a = 1.0f - (outside + 0.35f) / 0.8f; // soft edge 0.8 units wide
       a = a < 0 ? 0 : (a > 1 ? 1 : a);
-      a = a * a * (3 - 2 * a) * 0.62f;
+      a = a * a * (3 - 2 * a) * 0.72f;
       uint8_t* p = &out[(static_cast<size_t>(r) * n + c) * 4];
       p[0] = p[1] = p[2] = 0;
       p[3] = static_cast<uint8_t>(std::lround(a * 255));
