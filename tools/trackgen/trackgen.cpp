@@ -1,0 +1,302 @@
+// trackgen - builds the standard track "maps/test.Map": a circuit three cells
+// wide that starts at cell (16, 11) heading east along the top straight and
+// runs clockwise (as the overhead camera shows it) through eight corners, with
+// kerbs, a start/finish line, a boost strip, ice and oil patches, sand run-off,
+// a barrier wall round the run-off, grass beyond it, scenery objects, and the
+// grid's outer ring set to reset the car.
+//
+// The file is written only when it is missing or still holds the bytes that a
+// previous run wrote (kept in a reference copy), so a track that the player
+// saved under the same name survives every rebuild.
+//
+// Usage: trackgen MAP_FILE REFERENCE_FILE
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/texgen/kit.h"
+
+namespace {
+
+constexpr int Size = 51;
+constexpr int Fields = 10;
+
+// Surface types as the driving model reads them.
+enum Surface { Road = 0, Rough = 1, Barrier = 2, Slick = 3, Ice = 4, Boost = 5, Reset = 11 };
+
+struct Cell {
+  int tile, rotation, surface, object, objectRotation;
+};
+// The grid being built, indexed [x][y].
+Cell Grid[Size][Size];
+bool IsRoad[Size][Size];
+int RoadDistance[Size][Size]; // cells to the nearest road cell (8-neighbour steps)
+
+bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < Size && y < Size; }
+bool RoadAt(int x, int y) { return Inside(x, y) && IsRoad[x][y]; }
+
+// The middle lane of the circuit, corner by corner, clockwise from the start.
+struct Point {
+  int x, y;
+};
+constexpr Point Corners[] = {{8, 11},  {40, 11}, {40, 22}, {30, 22}, {30, 32},
+                             {40, 32}, {40, 42}, {8, 42},  {8, 11}};
+
+void LayRoad() {
+  for (size_t i = 0; i + 1 < sizeof Corners / sizeof Corners[0]; i++) {
+    Point a = Corners[i], b = Corners[i + 1];
+    int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
+    for (Point p = a;; p.x += sx, p.y += sy) {
+      for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) IsRoad[p.x + dx][p.y + dy] = true;
+      if (p.x == b.x && p.y == b.y) break;
+    }
+  }
+}
+
+// One step counter-clockwise (as seen from above) of a grid offset.
+Point TurnLeft(Point d) { return {d.y, -d.x}; }
+
+// Chooses every road cell's tile from which of its neighbours are road.
+void TileRoad() {
+  const Point sides[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}; // north, east, south, west
+  for (int x = 0; x < Size; x++)
+    for (int y = 0; y < Size; y++) {
+      if (!IsRoad[x][y]) continue;
+      bool off[4];
+      int count = 0;
+      for (int s = 0; s < 4; s++) count += off[s] = !RoadAt(x + sides[s].x, y + sides[s].y);
+      Cell& c = Grid[x][y];
+      c.surface = Road;
+      if (count == 0) {
+        c.tile = TilePlain;
+        // The nub of an inner corner points at the one diagonal off the road;
+        // the kit's nub sits at the south-east and turns counter-clockwise.
+        const Point diagonals[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}}; // SE, NE, NW, SW
+        for (int r = 0; r < 4; r++)
+          if (!RoadAt(x + diagonals[r].x, y + diagonals[r].y)) c.tile = TileKerbInner, c.rotation = r;
+      } else if (count == 1) {
+        // The kerb faces the side off the road: north 0, west 1, south 2, east 3.
+        const int rotation[4] = {0, 3, 2, 1};
+        for (int s = 0; s < 4; s++)
+          if (off[s]) c.tile = TileKerb, c.rotation = rotation[s];
+      } else {
+        // Outer corner: north-west 0, south-west 1, south-east 2, north-east 3.
+        c.tile = TileKerbCurve;
+        if (off[North] && off[West]) c.rotation = 0;
+        if (off[South] && off[West]) c.rotation = 1;
+        if (off[South] && off[East]) c.rotation = 2;
+        if (off[North] && off[East]) c.rotation = 3;
+      }
+    }
+  // Widen every outer corner into the two-cell curve: the corner cell and its
+  // neighbours along both straights take the three curve pieces.
+  for (int x = 0; x < Size; x++)
+    for (int y = 0; y < Size; y++) {
+      Cell& c = Grid[x][y];
+      if (!IsRoad[x][y] || c.tile != TileKerbCurve) continue;
+      Point east{1, 0}, south{0, 1};
+      for (int k = 0; k < c.rotation; k++) east = TurnLeft(east), south = TurnLeft(south);
+      Cell& north = Grid[x + east.x][y + east.y];
+      Cell& west = Grid[x + south.x][y + south.y];
+      c.tile = TileWideCurveCorner;
+      north = {TileWideCurveNorth, c.rotation, Road, 0, 0};
+      west = {TileWideCurveWest, c.rotation, Road, 0, 0};
+    }
+}
+
+void MeasureDistances() {
+  for (int x = 0; x < Size; x++)
+    for (int y = 0; y < Size; y++) RoadDistance[x][y] = IsRoad[x][y] ? 0 : 1000;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int x = 0; x < Size; x++)
+      for (int y = 0; y < Size; y++)
+        for (int dx = -1; dx <= 1; dx++)
+          for (int dy = -1; dy <= 1; dy++)
+            if (Inside(x + dx, y + dy) && RoadDistance[x + dx][y + dy] + 1 < RoadDistance[x][y]) {
+              RoadDistance[x][y] = RoadDistance[x + dx][y + dy] + 1;
+              changed = true;
+            }
+  }
+}
+
+uint32_t Noise(int x, int y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393U + static_cast<uint32_t>(y) * 668265263U + seed * 2246822519U;
+  h = (h ^ (h >> 13)) * 1274126177U;
+  return h ^ (h >> 16);
+}
+
+// Sand run-off two cells deep, a barrier wall in the third ring, grass beyond.
+constexpr int BarrierRing = 3;
+
+void LayGround() {
+  for (int x = 0; x < Size; x++)
+    for (int y = 0; y < Size; y++) {
+      if (IsRoad[x][y]) continue;
+      Cell& c = Grid[x][y];
+      int d = RoadDistance[x][y];
+      c.surface = Rough;
+      if (d < BarrierRing) {
+        c.tile = Noise(x, y, 1) % 9 == 0 ? TilePebbles : TileSand;
+      } else if (d > BarrierRing) {
+        c.tile = Noise(x, y, 2) % 7 == 0 ? TileFlowers : TileGrass;
+      } else {
+        c.surface = Barrier;
+        // Which neighbours lie on the run-off side decides the barrier piece.
+        auto sand = [&](int dx, int dy) { return Inside(x + dx, y + dy) && RoadDistance[x + dx][y + dy] < BarrierRing; };
+        bool n = sand(0, -1), e = sand(1, 0), s = sand(0, 1), w = sand(-1, 0);
+        int count = n + e + s + w;
+        if ((n && s) || (e && w)) {
+          // Run-off on both sides: no room for a wall here.
+          c.surface = Rough;
+          c.tile = TileSand;
+        } else if (count == 1) {
+          c.tile = TileBarrier; // sand to the south at rotation 0
+          c.rotation = s ? 0 : (e ? 1 : (n ? 2 : 3));
+        } else if (count >= 2) {
+          c.tile = TileBarrierCorner; // grass only in the north-west quarter at rotation 0
+          c.rotation = (s && e) ? 0 : ((n && e) ? 1 : ((n && w) ? 2 : 3));
+        } else {
+          c.tile = TileBarrierInner; // sand only in the south-east quarter at rotation 0
+          c.rotation = sand(1, 1) ? 0 : (sand(1, -1) ? 1 : (sand(-1, -1) ? 2 : 3));
+        }
+      }
+    }
+}
+
+void Place(int x, int y, int tile, int rotation, int surface) {
+  Grid[x][y].tile = tile;
+  Grid[x][y].rotation = rotation;
+  Grid[x][y].surface = surface;
+}
+
+// The start/finish line, the start boxes, arrows before the corners, and the
+// special patches.
+void PaintMarkings() {
+  Place(18, 10, TileStartLineKerb, 0, Road);
+  Place(18, 11, TileStartLine, 0, Road);
+  Place(18, 12, TileStartLineKerb, 2, Road);
+  Place(16, 11, TileStartBox, 0, Road);
+  Place(13, 11, TileStartBox, 0, Road);
+  // Arrows point the way on the middle lane: east 0, north 1, west 2, south 3.
+  Place(34, 11, TileArrow, 0, Road);
+  Place(40, 16, TileArrow, 3, Road);
+  Place(30, 26, TileArrow, 3, Road);
+  Place(40, 37, TileArrow, 3, Road);
+  Place(24, 42, TileArrow, 2, Road);
+  Place(8, 20, TileArrow, 1, Road);
+  // Dashes between the arrows on the long straights.
+  for (int x = 22; x <= 30; x += 2) Place(x, 11, TileCentreDashes, 0, Road);
+  for (int x = 12; x <= 20; x += 2) Place(x, 42, TileCentreDashes, 0, Road);
+  for (int y = 24; y <= 36; y += 2) Place(8, y, TileCentreDashes, 1, Road);
+  // A boost strip on the left straight's middle lane, heading north.
+  for (int y = 29; y <= 30; y++) Place(8, y, TileBoost, 1, Boost);
+  // An ice patch on the bottom straight's middle lane, an oil slick on the
+  // right side's.
+  for (int x = 29; x <= 31; x++) Place(x, 42, TileIce, 0, Ice);
+  Place(40, 18, TileOil, 0, Slick);
+}
+
+// Objects: 1 tree, 2 tyre stack, 3 grandstand, 4 traffic cones. They stand on
+// the grass or the run-off, never on the road.
+void PlaceObjects() {
+  auto put = [](int x, int y, int object, int rotation) {
+    Grid[x][y].object = object;
+    Grid[x][y].objectRotation = rotation;
+  };
+  // Grandstands behind the barrier along the start straight, facing the track.
+  for (int x : {14, 19, 24}) put(x, 5, 3, 0);
+  // Tyre stacks where the barrier bends round the outside of a corner.
+  for (int x = 1; x < Size - 1; x++)
+    for (int y = 1; y < Size - 1; y++)
+      if (Grid[x][y].tile == TileBarrierInner && Noise(x, y, 3) % 2 == 0) put(x, y, 2, static_cast<int>(Noise(x, y, 4) % 90));
+  // Cones on the run-off at the inside of the corners.
+  for (Point p : {Point{38, 14}, Point{33, 25}, Point{33, 29}, Point{37, 39}, Point{11, 39}, Point{11, 14}})
+    if (!IsRoad[p.x][p.y]) put(p.x, p.y, 4, 0);
+  // Trees scattered over the grass, away from the barrier.
+  for (int x = 1; x < Size - 1; x++)
+    for (int y = 1; y < Size - 1; y++)
+      if (RoadDistance[x][y] > BarrierRing + 1 && Grid[x][y].object == 0 && Noise(x, y, 5) % 9 == 0)
+        put(x, y, 1, static_cast<int>(Noise(x, y, 6) % 90) * 4);
+}
+
+void Build() {
+  for (auto& column : Grid)
+    for (Cell& c : column) c = {TileGrass, 0, Rough, 0, 0};
+  LayRoad();
+  MeasureDistances();
+  LayGround();
+  TileRoad();
+  PaintMarkings();
+  PlaceObjects();
+  // The outer ring, never drawn, sends a car that gets there back to the start.
+  for (int i = 0; i < Size; i++) {
+    Grid[i][0].surface = Grid[i][Size - 1].surface = Reset;
+    Grid[0][i].surface = Grid[Size - 1][i].surface = Reset;
+  }
+}
+
+std::vector<uint8_t> Encode() {
+  std::vector<uint8_t> out;
+  out.reserve(Size * Size * Fields * 4);
+  for (int y = 0; y < Size; y++)
+    for (int x = 0; x < Size; x++) {
+      const Cell& c = Grid[x][y];
+      int32_t values[Fields] = {c.tile, c.rotation, c.surface, c.object, c.objectRotation, 0, 0, 0, 0, 0};
+      for (int32_t v : values) {
+        uint32_t u = static_cast<uint32_t>(v);
+        for (int b = 0; b < 4; b++) out.push_back(static_cast<uint8_t>(u >> (8 * b)));
+      }
+    }
+  return out;
+}
+
+bool Read(const char* path, std::vector<uint8_t>& out) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  out.clear();
+  int ch;
+  while ((ch = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(ch));
+  std::fclose(f);
+  return true;
+}
+
+bool Write(const char* path, const std::vector<uint8_t>& bytes) {
+  std::string tempPath = std::string(path) + ".part";
+  FILE* f = std::fopen(tempPath.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(tempPath.c_str(), path) == 0;
+  if (!ok) std::remove(tempPath.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: trackgen MAP_FILE REFERENCE_FILE\n");
+    return 2;
+  }
+  Build();
+  std::vector<uint8_t> fresh = Encode(), current, previous;
+  bool exists = Read(argv[1], current);
+  bool hadReference = Read(argv[2], previous);
+  if (!exists || current == fresh || (hadReference && current == previous)) {
+    if (!(exists && current == fresh) && !Write(argv[1], fresh)) {
+      std::fprintf(stderr, "trackgen: cannot write %s\n", argv[1]);
+      return 1;
+    }
+  } else {
+    std::printf("trackgen: %s holds a track saved by the player; left as it is\n", argv[1]);
+  }
+  if (!(hadReference && previous == fresh) && !Write(argv[2], fresh)) {
+    std::fprintf(stderr, "trackgen: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
