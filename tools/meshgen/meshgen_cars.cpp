@@ -250,6 +250,34 @@ CarArt MakeHearse() {
     m.Box(V(sx * 0.82f - 0.1f, 0.62f, 2.36f), V(sx * 0.82f + 0.1f, 0.98f, 2.45f), red); // tail lamps
   }
   m.Box(V(-0.02f, 0.98f, -2.95f), V(0.02f, 1.06f, -2.7f), chrome); // bonnet ornament
+
+  // The tail, which the chase camera sees most: a curtained rear window in a
+  // chrome frame above, the tailgate with its handle and number plate below.
+  const Decal rearWindow{144, 160, 240, 200}, tailgate{144, 208, 240, 240};
+  auto upperTail = [](float y) { return 2.34f - (y - 1.15f) / 0.73f * 0.04f + 0.008f; };
+  auto lowerTail = [](float y) { return 2.40f + (1.02f - y) / 0.52f * 0.04f + 0.008f; };
+  m.DecalQuad(V(0.70f, 1.82f, upperTail(1.82f)), V(-0.70f, 1.82f, upperTail(1.82f)), V(-0.70f, 1.24f, upperTail(1.24f)),
+              V(0.70f, 1.24f, upperTail(1.24f)), rearWindow, V(0, 0, 1));
+  m.DecalQuad(V(0.62f, 0.98f, lowerTail(0.98f)), V(-0.62f, 0.98f, lowerTail(0.98f)), V(-0.62f, 0.58f, lowerTail(0.58f)),
+              V(0.62f, 0.58f, lowerTail(0.58f)), tailgate, V(0, 0, 1));
+  const float rear = Brightness(V(0, 0, 1)) / 0.6f;
+  Paint(at, rearWindow, [&](float x, float y) {
+    if (x < 0.03f || x > 0.97f || y < 0.06f || y > 0.94f) return Scale(C(0.85f, 0.86f, 0.9f), rear);
+    float pleat = 0.5f + 0.5f * std::cos(x * 90.0f);
+    Colour c = Mix(C(0.42f, 0.41f, 0.44f), C(0.85f, 0.84f, 0.87f), pleat * (0.55f + 0.45f * (1 - y)));
+    if (std::fabs(x - 0.5f) < 0.015f) c = C(0.8f, 0.81f, 0.85f); // the two doors meet
+    return Scale(c, rear);
+  });
+  Paint(at, tailgate, [&](float x, float y) {
+    Colour c = Mix(C(0.03f, 0.03f, 0.04f), C(0.10f, 0.10f, 0.12f), 1 - y);
+    if (std::fabs(y - 0.22f) < 0.06f && std::fabs(x - 0.5f) < 0.12f) c = C(0.88f, 0.89f, 0.92f); // handle
+    if (y > 0.5f && y < 0.9f && std::fabs(x - 0.5f) < 0.2f) {
+      c = C(0.92f, 0.9f, 0.8f); // number plate
+      float gx = (x - 0.3f) / 0.4f;
+      if (y > 0.6f && y < 0.8f && std::fmod(gx * 7, 1.0f) < 0.55f && gx > 0.05f && gx < 0.95f) c = C(0.1f, 0.1f, 0.12f);
+    }
+    return Scale(c, rear);
+  });
   Finish(m, L);
 
   // The wheel: tyre with a white wall and a slotted chrome hub cap. Its
