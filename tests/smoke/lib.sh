@@ -54,7 +54,7 @@ wait_exit() {
     if [ -s "$rcfile" ]; then cat "$rcfile"; return 0; fi
     sleep 0.1
   done
-  pkill -f "$GAME" 2>/dev/null
+  pkill -f "^$GAME" 2>/dev/null
   echo timeout
   return 1
 }
