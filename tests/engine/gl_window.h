@@ -42,7 +42,24 @@ class GlWindow : public ::testing::Test {
     LoadInputScript("answer no\n");
     InitEngine();
     OpenScreen(TestWidth, TestHeight, 32, "Dashlings engine test");
+    AfterOpen& a = afterOpen();
+    glGetFloatv(GL_PROJECTION_MATRIX, a.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, a.modelview);
+    glGetIntegerv(GL_VIEWPORT, a.viewport);
+    glGetIntegerv(GL_MATRIX_MODE, &a.matrixMode);
+    a.depthTest = glIsEnabled(GL_DEPTH_TEST);
     opened = true;
+  }
+
+  // The state OpenScreen left, taken before any test changed it.
+  struct AfterOpen {
+    GLfloat projection[16], modelview[16];
+    GLint viewport[4], matrixMode;
+    GLboolean depthTest;
+  };
+  static AfterOpen& afterOpen() {
+    static AfterOpen state;
+    return state;
   }
 
   void SetUp() override {
