@@ -5,10 +5,11 @@
 // motor.wav (the engine loop). Deterministic: a fixed-seed noise generator,
 // no clocks, the same bytes on every run.
 //
-// The race restarts the surface effects on every frame while the car stands on
-// such a cell (about 80 times a second), so only their first 12.5 ms are heard
-// over and over: each one is shaped so that this opening, repeated, still
-// sounds like what it is. The motor loop is played at 8000 Hz at rest and up
+// The race restarts the surface effects on every step while the car stands on
+// such a cell (80 times a second), so only their opening is heard over and
+// over: 12.5 ms between two steps, or one 21 ms audio block where the device
+// mixes a block at a time. Each one is shaped so that this opening, repeated,
+// still sounds like what it is. The motor loop is played at 8000 Hz at rest and up
 // to 12800 Hz at top speed, so it is written at 8000 Hz as the idle sound, and
 // its end runs straight into its start.
 #include <cmath>
@@ -81,21 +82,23 @@ std::vector<uint8_t> Wav(const std::vector<double>& samples, int rate, double pe
   return out;
 }
 
-// Tyre squeal: a howl near 1.3 kHz with its overtones. The first 25 ms hold a
-// steady pitch of a whole number of cycles per 12.5 ms, so that restarting the
-// sound every 12.5 ms continues the same wave; after that the pitch wavers
-// and the howl rises and fades like a tyre sliding.
+// Tyre squeal: a howl at 1500 Hz with its overtones. The opening 30 ms hold a
+// steady pitch, so that restarting the sound keeps continuing the same wave:
+// 1500 Hz fits whole cycles into every even number of milliseconds (the race
+// steps come 12 or 13 ms apart) and into the 1024 frames of a 48 kHz audio
+// block (21.33 ms), which is how often a restart reaches the loudspeaker.
+// After that the pitch wavers and the howl fades like a tyre sliding.
 std::vector<double> Squeal() {
   const int n = EffectRate * 7 / 10;
   std::vector<double> s(n);
   Noise noise{12345};
-  const double base = 16.0 / 0.0125; // 1280 Hz: 16 cycles in 12.5 ms
+  const double base = 1500.0;
   double phase = 0;
   LowPass wobbleNoise(6.0, EffectRate);
   BandPass hiss(2600, EffectRate, 0.6);
   for (int i = 0; i < n; i++) {
     double t = static_cast<double>(i) / EffectRate;
-    double steady = t < 0.025 ? 1.0 : std::exp(-(t - 0.025) * 6.0);
+    double steady = t < 0.03 ? 1.0 : std::exp(-(t - 0.03) * 6.0);
     double wobble = wobbleNoise.Run(noise.Next()) * 6.0 + 0.012 * std::sin(2 * Pi * 7.3 * t);
     double hz = base * (1.0 + (1.0 - steady) * (wobble * 0.4 + 0.04 * std::sin(2 * Pi * 3.1 * t)));
     phase += 2 * Pi * hz / EffectRate;
