@@ -20,6 +20,7 @@
 //   shot NAME            save the next presented frame as NAME.png
 //   say TEXT             print TEXT on standard output
 //   effect SLOT          print the effect slot's frequency and playing state
+//   frames               print how many frames have been presented
 //   quit                 close the window (ends the program)
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,9 @@ void Run(const ScriptCommand& c) {
   else if (v == "effect") {
     int slot = std::atoi(c.arg1.c_str());
     std::printf("effect %d frequency %d playing %d\n", slot, GetEffectFrequency(slot), EffectIsPlaying(slot));
+    std::fflush(stdout);
+  } else if (v == "frames") {
+    std::printf("frames %u\n", PresentedFrameCount());
     std::fflush(stdout);
   } else if (v == "quit") CloseRequested();
 }

@@ -192,8 +192,12 @@ void CloseGameWindow() {
   Win.letterbox = false;
 }
 
+static uint32_t PresentedFrames;
+uint32_t PresentedFrameCount() { return PresentedFrames; }
+
 void SwapGameWindow() {
   if (!Win.window) return;
+  PresentedFrames++;
   DrawControls();
   TakePendingScreenshot();
   if (Win.letterbox) {

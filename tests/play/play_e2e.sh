@@ -62,6 +62,21 @@ quit' > /dev/null
   e=$(pixel "$work/barOnly.png" 460 385); f=$(pixel "$work/outside.png" 460 385)
   [ "$e" = "$f" ] || fail "highlight drawn with the pointer outside the hit box"
   ;;
+menu_paced)
+  # The menu draws at most 80 frames a second and sleeps in between.
+  out=$(run_script 'answer no
+wait 1000
+frames
+wait 2000
+frames
+quit')
+  first=$(echo "$out" | awk '/^frames/ {print $2; exit}')
+  last=$(echo "$out" | awk '/^frames/ {n=$2} END {print n}')
+  n=$((last - first))
+  echo "menu frames in 2 s: $n"
+  [ "$n" -le 162 ] || fail "menu not paced: $n frames in 2 s"
+  [ "$n" -ge 20 ] || fail "menu hardly draws: $n frames in 2 s"
+  ;;
 menu_quit)
   run_script 'answer no
 wait 800
