@@ -15,6 +15,8 @@ SDL_Window* GameWindowHandle();
 // returns false when the position lies outside the picture.
 bool WindowToPicture(int wx, int wy, int& px, int& py);
 int PictureWidth();
+// Frames presented since the window opened.
+uint32_t PresentedFrameCount();
 int PictureHeight();
 
 // ---- input (platform_input.cpp) ----
@@ -73,8 +75,6 @@ void QueueMessageBoxAnswer(int yes);
 void RunDueScriptCommands();
 // Called by SwapGameWindow before presenting: takes a pending screenshot.
 void TakePendingScreenshot();
-const std::string& ScreenshotFolder();
-void SetScreenshotFolder(const std::string& folder);
 
 // ---- process (platform_process.cpp) ----
 [[noreturn]] void CloseRequested();
