@@ -1,0 +1,524 @@
+// The track editor end to end: the real game in a private copy of the game
+// folder, on a virtual display of the test's own, entered from the main menu
+// and driven with real X input (xdotool): cursor keys, clicks on the
+// controls, the file dialogs, EXIT and Escape, the race on a saved track.
+// What the editor did is read back from the ".map" files it saves and from
+// pictures of the window.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef DASHLINGS_EXE
+#error "DASHLINGS_EXE must name the game's executable"
+#endif
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Cells = 51, Fields = 10;
+
+// A grid as the test expects it, in memory order (x, y, field).
+struct Grid {
+  std::vector<int32_t> v = std::vector<int32_t>(Cells * Cells * Fields, 0);
+  int32_t& At(int x, int y, int f) { return v[(x * Cells + y) * Fields + f]; }
+  int32_t At(int x, int y, int f) const { return v[(x * Cells + y) * Fields + f]; }
+};
+
+// Our standard track: every tile drawn, turned, no surfaces, a few objects,
+// reserved fields all different.
+Grid StandardTrack() {
+  Grid g;
+  for (int x = 0; x < Cells; x++)
+    for (int y = 0; y < Cells; y++) {
+      g.At(x, y, 0) = 1 + (x * 7 + y * 3) % 38;
+      g.At(x, y, 1) = (x + y) % 4;
+      g.At(x, y, 3) = (x % 9 == 0 && y % 7 == 0) ? 1 + (x + y) % 4 : 0;
+      g.At(x, y, 4) = (x * 13) % 90;
+      for (int f = 5; f < Fields; f++) g.At(x, y, f) = (y * Cells + x) * 10 + f;
+    }
+  return g;
+}
+
+// The file form: y outermost, then x, then the field; 4 bytes little-endian.
+std::vector<uint8_t> FileOf(const Grid& g) {
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < Cells; y++)
+    for (int x = 0; x < Cells; x++)
+      for (int f = 0; f < Fields; f++) {
+        uint32_t value = static_cast<uint32_t>(g.At(x, y, f));
+        for (int b = 0; b < 4; b++) bytes.push_back(static_cast<uint8_t>(value >> (8 * b)));
+      }
+  return bytes;
+}
+
+Grid GridOf(const std::vector<uint8_t>& bytes) {
+  Grid g;
+  size_t k = 0;
+  for (int y = 0; y < Cells; y++)
+    for (int x = 0; x < Cells; x++)
+      for (int f = 0; f < Fields; f++, k += 4)
+        if (k + 4 <= bytes.size())
+          g.At(x, y, f) = static_cast<int32_t>(bytes[k] | bytes[k + 1] << 8 | bytes[k + 2] << 16 |
+                                               static_cast<uint32_t>(bytes[k + 3]) << 24);
+  return g;
+}
+
+// The editor's NEW layout over a grid (reserved fields kept).
+Grid DefaultLayout(Grid g) {
+  for (int x = 0; x < Cells; x++)
+    for (int y = 0; y < Cells; y++) {
+      bool line = x == 10 || x == 40 || y == 10 || y == 40;
+      bool square = x >= 11 && x <= 39 && y >= 11 && y <= 39;
+      g.At(x, y, 0) = square ? 1 : (line ? 2 : 22);
+      for (int f = 1; f < 5; f++) g.At(x, y, f) = 0;
+    }
+  return g;
+}
+
+std::vector<uint8_t> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// Centres of the editor's controls by id (the 800 x 600 layout).
+struct Point {
+  int x, y;
+};
+constexpr Point ControlCentre[20] = {
+    {50, 20},   {50, 40},   {50, 60},   {50, 560},  {690, 20},  {750, 20},  {760, 50},
+    {760, 90},  {690, 120}, {750, 120}, {700, 160}, {690, 180}, {750, 180}, {720, 200},
+    {690, 240}, {750, 240}, {760, 270}, {760, 310}, {690, 340}, {750, 340},
+};
+enum {
+  Load = 0, Save = 1, New = 2, Exit = 3, TileDown = 4, TileUp = 5, TileSet = 6, TileDel = 7,
+  TileTurnLeft = 8, TileTurnRight = 9, ShowColmap = 10, ColDown = 11, ColUp = 12, SetColmap = 13,
+  MeshDown = 14, MeshUp = 15, MeshSet = 16, MeshDel = 17, MeshTurnLeft = 18, MeshTurnRight = 19,
+};
+
+// Menu buttons: the middle of each hit box.
+constexpr Point PracticeButton = {300, 360}, EditorButton = {300, 477};
+
+struct Picture {
+  std::vector<uint8_t> rgb;
+  bool Has() const { return rgb.size() == 800u * 600u * 3u; }
+  int R(int x, int y) const { return rgb[(y * 800 + x) * 3]; }
+  int G(int x, int y) const { return rgb[(y * 800 + x) * 3 + 1]; }
+  int B(int x, int y) const { return rgb[(y * 800 + x) * 3 + 2]; }
+};
+
+class EditorGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work = fs::temp_directory_path() / ("editor_e2e_" + std::to_string(getpid()));
+    fs::remove_all(work);
+    game = work / "game";
+    fs::create_directories(game / "maps");
+    // The executable is copied (it finds its data beside its real path); the
+    // data folders are shared read-only; maps/ is the test's own.
+    fs::path real = fs::path(DASHLINGS_EXE).parent_path();
+    fs::copy_file(DASHLINGS_EXE, game / "dashlings");
+    for (const char* folder : {"dattex", "datobj", "datcar", "datgui", "datsfx", "editor"})
+      if (fs::exists(real / folder)) fs::create_directory_symlink(real / folder, game / folder);
+    // maps/ holds ground textures beside the tracks.
+    for (const fs::directory_entry& e : fs::directory_iterator(real / "maps", ec))
+      if (e.path().extension() != ".Map" && e.path().extension() != ".map")
+        fs::create_symlink(e.path(), game / "maps" / e.path().filename());
+    WriteFile(game / "maps" / "test.Map", FileOf(StandardTrack()));
+    const char* shots = std::getenv("EDITOR_TEST_SHOTS");
+    shotFolder = shots ? fs::path(shots) : work;
+  }
+
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::error_code e;
+    fs::remove_all(work, e);
+  }
+
+  // Starts the game; the script answers the "Fullscreen?" question with No.
+  void Start(const std::string& script = "") {
+    fs::path scriptFile = work / "script";
+    std::ofstream(scriptFile) << "answer no\n" << script;
+    std::string exe = (game / "dashlings").string(), s = scriptFile.string(), out = (work / "out").string();
+    std::string shots = work.string();
+    const char* argv[] = {exe.c_str(), "--script", s.c_str(), "--shots", shots.c_str(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &files, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    for (int i = 0; i < 200 && window.empty(); i++) {
+      std::string ids = Output("xdotool search --name '^Dashlings$' 2>/dev/null");
+      for (size_t at = 0; at < ids.size();) {
+        size_t end = ids.find('\n', at);
+        std::string id = ids.substr(at, end - at);
+        at = end == std::string::npos ? ids.size() : end + 1;
+        if (Output("xdotool getwindowgeometry " + id + " 2>/dev/null").find("800x600") != std::string::npos)
+          window = id;
+      }
+      if (window.empty()) Sleep(0.1);
+    }
+    ASSERT_FALSE(window.empty()) << "no 800x600 window";
+    Xdo("windowfocus " + window);
+    Sleep(0.8);
+  }
+
+  void Xdo(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+  }
+  void MoveTo(Point p) { Xdo("mousemove --window " + window + " " + std::to_string(p.x) + " " + std::to_string(p.y)); }
+  void ClickAt(Point p, int times = 1) {
+    MoveTo(p);
+    Sleep(0.05);
+    Xdo("click --repeat " + std::to_string(times) + " --delay 40 1");
+    Sleep(0.15);
+  }
+  void Control(int id, int times = 1) { ClickAt(ControlCentre[id], times); }
+  // Taps a key n times, each press short (a key held across a key step
+  // would count there too) and far enough from the next to land on a key
+  // step of its own.
+  void Tap(const std::string& key, int n) {
+    for (int i = 0; i < n; i++) {
+      Xdo("key --delay 0 " + key);
+      Sleep(0.15);
+    }
+    Sleep(0.05);
+  }
+  void Hold(const std::string& key, double seconds) {
+    Xdo("keydown " + key);
+    Sleep(seconds);
+    Xdo("keyup " + key);
+    Sleep(0.15);
+  }
+
+  // The window as it is shown now.
+  Picture Look(const char* keepAs = nullptr) {
+    fs::path file = shotFolder / (std::string(keepAs ? keepAs : "look") + ".png");
+    std::string f = file.string();
+    std::system(("import -window " + window + " " + f + " 2>/dev/null").c_str());
+    Picture p;
+    std::string rgb = Output("convert " + f + " -depth 8 rgb:- 2>/dev/null");
+    p.rgb.assign(rgb.begin(), rgb.end());
+    return p;
+  }
+
+  // Whether the editor's controls are on the screen: LOAD's face is there.
+  bool ControlsShown() {
+    Picture p = Look();
+    if (!p.Has()) return false;
+    // LOAD or NEW shows the button face (plain or lit by the pointer).
+    int face = 0;
+    for (int y : {13, 53})
+      for (int x = 14; x < 86; x++) {
+        bool plain = p.R(x, y) == 212 && p.G(x, y) == 208 && p.B(x, y) == 200;
+        bool lit = p.R(x, y) == 232 && p.G(x, y) == 230 && p.B(x, y) == 224;
+        face += plain || lit;
+      }
+    return face > 80;
+  }
+  bool WaitControls(bool shown) {
+    for (int i = 0; i < 30; i++) {
+      if (ControlsShown() == shown) return true;
+      Sleep(0.1);
+    }
+    return false;
+  }
+
+  void EnterEditorFromMenu() {
+    MoveTo(EditorButton);
+    Sleep(0.2);
+    Xdo("click 1");
+    ASSERT_TRUE(WaitControls(true)) << "the editor did not open";
+  }
+
+  // SAVE through the dialog: the typed name replaces the initial ".map".
+  Grid SaveAs(const std::string& name) {
+    fs::path file = name[0] == '/' ? fs::path(name) : game / name;
+    Control(Save);
+    Sleep(0.6);
+    Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
+    Xdo("type --delay 20 '" + name + "'");
+    Xdo("key Return");
+    for (int i = 0; i < 50 && fs::file_size(file, ec) != 104040u; i++) Sleep(0.1);
+    Sleep(0.2);
+    std::vector<uint8_t> bytes = FileBytes(file);
+    EXPECT_EQ(bytes.size(), 104040u) << name;
+    return GridOf(bytes);
+  }
+
+  void LoadFrom(const std::string& path) {
+    Control(Load);
+    Sleep(0.6);
+    Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
+    Xdo("type --delay 20 '" + path + "'");
+    Xdo("key Return");
+    Sleep(0.5);
+  }
+
+  fs::path work, game, shotFolder;
+  pid_t pid = -1;
+  std::string window;
+  std::error_code ec;
+};
+
+// The cells where two grids differ, as "x,y".
+std::vector<std::string> Differences(const Grid& a, const Grid& b) {
+  std::vector<std::string> cells;
+  for (int x = 0; x < Cells; x++)
+    for (int y = 0; y < Cells; y++)
+      for (int f = 0; f < Fields; f++)
+        if (a.At(x, y, f) != b.At(x, y, f)) {
+          cells.push_back(std::to_string(x) + "," + std::to_string(y));
+          break;
+        }
+  return cells;
+}
+
+}  // namespace
+
+TEST_F(EditorGame, ControlsChangeExactlyTheCursorCell) {
+  Start();
+  EnterEditorFromMenu();
+  // The first visit starts at (0, 0).
+  Tap("Right", 3);
+  Tap("Down", 2);
+  Control(TileUp, 40);       // stops at 38
+  Control(TileSet);
+  Control(TileTurnLeft);     // (3 + 2) % 4 = 1 -> 0
+  Control(TileTurnLeft);     // 0 -> 3
+  Control(ColUp, 15);        // stops at 11
+  Control(SetColmap);
+  Control(MeshUp, 6);        // stops at 4
+  Control(MeshSet);
+  Control(MeshTurnRight, 20);
+  Grid expected = StandardTrack();
+  expected.At(3, 2, 0) = 38;
+  expected.At(3, 2, 1) = 3;
+  expected.At(3, 2, 2) = 11;
+  expected.At(3, 2, 3) = 4;
+  expected.At(3, 2, 4) += 80;
+  Grid saved = SaveAs((work / "a.map").string());
+  EXPECT_EQ(Differences(GridOf(FileBytes(work / "a.map")), expected), std::vector<std::string>{});
+  EXPECT_EQ(Differences(saved, expected), std::vector<std::string>{});
+
+  // The other group's DEL and rotation leave the tile group's fields alone.
+  Control(MeshTurnLeft, 3);
+  Control(TileDel);
+  expected.At(3, 2, 0) = 0;
+  expected.At(3, 2, 1) = 0;
+  expected.At(3, 2, 2) = 0;
+  expected.At(3, 2, 4) -= 12;
+  saved = SaveAs((work / "b.map").string());
+  EXPECT_EQ(Differences(GridOf(FileBytes(work / "b.map")), expected), std::vector<std::string>{});
+  Control(MeshDel);
+  Control(TileDown, 50);     // stops at 1
+  Control(MeshDown, 9);      // stops at 1
+  Control(ColDown, 20);      // stops at 0
+  Control(TileSet);
+  Control(MeshSet);
+  Control(SetColmap);
+  expected.At(3, 2, 0) = 1;
+  expected.At(3, 2, 2) = 0;
+  expected.At(3, 2, 3) = 1;
+  expected.At(3, 2, 4) = 0;
+  saved = SaveAs((work / "c.map").string());
+  EXPECT_EQ(Differences(saved, expected), std::vector<std::string>{});
+}
+
+TEST_F(EditorGame, ArrowKeysMoveEverySixthStepAndStopAtTheEdges) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Down", 2); // (0, 2)
+  // Held for 60 steps of 12.5 ms the arrow moves the cursor 10 cells.
+  Hold("Right", 0.75);
+  Control(TileDel);
+  Grid saved = SaveAs((work / "a.map").string());
+  std::vector<std::string> changed = Differences(saved, StandardTrack());
+  ASSERT_EQ(changed.size(), 1u);
+  int x = std::atoi(changed[0].c_str());
+  EXPECT_EQ(changed[0].substr(changed[0].find(',')), ",2");
+  EXPECT_GE(x, 9);
+  EXPECT_LE(x, 11);
+
+  // Far past the edges: the cursor stops at 0 and at 50.
+  Hold("Left", 1.5);
+  Hold("Up", 0.6);
+  Control(MeshUp, 3);
+  Control(MeshSet);       // (0, 0)
+  Hold("Right", 4.2);
+  Hold("Down", 4.2);
+  Control(TileUp, 4);
+  Control(TileSet);       // (50, 50)
+  Grid expected = StandardTrack();
+  expected.At(x, 2, 0) = expected.At(x, 2, 1) = expected.At(x, 2, 2) = 0;
+  expected.At(0, 0, 3) = 4;
+  expected.At(50, 50, 0) = 5;
+  saved = SaveAs((work / "b.map").string());
+  EXPECT_EQ(Differences(saved, expected), std::vector<std::string>{});
+}
+
+TEST_F(EditorGame, NewLoadAndCancelledDialogs) {
+  Grid other = StandardTrack();
+  for (int f = 0; f < Fields; f++) other.At(25, 26, f) = -1000 - f;
+  WriteFile(work / "other.map", FileOf(other));
+  Start();
+  EnterEditorFromMenu();
+  Control(New);
+  Grid fresh = DefaultLayout(StandardTrack());
+  Grid saved = SaveAs((work / "new.map").string());
+  EXPECT_EQ(Differences(GridOf(FileBytes(work / "new.map")), fresh), std::vector<std::string>{});
+
+  // LOAD cancelled with Escape: the grid stays, and the editor stays open.
+  Control(Load);
+  Sleep(0.6);
+  Xdo("key Escape");
+  Sleep(0.5);
+  ASSERT_TRUE(WaitControls(true)) << "Escape in the dialog also left the editor";
+  saved = SaveAs((work / "after_cancel.map").string());
+  EXPECT_EQ(Differences(GridOf(FileBytes(work / "after_cancel.map")), fresh), std::vector<std::string>{});
+
+  // SAVE cancelled with the Cancel button: no file, nothing else changes.
+  size_t files = std::distance(fs::directory_iterator(work), fs::directory_iterator());
+  Control(Save);
+  Sleep(0.6);
+  Xdo("type --delay 20 'never'");
+  ClickAt({625, 473});
+  Sleep(0.3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), static_cast<long>(files));
+  ASSERT_TRUE(WaitControls(true));
+
+  LoadFrom((work / "other.map").string());
+  saved = SaveAs((work / "loaded.map").string());
+  EXPECT_EQ(Differences(GridOf(FileBytes(work / "loaded.map")), other), std::vector<std::string>{});
+}
+
+TEST_F(EditorGame, ExitAndEscapeReturnToTheMenuKeepingTheCursor) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 2);
+  Tap("Down", 1); // (2, 1)
+  Control(TileUp, 4);
+  Control(ShowColmap);
+  Control(Exit);
+  ASSERT_TRUE(WaitControls(false)) << "EXIT did not return to the menu";
+
+  EnterEditorFromMenu();
+  // The check box starts unticked again: no dark tick inside its square.
+  Picture p = Look("second_visit");
+  ASSERT_TRUE(p.Has());
+  int dark = 0;
+  for (int y = 156; y < 164; y++)
+    for (int x = 666; x < 674; x++) dark += p.R(x, y) < 100;
+  EXPECT_EQ(dark, 0);
+  Control(TileSet); // the selection is back at tile 1, the cursor still at (2, 1)
+  Hold("Escape", 0.2);
+  ASSERT_TRUE(WaitControls(false)) << "Escape did not return to the menu";
+
+  // The grid is reloaded at entry: the unsaved SET is gone.
+  EnterEditorFromMenu();
+  Grid saved = SaveAs((work / "a.map").string());
+  EXPECT_EQ(Differences(saved, StandardTrack()), std::vector<std::string>{});
+  Control(TileSet);
+  Grid expected = StandardTrack();
+  expected.At(2, 1, 0) = 1;
+  saved = SaveAs((work / "b.map").string());
+  EXPECT_EQ(Differences(saved, expected), std::vector<std::string>{});
+}
+
+TEST_F(EditorGame, ColmapOverlayShowsTheSurfaceTypes) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 5);
+  Tap("Down", 5); // (5, 5): the whole window around it is drawn
+  Control(ColUp, 11);
+  Control(SetColmap);
+  Tap("Left", 2);
+  Control(SetColmap);
+  Tap("Up", 2);
+  Control(ColDown, 7);
+  Control(SetColmap);
+  Tap("Right", 2);
+  Tap("Down", 2); // back at (5, 5)
+  MoveTo({400, 590});
+  Sleep(0.3);
+  Picture plain = Look("editor_plain");
+  Control(ShowColmap);
+  MoveTo({400, 590});
+  Sleep(0.3);
+  Picture overlay = Look("editor_colmap");
+  ASSERT_TRUE(plain.Has() && overlay.Has());
+  // The overlay changes the ground around the cursor and nothing of the 2D
+  // layer (readout, previews) or far cells without a surface type.
+  int changed = 0;
+  for (int y = 200; y < 420; y++)
+    for (int x = 200; x < 600; x++) changed += plain.R(x, y) != overlay.R(x, y) || plain.G(x, y) != overlay.G(x, y);
+  EXPECT_GT(changed, 2000);
+  int changed2d = 0;
+  for (int y = 30; y < 110; y++)
+    for (int x = 660; x < 740; x++) changed2d += plain.R(x, y) != overlay.R(x, y);
+  EXPECT_EQ(changed2d, 0);
+}
+
+TEST_F(EditorGame, TrackSavedAsTestMapIsTheOneTheRaceDrives) {
+  // The script reports the rough-ground effect's state twice a second.
+  std::string script;
+  for (int i = 0; i < 100; i++) script += "wait 500\neffect 4\n";
+  Start(script);
+  EnterEditorFromMenu();
+  // The race starts on cell (16, 11): give it rough ground.
+  Tap("Right", 16);
+  Tap("Down", 11);
+  Control(ColUp);
+  Control(SetColmap);
+  Grid saved = SaveAs("maps/test.Map");
+  Grid expected = StandardTrack();
+  expected.At(16, 11, 2) = 1;
+  EXPECT_EQ(Differences(GridOf(FileBytes(game / "maps" / "test.Map")), expected), std::vector<std::string>{});
+  Control(Exit);
+  ASSERT_TRUE(WaitControls(false));
+  std::string before = Output("cat " + (work / "out").string());
+  EXPECT_EQ(before.find("playing 1"), std::string::npos);
+  MoveTo(PracticeButton);
+  Sleep(0.2);
+  Xdo("click 1");
+  Sleep(2.5);
+  std::string after = Output("cat " + (work / "out").string()).substr(before.size());
+  EXPECT_NE(after.find("effect 4 frequency"), std::string::npos) << "no reports after the race started";
+  EXPECT_NE(after.find("playing 1"), std::string::npos) << "the car is not on the saved rough cell";
+}

@@ -1,0 +1,272 @@
+// The editor's rules without a picture: the keys on every 6th fixed step with
+// the clamps, the twenty controls' effects on the cursor cell and the
+// selections (clamps, wraps, what DEL clears), entry, and LOAD/SAVE through
+// scripted dialog answers (a cancelled LOAD changes nothing).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "track/track.h"
+#include "trackeditor/editor_internal.h"
+#include "views/views.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A standard track of our own: every field of every cell distinct.
+int32_t StandardValue(int x, int y, int f) { return (y * 51 + x) * 10 + f + 7; }
+
+void WriteStandardTrack(const fs::path& file) {
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < 51; y++)
+    for (int x = 0; x < 51; x++)
+      for (int f = 0; f < 10; f++) {
+        uint32_t v = static_cast<uint32_t>(StandardValue(x, y, f));
+        for (int b = 0; b < 4; b++) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
+      }
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::vector<uint8_t> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs a script line now (keys, control clicks, dialog answers).
+void Script(const std::string& line) {
+  LoadInputScript(line + "\n");
+  GetAsyncKeyState(0); // lets the due commands run
+}
+
+// A real control click: the control takes it, then the editor handles it.
+void Click(int id) {
+  Script("control " + std::to_string(id));
+  ASSERT_EQ(PollEvent(), EventControl);
+  HandleEditorControl(EventControlId());
+}
+
+void Steps(int n) {
+  for (int i = 0; i < n; i++) EditorStep();
+}
+
+class EditorRules : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char name[] = "editor_rules_test";
+    char* argv[] = {name, nullptr};
+    InitPlatform(1, argv);
+  }
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("editor_rules_" + std::to_string(getpid()));
+    fs::create_directories(folder / "maps");
+    WriteStandardTrack(folder / "maps" / "test.Map");
+    fs::current_path(folder);
+    InitTrackMap();
+    EditorView = EditorViewState{};
+    EditorMode = TrackEditorState{};
+    EnterEditor();
+  }
+  void TearDown() override {
+    RemoveEditorControls();
+    for (const char* key : {"up", "down", "left", "right", "escape"}) Script(std::string("up ") + key);
+    while (PollEvent()) {
+    }
+    std::error_code e;
+    fs::current_path("/", e);
+    fs::remove_all(folder, e);
+  }
+  fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(EditorRules, EntryLoadsTheStandardTrackAndResetsTheSelections) {
+  EXPECT_EQ(TrackMap(3, 4, FieldObject), StandardValue(3, 4, FieldObject));
+  EXPECT_EQ(TrackMap(50, 50, 9), StandardValue(50, 50, 9));
+  // A second visit: the cursor stays, selections and the tick start again.
+  EditorView.cursorX = 12;
+  EditorView.cursorY = 34;
+  Click(5);
+  Click(15);
+  Click(12);
+  Click(10);
+  EXPECT_EQ(CheckBoxState(10), 1);
+  TrackMap(0, 0, 0) = -1;
+  RemoveEditorControls();
+  EnterEditor();
+  EXPECT_EQ(EditorView.cursorX, 12);
+  EXPECT_EQ(EditorView.cursorY, 34);
+  EXPECT_EQ(EditorView.selectedTile, 1);
+  EXPECT_EQ(EditorView.selectedMesh, 1);
+  EXPECT_EQ(EditorView.showColmap, 0);
+  EXPECT_EQ(EditorMode.selectedSurface, 0);
+  EXPECT_EQ(EditorMode.exitRequested, 0);
+  EXPECT_EQ(CheckBoxState(10), 0);
+  EXPECT_EQ(TrackMap(0, 0, 0), StandardValue(0, 0, 0));
+}
+
+TEST_F(EditorRules, HeldArrowMovesOneCellEverySixthStepAndStopsAtTheEdges) {
+  Script("down right");
+  Steps(60);
+  EXPECT_EQ(EditorView.cursorX, 10);
+  EXPECT_EQ(EditorView.cursorY, 0);
+  Steps(6 * 45);
+  EXPECT_EQ(EditorView.cursorX, 50);
+  Script("up right");
+  Script("down down");
+  Steps(6 * 60);
+  EXPECT_EQ(EditorView.cursorY, 50);
+  Script("up down");
+  Script("down left");
+  Script("down up");
+  Steps(6 * 3);
+  EXPECT_EQ(EditorView.cursorX, 47);
+  EXPECT_EQ(EditorView.cursorY, 47);
+  Steps(6 * 60);
+  EXPECT_EQ(EditorView.cursorX, 0);
+  EXPECT_EQ(EditorView.cursorY, 0);
+}
+
+TEST_F(EditorRules, TappedKeyCountsOnceAtTheNextKeyStep) {
+  Steps(2); // somewhere between two key steps
+  Script("tap right");
+  Steps(3);
+  EXPECT_EQ(EditorView.cursorX, 0);
+  Steps(1);
+  EXPECT_EQ(EditorView.cursorX, 1);
+  Steps(60);
+  EXPECT_EQ(EditorView.cursorX, 1);
+  // Two taps before one key step are one press.
+  Script("tap down");
+  Script("tap down");
+  Steps(6);
+  EXPECT_EQ(EditorView.cursorY, 1);
+}
+
+TEST_F(EditorRules, EscapeIsSeenOnKeyStepsOnly) {
+  Steps(1);
+  Script("tap escape");
+  Steps(4);
+  EXPECT_EQ(EditorMode.exitRequested, 0);
+  Steps(1);
+  EXPECT_EQ(EditorMode.exitRequested, 1);
+}
+
+TEST_F(EditorRules, PressesMadeBeforeEntryDoNotCount) {
+  RemoveEditorControls();
+  Script("tap escape");
+  Script("tap right");
+  EnterEditor();
+  Steps(12);
+  EXPECT_EQ(EditorMode.exitRequested, 0);
+  EXPECT_EQ(EditorView.cursorX, 0);
+}
+
+// n clicks of one control, then optionally one of another.
+std::vector<int> Repeat(int id, int n, int then = -1) {
+  std::vector<int> clicks(n, id);
+  if (then >= 0) clicks.push_back(then);
+  return clicks;
+}
+
+struct ControlCase {
+  const char* what;
+  std::vector<int> clicks;
+  int32_t before[5];  // tile, tileRotation, surface, object, objectRotation
+  int32_t after[5];
+};
+
+TEST_F(EditorRules, ControlsChangeOnlyTheCursorCell) {
+  const ControlCase cases[] = {
+      {"tile SET places the selected tile", {5, 5, 6}, {9, 2, 5, 1, 8}, {3, 2, 5, 1, 8}},
+      {"tile >> stops at 38", Repeat(5, 45, 6), {0, 0, 0, 0, 0}, {38, 0, 0, 0, 0}},
+      {"<< tile stops at 1", {4, 4, 6}, {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {"tile DEL clears tile, rotation and surface", {7}, {9, 2, 5, 3, 8}, {0, 0, 0, 3, 8}},
+      {"<< rot from 0 gives 3", {8}, {1, 0, 0, 0, 0}, {1, 3, 0, 0, 0}},
+      {"rot >> from 3 gives 0", {9}, {1, 3, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {"a loaded 7 turned left gives 6", {8}, {1, 7, 0, 0, 0}, {1, 6, 0, 0, 0}},
+      {"a loaded 7 turned right gives 0", {9}, {1, 7, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {"a loaded -5 turned right gives -4", {9}, {1, -5, 0, 0, 0}, {1, -4, 0, 0, 0}},
+      {"a loaded -5 turned left gives 3", {8}, {1, -5, 0, 0, 0}, {1, 3, 0, 0, 0}},
+      {"col >> stops at 11", Repeat(12, 15, 13), {1, 0, 0, 0, 0}, {1, 0, 11, 0, 0}},
+      {"<< col stops at 0", {12, 11, 11, 13}, {1, 0, 5, 0, 0}, {1, 0, 0, 0, 0}},
+      {"mesh >> stops at 4", {15, 15, 15, 15, 15, 16}, {1, 0, 0, 0, 0}, {1, 0, 0, 4, 0}},
+      {"<< mesh stops at 1; SET keeps the rotation", {14, 16}, {1, 0, 0, 3, 12}, {1, 0, 0, 1, 12}},
+      {"mesh DEL leaves the tile alone", {17}, {5, 2, 4, 3, 12}, {5, 2, 4, 0, 0}},
+      {"twenty rot >> add 80 degrees", Repeat(19, 20), {0, 0, 0, 1, 0}, {0, 0, 0, 1, 80}},
+      {"ninety rot >> add 360 degrees", Repeat(19, 90), {0, 0, 0, 1, 0}, {0, 0, 0, 1, 360}},
+      {"<< rot of the object goes below 0", {18, 18}, {0, 0, 0, 1, 0}, {0, 0, 0, 1, -8}},
+      {"the object's turn wraps instead of overflowing", {19}, {0, 0, 0, 1, 2147483646}, {0, 0, 0, 1, -2147483646}},
+      {"selections alone change no cell", {4, 5, 11, 12, 14, 15, 10}, {9, 2, 5, 3, 8}, {9, 2, 5, 3, 8}},
+  };
+  for (const ControlCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveEditorControls();
+    EnterEditor();
+    EditorView.cursorX = 7;
+    EditorView.cursorY = 9;
+    for (int f = 0; f < 5; f++) TrackMap(7, 9, f) = c.before[f];
+    std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
+    for (int id : c.clicks) Click(id);
+    for (int f = 0; f < 5; f++) EXPECT_EQ(TrackMap(7, 9, f), c.after[f]) << "field " << f;
+    for (int f = 0; f < 5; f++) grid[7 * 510 + 9 * 10 + f] = c.after[f];
+    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock)) << "another cell changed";
+  }
+}
+
+TEST_F(EditorRules, ShowColmapFollowsTheTickAndExitIsRequested) {
+  Click(10);
+  EXPECT_EQ(EditorView.showColmap, 1);
+  Click(10);
+  EXPECT_EQ(EditorView.showColmap, 0);
+  Click(3);
+  EXPECT_EQ(EditorMode.exitRequested, 1);
+}
+
+TEST_F(EditorRules, NewGivesTheDefaultLayout) {
+  Click(2);
+  EXPECT_EQ(TrackMap(10, 5, FieldTile), 2);
+  EXPECT_EQ(TrackMap(11, 11, FieldTile), 1);
+  EXPECT_EQ(TrackMap(0, 0, FieldTile), 22);
+  EXPECT_EQ(TrackMap(20, 20, FieldObject), 0);
+  EXPECT_EQ(TrackMap(20, 20, 7), StandardValue(20, 20, 7)); // reserved kept
+}
+
+TEST_F(EditorRules, SaveAndLoadGoThroughTheDialogsPath) {
+  std::string saved = (folder / "mine.map").string();
+  EditorView.cursorX = 1;
+  EditorView.cursorY = 0;
+  Click(6);
+  Script("dialog " + saved);
+  Click(1);
+  std::vector<uint8_t> bytes = FileBytes(saved);
+  ASSERT_EQ(bytes.size(), 104040u);
+  // Cell (1, 0) field 0 is the file's 11th value.
+  EXPECT_EQ(bytes[40], 1);
+  EXPECT_EQ(bytes[44], StandardValue(1, 0, 1) & 0xFF);
+
+  Click(2); // NEW
+  Script("dialog " + saved);
+  Click(0); // LOAD
+  EXPECT_EQ(TrackMap(1, 0, FieldTile), 1);
+  EXPECT_EQ(TrackMap(30, 40, 6), StandardValue(30, 40, 6));
+}
+
+TEST_F(EditorRules, CancelledDialogsChangeNothing) {
+  std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
+  Script("dialog-cancel");
+  Click(0); // LOAD cancelled: the grid stays as it was
+  EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock));
+  Script("dialog-cancel");
+  Click(1); // SAVE cancelled: no file
+  EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // maps/ only
+}

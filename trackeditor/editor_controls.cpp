@@ -1,0 +1,157 @@
+// editor_controls.cpp - the editor's twenty controls (push buttons and one
+// check box over the 3D picture), what each click does to the selections or
+// to the cursor cell, and the LOAD and SAVE file dialogs.
+//
+// Every cell that a control changes is the cursor cell; no control changes
+// any other cell. Cell values are not range-checked: a loaded value outside
+// the usual ranges stays until a control overwrites it.
+#include <cstdint>
+#include <string>
+
+#include "game/game.h"
+#include "platform/platform.h"
+#include "track/track.h"
+#include "trackeditor/editor_internal.h"
+#include "trackeditor/trackeditor.h"
+#include "views/views.h"
+
+namespace {
+
+enum EditorControlId {
+  ControlLoad = 0,
+  ControlSave = 1,
+  ControlNew = 2,
+  ControlExit = 3,
+  ControlTileDown = 4,
+  ControlTileUp = 5,
+  ControlTileSet = 6,
+  ControlTileDelete = 7,
+  ControlTileTurnLeft = 8,
+  ControlTileTurnRight = 9,
+  ControlShowColmap = 10,
+  ControlSurfaceDown = 11,
+  ControlSurfaceUp = 12,
+  ControlSetColmap = 13,
+  ControlMeshDown = 14,
+  ControlMeshUp = 15,
+  ControlMeshSet = 16,
+  ControlMeshDelete = 17,
+  ControlMeshTurnLeft = 18,
+  ControlMeshTurnRight = 19,
+};
+
+constexpr int TileFirst = 1, TileLast = 38;
+constexpr int SurfaceFirst = 0, SurfaceLast = 11;
+constexpr int MeshFirst = 1, MeshLast = 4;
+constexpr int ObjectTurnStep = 4; // degrees per click
+
+constexpr const char* DialogTitle = "Bitte Datei zum saven auswählen";
+constexpr const char* DialogInitialName = ".map";
+constexpr const char* DialogFileType = "map (*.map)";
+
+int32_t& CursorCell(int field) { return TrackMap(EditorView.cursorX, EditorView.cursorY, field); }
+
+// Adds to a cell value with the wrap of 32-bit integers (the value is
+// unbounded; a wrap after half a billion clicks is defined, not a fault).
+int32_t AddWrapping(int32_t value, int32_t step) {
+  return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
+}
+
+// The tile's quarter turns. Each button wraps in its own direction only:
+// turning left from 0 gives 3, turning right from 3 gives 0, and any other
+// result stands (a loaded 7 turned left gives 6).
+int32_t TurnTileLeft(int32_t rotation) {
+  int64_t turned = static_cast<int64_t>(rotation) - 1;
+  return turned < 0 ? 3 : static_cast<int32_t>(turned);
+}
+
+int32_t TurnTileRight(int32_t rotation) {
+  int64_t turned = static_cast<int64_t>(rotation) + 1;
+  return turned > 3 ? 0 : static_cast<int32_t>(turned);
+}
+
+int Lower(int value, int lowest) { return value - 1 < lowest ? lowest : value - 1; }
+int Raise(int value, int highest) { return value + 1 > highest ? highest : value + 1; }
+
+}  // namespace
+
+void CreateEditorControls() {
+  const int W = ScreenWidth, H = ScreenHeight, m = MenuBarHeight();
+  AddButton(ControlLoad, 10, 10, 80, 20, "LOAD");
+  AddButton(ControlSave, 10, 30, 80, 20, "SAVE");
+  AddButton(ControlNew, 10, 50, 80, 20, "NEW");
+  AddButton(ControlExit, 10, H - m - 30, 80, 20, "EXIT");
+  AddButton(ControlTileDown, W - 140, 10, 60, 20, "<< tile");
+  AddButton(ControlTileUp, W - 80, 10, 60, 20, "tile >>");
+  AddButton(ControlTileSet, W - 60, 30, 40, 40, "SET");
+  AddButton(ControlTileDelete, W - 60, 70, 40, 40, "DEL");
+  AddButton(ControlTileTurnLeft, W - 140, 110, 60, 20, "<< rot");
+  AddButton(ControlTileTurnRight, W - 80, 110, 60, 20, "rot >>");
+  AddCheckBox(ControlShowColmap, W - 140, 150, 120, 20, "Show Colmap");
+  AddButton(ControlSurfaceDown, W - 140, 170, 60, 20, "<< col");
+  AddButton(ControlSurfaceUp, W - 80, 170, 60, 20, "col >>");
+  AddButton(ControlSetColmap, W - 140, 190, 120, 20, "Set Colmap");
+  AddButton(ControlMeshDown, W - 140, 230, 60, 20, "<< mesh");
+  AddButton(ControlMeshUp, W - 80, 230, 60, 20, "mesh >>");
+  AddButton(ControlMeshSet, W - 60, 250, 40, 40, "SET");
+  AddButton(ControlMeshDelete, W - 60, 290, 40, 40, "DEL");
+  AddButton(ControlMeshTurnLeft, W - 140, 330, 60, 20, "<< rot");
+  AddButton(ControlMeshTurnRight, W - 80, 330, 60, 20, "rot >>");
+}
+
+void RemoveEditorControls() {
+  for (int id = 0; id < EditorControlCount; id++) RemoveControl(id);
+}
+
+int HandleEditorControl(int id) {
+  switch (id) {
+    case ControlLoad: LoadTrackMapDialog(); return 1;
+    case ControlSave: SaveTrackMapDialog(); return 1;
+    case ControlNew: ResetTrackMap(); break;
+    case ControlExit: EditorMode.exitRequested = 1; break;
+    case ControlTileDown: EditorView.selectedTile = Lower(EditorView.selectedTile, TileFirst); break;
+    case ControlTileUp: EditorView.selectedTile = Raise(EditorView.selectedTile, TileLast); break;
+    case ControlTileSet: CursorCell(FieldTile) = EditorView.selectedTile; break;
+    case ControlTileDelete:
+      // Taking the tile away takes its surface type with it.
+      CursorCell(FieldTile) = 0;
+      CursorCell(FieldTileRotation) = 0;
+      CursorCell(FieldSurface) = 0;
+      break;
+    case ControlTileTurnLeft: CursorCell(FieldTileRotation) = TurnTileLeft(CursorCell(FieldTileRotation)); break;
+    case ControlTileTurnRight: CursorCell(FieldTileRotation) = TurnTileRight(CursorCell(FieldTileRotation)); break;
+    case ControlShowColmap: EditorView.showColmap = CheckBoxState(ControlShowColmap) ? 1 : 0; break;
+    case ControlSurfaceDown: EditorMode.selectedSurface = Lower(EditorMode.selectedSurface, SurfaceFirst); break;
+    case ControlSurfaceUp: EditorMode.selectedSurface = Raise(EditorMode.selectedSurface, SurfaceLast); break;
+    case ControlSetColmap: CursorCell(FieldSurface) = EditorMode.selectedSurface; break;
+    case ControlMeshDown: EditorView.selectedMesh = Lower(EditorView.selectedMesh, MeshFirst); break;
+    case ControlMeshUp: EditorView.selectedMesh = Raise(EditorView.selectedMesh, MeshLast); break;
+    case ControlMeshSet: CursorCell(FieldObject) = EditorView.selectedMesh; break;
+    case ControlMeshDelete:
+      CursorCell(FieldObject) = 0;
+      CursorCell(FieldObjectRotation) = 0;
+      break;
+    case ControlMeshTurnLeft:
+      CursorCell(FieldObjectRotation) = AddWrapping(CursorCell(FieldObjectRotation), -ObjectTurnStep);
+      break;
+    case ControlMeshTurnRight:
+      CursorCell(FieldObjectRotation) = AddWrapping(CursorCell(FieldObjectRotation), ObjectTurnStep);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+// A cancelled dialog (the empty path) leaves the grid as it is: clearing it
+// would throw away the work the player has not saved.
+void LoadTrackMapDialog() {
+  std::string path = AskOpenPath(DialogTitle, DialogInitialName, DialogFileType);
+  if (path.empty()) return;
+  LoadTrackMap(path.c_str());
+}
+
+void SaveTrackMapDialog() {
+  std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
+  if (path.empty()) return;
+  SaveTrackMap(path.c_str());
+}

@@ -1,0 +1,28 @@
+// editor_internal.h - what the track editor's own files share. Not included
+// outside trackeditor/ (and its tests).
+#pragma once
+
+// Editor state beside what the editor frame shows (EditorView in views.h,
+// whose cursor is kept between visits and whose selections are reset at
+// entry). selectedSurface and exitRequested are reset at entry; keyDivider
+// is kept between visits and is 0 at program start.
+struct TrackEditorState {
+  int selectedSurface; // 0..11, placed by "Set Colmap"
+  int exitRequested;   // 1 after EXIT or Escape
+  int keyDivider;      // 0..5, lets the keys act on every 6th step
+};
+extern TrackEditorState EditorMode;
+
+// Number of editor controls; their ids are 0..EditorControlCount - 1.
+constexpr int EditorControlCount = 20;
+
+// Resets the entry state, loads the standard track and creates the controls.
+void EnterEditor();
+// One fixed step of 12.5 ms: every 6th step applies the arrow keys and
+// Escape, then clamps the cursor into 0..50.
+void EditorStep();
+// Creates the twenty controls in id order / removes them.
+void CreateEditorControls();
+void RemoveEditorControls();
+// Acts on a click of control id. Returns 1 when a file dialog was shown.
+int HandleEditorControl(int id);
