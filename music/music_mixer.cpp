@@ -4,6 +4,7 @@
 // with linear interpolation and 64-frame volume ramps into the 32-bit mix
 // accumulator. The accumulator wraps; no signed overflow is relied on.
 #include <cmath>
+#include <cstring>
 
 #include "music/music_internal.h"
 
@@ -26,22 +27,38 @@ inline int32_t AddWrapped(int32_t a, int64_t b) {
 // The accumulator's share of one product: (floor(p / 32) + [p < 0]) >> 1.
 inline int64_t Scale(int64_t p) { return ((p >> 5) + (p < 0 ? 1 : 0)) >> 1; }
 
+// One interpolated value, scaled by 32, at the 32.32 position pos. s0 and
+// s1 come from one 32-bit read of two neighbouring values.
+inline int32_t Interpolate(const int16_t* values, int64_t pos) {
+  int32_t index = static_cast<int32_t>(pos >> 32);
+  uint32_t fraction = static_cast<uint32_t>(pos);
+  uint32_t pair;
+  std::memcpy(&pair, values + index, 4);
+  int32_t s0 = static_cast<int16_t>(pair);
+  int32_t s1 = static_cast<int16_t>(pair >> 16);
+  return 32 * s0 + static_cast<int32_t>((static_cast<int64_t>(s1 - s0) * (fraction >> 1)) >> 26);
+}
+
 // Mixes m frames from the 32.32 position pos; returns the new position.
 // The volumes advance by their ramp steps every frame.
 int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, int64_t step, Voice& v) {
   int32_t left = v.leftVolume, right = v.rightVolume;
   const int32_t leftStep = v.leftRampStep, rightStep = v.rightRampStep;
-  if (left == 0 && right == 0 && leftStep == 0 && rightStep == 0) {
-    return pos + step * static_cast<int64_t>(m); // silent: only the position moves
+  if (leftStep == 0 && rightStep == 0) {
+    if (left == 0 && right == 0) return pos + step * static_cast<int64_t>(m); // silent: only the position moves
+    const int64_t l = left, r = right;
+    for (uint32_t i = 0; i < m; i++) {
+      int64_t s = Interpolate(values, pos);
+      out[2 * i] = AddWrapped(out[2 * i], Scale(s * l));
+      out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(s * r));
+      pos += step;
+    }
+    return pos;
   }
   for (uint32_t i = 0; i < m; i++) {
-    int32_t index = static_cast<int32_t>(pos >> 32);
-    uint32_t fraction = static_cast<uint32_t>(pos);
-    int32_t s0 = values[index];
-    int32_t s1 = values[index + 1];
-    int32_t s = 32 * s0 + static_cast<int32_t>((static_cast<int64_t>(s1 - s0) * (fraction >> 1)) >> 26);
-    out[2 * i] = AddWrapped(out[2 * i], Scale(static_cast<int64_t>(s) * left));
-    out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(static_cast<int64_t>(s) * right));
+    int64_t s = Interpolate(values, pos);
+    out[2 * i] = AddWrapped(out[2 * i], Scale(s * left));
+    out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(s * right));
     right += rightStep;
     left += leftStep;
     pos += step;

@@ -130,20 +130,18 @@ bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
 } // namespace
 
 uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
-  uint32_t leftSum = 0, rightSum = 0;
+  uint32_t sums[2] = {0, 0};
   for (uint32_t i = 0; i < BlockFrames * 2; i++) {
-    int64_t a = mix[i];
-    int64_t m = ((a < 0 ? -a : a) + 4080) / 8160;
-    if (m > 32767) m = 32767;
-    m = m * masterVolume / 32768;
-    out[i] = static_cast<int16_t>(a < 0 ? -m : m);
-    if (i & 1) {
-      rightSum += static_cast<uint32_t>(m);
-    } else {
-      leftSum += static_cast<uint32_t>(m);
-    }
+    int32_t a = mix[i];
+    // |a| / 8160 rounded half up, limited to 32767, at the master volume.
+    uint32_t magnitude = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
+    uint32_t m = (magnitude + 4080u) / 8160u;
+    m = m > 32767u ? 32767u : m;
+    m = (m * masterVolume) >> 15;
+    out[i] = static_cast<int16_t>(a < 0 ? -static_cast<int32_t>(m) : static_cast<int32_t>(m));
+    sums[i & 1] += m;
   }
-  return ((leftSum / 1024) << 16) | (rightSum / 1024);
+  return ((sums[0] / 1024) << 16) | (sums[1] / 1024);
 }
 
 uint32_t VolumeFactor(uint32_t level) { return VolumeTable[level > 25 ? 25 : level]; }
