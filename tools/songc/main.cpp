@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   }
   Song song;
   if (!ParseSong(argv[1], song)) return 1;
+  ApplySongGain(song);
   SynthesiseInstruments(song);
   std::vector<uint8_t> xm = WriteXm(song);
   std::ofstream out(argv[2], std::ios::binary);

@@ -301,19 +301,21 @@ void ParseInstrumentLine(Parser& p, Instrument& ins, const std::vector<std::stri
 }
 
 // A phrase reference in a pattern: name, then optionally +N or -N (transposed
-// by N semitones), @instrument (its notes played by another instrument) and
-// >N (delayed by N rows inside the phrase, the end wrapping round to the
-// start: an echo).
+// by N semitones), @instrument (its notes played by another instrument), >N
+// (delayed by N rows inside the phrase, the end wrapping round to the start:
+// an echo) and :vNN (every note without a volume of its own played at NN).
 bool ResolvePhrase(Parser& p, const std::string& ref, std::vector<Cell>& cells) {
-  size_t cut = ref.find_first_of("+-@>");
+  size_t cut = ref.find_first_of("+-@>:");
   std::string name = ref.substr(0, cut);
   int transpose = 0, delay = 0, instrument = -1;
+  uint8_t volume = 0;
   while (cut != std::string::npos) {
-    size_t next = ref.find_first_of("+-@>", cut + 1);
+    size_t next = ref.find_first_of("+-@>:", cut + 1);
     std::string part = ref.substr(cut, next == std::string::npos ? std::string::npos : next - cut);
     bool good = true;
     if (part[0] == '+' || part[0] == '-') good = ParseInt(part, transpose);
     else if (part[0] == '>') good = ParseInt(part.substr(1), delay) && delay >= 0;
+    else if (part[0] == ':') good = ParseVolumeColumn(part.substr(1), volume) && volume >= 0x10 && volume <= 0x50;
     else {
       auto it = p.instrumentIndex.find(part.substr(1));
       good = it != p.instrumentIndex.end();
@@ -334,6 +336,7 @@ bool ResolvePhrase(Parser& p, const std::string& ref, std::vector<Cell>& cells) 
       c.note = (uint8_t)note;
     }
     if (instrument >= 0 && c.instrument) c.instrument = (uint8_t)instrument;
+    if (volume && c.note >= 1 && c.note <= 96 && c.volume == 0) c.volume = volume;
     cells.push_back(c);
   }
   return true;
@@ -431,6 +434,10 @@ bool ParseSong(const std::string& path, Song& song) {
       song.title = words[1];
     } else if (key == "tempo" && words.size() == 2 && ParseInt(words[1], v) && v >= 32 && v <= 255) {
       song.tempo = v;
+    } else if (key == "gain" && words.size() == 2) {
+      double db;
+      if (!ParseNumber(words[1], db) || db < -24.0 || db > 12.0) p.Error("gain is in dB, -24..12");
+      song.gainDb = db;
     } else if (key == "speed" && words.size() == 2 && ParseInt(words[1], v) && v >= 1 && v <= 31) {
       song.speed = v;
     } else if (key == "frequencies" && words.size() == 2 && (words[1] == "linear" || words[1] == "amiga")) {
@@ -448,7 +455,7 @@ bool ParseSong(const std::string& path, Song& song) {
       state = InInstrument;
     } else if (key == "phrase" && (words.size() == 2 || words.size() == 3)) {
       if (p.phrases.count(words[1])) p.Error("phrase '" + words[1] + "' defined twice");
-      if (words[1].find_first_of("+-=") != std::string::npos) p.Error("a phrase name may not contain + - =");
+      if (words[1].find_first_of("+-=@>:") != std::string::npos) p.Error("a phrase name may not contain + - = @ > :");
       phrase = &p.phrases[words[1]];
       phraseInstrument = 0;
       if (words.size() == 3) {
@@ -487,4 +494,16 @@ bool ParseSong(const std::string& path, Song& song) {
     p.Error("a song needs channels, instruments and an order");
   }
   return p.ok;
+}
+
+void ApplySongGain(Song& song) {
+  double factor = std::pow(10.0, song.gainDb / 20.0);
+  auto scale = [&](int v) { return std::clamp((int)std::lround(v * factor), 0, 64); };
+  for (Instrument& ins : song.instruments) ins.volume = scale(ins.volume);
+  for (Pattern& pattern : song.patterns) {
+    for (Cell& c : pattern.cells) {
+      if (c.volume >= 0x10 && c.volume <= 0x50) c.volume = (uint8_t)(0x10 + scale(c.volume - 0x10));
+      if (c.effect == 0x0C) c.parameter = (uint8_t)scale(std::min<int>(c.parameter, 64));
+    }
+  }
 }

@@ -88,6 +88,7 @@ struct Pattern {
 struct Song {
   std::string title;
   int speed = 6, tempo = 125;
+  double gainDb = 0.0;  // whole-song level change, applied to every volume
   bool linear = true;
   std::vector<std::string> channels;
   std::vector<Instrument> instruments;
@@ -98,6 +99,9 @@ struct Song {
 
 // Parses a song source; on error prints "file:line: message" and returns false.
 bool ParseSong(const std::string& path, Song& song);
+// Applies the song's gain to the instruments' volumes and to the volumes set
+// in the patterns (volume column and effect C).
+void ApplySongGain(Song& song);
 // Renders every instrument's sample from its synthesis parameters.
 void SynthesiseInstruments(Song& song);
 // Serialises the song as an XM module.

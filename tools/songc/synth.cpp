@@ -204,9 +204,10 @@ void Synthesise(Instrument& ins) {
     loopLength = end - loopStart;
     x.resize(end);
   }
-  // One-shots end in silence: a short fade-out over the last 2 ms.
+  // One-shots end in silence: a fade-out over the last tenth of the sound
+  // (at least 2 ms), so that a tail cut by the sample's end does not click.
   if (spec.loop == LoopKind::None && spec.cycle == 0) {
-    size_t fade = std::min(x.size(), (size_t)(0.002 * spec.rate));
+    size_t fade = std::min(x.size(), std::max((size_t)(0.002 * spec.rate), x.size() / 10));
     for (size_t i = 0; i < fade; ++i) x[x.size() - 1 - i] *= (double)i / (double)fade;
   }
   double peak = 1e-9;
