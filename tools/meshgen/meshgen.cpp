@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -61,10 +62,15 @@ std::vector<uint8_t> Atlas::Bytes(bool alpha) const {
 }
 
 Material AddRamp(Atlas& atlas, Colour dark, Colour light, float gloss) {
-  const int u0 = atlas.nextRamp;
-  atlas.nextRamp += RampWidth;
-  for (int v = 0; v < atlas.size; v++) {
-    float b = static_cast<float>(v) / (atlas.size - 1);
+  const int slot = atlas.nextRamp++;
+  if (slot >= MaxRamps) {
+    std::fprintf(stderr, "meshgen: more than %d shading strips in one atlas\n", MaxRamps);
+    std::abort();
+  }
+  const int u0 = (slot / RampsPerColumn) * RampWidth;
+  const int v0 = (slot % RampsPerColumn) * RampLength;
+  for (int v = v0; v < v0 + RampLength; v++) {
+    float b = std::clamp(static_cast<float>(v - v0 - RampMargin) / (RampLength - 1 - 2 * RampMargin), 0.0f, 1.0f);
     Colour c = Mix(dark, light, b);
     if (gloss > 0 && b > 0.7f) {
       float h = (b - 0.7f) / 0.3f;
@@ -74,8 +80,8 @@ Material AddRamp(Atlas& atlas, Colour dark, Colour light, float gloss) {
   }
   Material m;
   m.u = u0 + RampWidth * 0.5f;
-  m.v0 = 0.5f;
-  m.v1 = atlas.size - 0.5f;
+  m.v0 = v0 + RampMargin + 0.5f;
+  m.v1 = v0 + RampLength - RampMargin - 0.5f;
   return m;
 }
 

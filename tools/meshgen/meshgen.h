@@ -56,7 +56,7 @@ constexpr float AtlasFiller = 128.0f / 255.0f;
 struct Atlas {
   int size = 256;
   std::vector<float> rgba; // size * size * 4, indexed by (u * size + v)
-  int nextRamp = 0;        // next free strip row for AddRamp
+  int nextRamp = 0;        // next free strip for AddRamp (0..MaxRamps - 1)
 
   explicit Atlas(int edge);
   void Put(int u, int v, Colour c, float alpha = 1.0f);
@@ -74,8 +74,18 @@ struct Material {
   float flatLevel = 0;
 };
 
-// Shading strips are RampWidth rows of the atlas, taken from u = 0 upwards.
-constexpr int RampWidth = 4;
+// Shading strips: RampWidth rows of the atlas wide and RampLength texels
+// long, eight to a column of u = 0..63, sixteen in all. Small curved parts
+// far away are made of tiny triangles whose corners sit at different places
+// on their strip, which makes OpenGL pick small mipmap levels there; short,
+// wide strips keep those levels free of their neighbours' colours (the
+// filtering between the texels of a strip keeps the shading smooth). The
+// margins hold the end colours.
+constexpr int RampWidth = 32;
+constexpr int RampLength = 32;
+constexpr int RampsPerColumn = 8;
+constexpr int RampMargin = 5;
+constexpr int MaxRamps = 16;
 
 // A strip from the colour at darkness to the colour in full light; gloss adds
 // a white highlight near the light end (paint, chrome).
