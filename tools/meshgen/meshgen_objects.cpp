@@ -59,7 +59,7 @@ void MakeTyreWall(ObjectArt& art) {
       float x = -0.84f + col * 0.42f + layer * 0.21f;
       float z = layer == 0 ? 0.18f : -0.18f;
       for (int level = 0; level < 4; level++) {
-        const Material& paint = level % 2 == 0 ? (col % 2 == 0 ? red : white) : black;
+        const Material& paint = level % 2 == 1 ? (col % 2 == 0 ? red : white) : black; // painted on top
         m.Ring(V(x, level * h, z), r, r * 0.5f, h * 0.98f, 10, paint, paint, hole);
       }
     }
