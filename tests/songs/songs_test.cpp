@@ -26,6 +26,16 @@ struct XmCell {
   uint8_t note = 0, instrument = 0, volume = 0, effect = 0, parameter = 0;
 };
 
+struct XmEnvelope {
+  std::vector<std::pair<int, int>> points;
+  int sustain = 0, loopStart = 0, loopEnd = 0, type = 0;
+};
+
+struct XmInstrument {
+  XmEnvelope volume, panning;
+  int vibratoDepth = 0, fadeout = 0;
+};
+
 struct XmSample {
   uint32_t length = 0, loopStart = 0, loopLength = 0;  // in samples
   uint8_t type = 0;
@@ -43,6 +53,7 @@ struct XmFile {
   std::vector<int> rows;
   std::vector<std::vector<XmCell>> patterns;
   std::vector<XmSample> samples;
+  std::vector<XmInstrument> instruments;
   std::vector<uint32_t> instrumentHeaderSizes, sampleHeaderSizes;
 };
 
@@ -111,6 +122,33 @@ XmFile ParseXm(const std::vector<uint8_t>& bytes) {
     uint32_t sampleCount = r.U16();
     uint32_t sampleHeaderSize = r.U32();
     xm.sampleHeaderSizes.push_back(sampleHeaderSize);
+    XmInstrument ins;
+    r.at = start + 129;
+    std::pair<int, int> points[2][12];
+    for (auto& envelope : points) {
+      for (auto& point : envelope) {
+        point.first = (int)r.U16();
+        point.second = (int)r.U16();
+      }
+    }
+    int counts[2] = {(int)r.U8(), (int)r.U8()};
+    XmEnvelope* envelopes[2] = {&ins.volume, &ins.panning};
+    for (int e = 0; e < 2; ++e) {
+      envelopes[e]->points.assign(points[e], points[e] + std::min(counts[e], 12));
+      if (counts[e] > 12) xm.error = "more than 12 envelope points";
+    }
+    for (XmEnvelope* e : envelopes) {
+      e->sustain = (int)r.U8();
+      e->loopStart = (int)r.U8();
+      e->loopEnd = (int)r.U8();
+    }
+    ins.volume.type = (int)r.U8();
+    ins.panning.type = (int)r.U8();
+    r.at = start + 237;
+    ins.vibratoDepth = (int)r.U8();
+    r.U8();
+    ins.fadeout = (int)r.U16();
+    xm.instruments.push_back(ins);
     r.at = start + size;
     std::vector<XmSample> own;
     for (uint32_t s = 0; s < sampleCount; ++s) {
@@ -269,6 +307,41 @@ TEST(Songs, UseEveryKindOfSample) {
     for (const XmSample& s : xm.samples) kinds.insert(s.type);
   }
   for (int type : {0x00, 0x01, 0x02, 0x10, 0x11, 0x12}) EXPECT_TRUE(kinds.count(type)) << "sample type " << type;
+}
+
+// Envelopes are well formed, and between them the songs' instruments use
+// sustained and looped volume envelopes, panning envelopes, fadeout and
+// auto-vibrato.
+TEST(Songs, UseEveryInstrumentFeature) {
+  std::set<std::string> used;
+  for (const char* file : {"menu.xm", "race.xm"}) {
+    XmFile xm = ParseXm(ReadFile(std::string(SONG_DIR) + "/" + file));
+    ASSERT_EQ(xm.error, "");
+    for (const XmInstrument& ins : xm.instruments) {
+      for (const XmEnvelope* e : {&ins.volume, &ins.panning}) {
+        if (!(e->type & 1)) continue;
+        int n = (int)e->points.size();
+        ASSERT_GE(n, 2) << file;
+        for (int i = 1; i < n; ++i) EXPECT_GT(e->points[i].first, e->points[i - 1].first) << file;
+        for (const auto& point : e->points) EXPECT_LE(point.second, 64) << file;
+        if (e->type & 2) {
+          EXPECT_LT(e->sustain, n) << file;
+        }
+        if (e->type & 4) {
+          EXPECT_LE(e->loopStart, e->loopEnd) << file;
+          EXPECT_LT(e->loopEnd, n) << file;
+        }
+      }
+      if (ins.volume.type & 2) used.insert("volume sustain");
+      if (ins.volume.type & 4) used.insert("volume loop");
+      if (ins.panning.type & 1) used.insert("panning envelope");
+      if (ins.fadeout > 0) used.insert("fadeout");
+      if (ins.vibratoDepth > 0) used.insert("auto-vibrato");
+    }
+  }
+  for (const char* feature : {"volume sustain", "volume loop", "panning envelope", "fadeout", "auto-vibrato"}) {
+    EXPECT_TRUE(used.count(feature)) << feature;
+  }
 }
 
 // Between them the songs use the whole effect set of the player.
