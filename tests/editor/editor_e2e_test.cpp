@@ -322,6 +322,8 @@ TEST_F(EditorGame, ControlsChangeExactlyTheCursorCell) {
   Control(TileSet);
   Control(TileTurnLeft);     // (3 + 2) % 4 = 1 -> 0
   Control(TileTurnLeft);     // 0 -> 3
+  Control(TileTurnRight);    // 3 -> 0
+  Control(TileTurnLeft);     // 0 -> 3
   Control(ColUp, 15);        // stops at 11
   Control(SetColmap);
   Control(MeshUp, 6);        // stops at 4
