@@ -8,20 +8,32 @@
 #include <cstdint>
 
 // ---- display and frame --------------------------------------------------
+// Engine start-up, before everything else: the "info" credit box when the first
+// command-line parameter is exactly "info", the empty glyph table and fog
+// colour, the shared quadric.
 void InitEngine();
+// Asks "Fullscreen?" (caption: title), opens the window with its GL context,
+// turns the depth test on, selects the whole-screen 2D projection, clears and
+// presents once. Without any window the program ends with exit code 1.
 void OpenScreen(int width, int height, int depth, const char* title);
 void SetClearColor(float r, float g, float b, float a);
 void ClearScreen();
 void FlipScreen();
-int ScreenIsActive();
+int ScreenIsActive(); // 1 while the window has the input focus
 void DisableVSync();
 void EnableVSync();
+// Pixel projection, origin top-left, y down; modelview reset; depth test off.
 void Begin2D(int width, int height);
+// Whole-screen viewport and pixel projection (depth 0..100); modelview reset.
 void Begin2DScreen();
+// Viewport and perspective (far plane before field of view); depth test on.
+// The modelview matrix is selected but not reset.
 void Begin3D(int width, int height, float farPlane, float fov);
 void EnableCulling();
 void DisableCulling();
+// Alpha test (greater than 0.05) and blending with source alpha on.
 void BeginBlend();
+// Alpha test off; blending stays on with the factors (destination alpha, zero).
 void EndBlend();
 void WireframeOn();
 void WireframeOff();
@@ -29,27 +41,46 @@ void SetLineWidth(float width);
 void CloseScreen();
 
 // ---- textures -------------------------------------------------------------
+// Loads a headerless size x size RGB (LoadTexture) or RGBA (LoadTextureAlpha)
+// file. clamp not 0: clamp to the edge, else repeat. filter 0 nearest, 1
+// linear, 2 linear with mipmaps, other: no image. A short file is padded with
+// zero bytes, a long one's surplus ignored. Returns the texture name (left
+// bound), 0 when the file cannot be opened.
 int LoadTexture(const char* path, int size, int clamp, int filter);
 int LoadTextureAlpha(const char* path, int size, int clamp, int filter);
+// Enables texturing and binds the texture; 0 draws plain colour.
 void BindTexture(int texture);
 
 // ---- meshes ---------------------------------------------------------------
+// Mesh files: triangles of 8 little-endian floats per vertex (normal x y z,
+// t, s, position x y z); bytes after the last whole 96-byte triangle ignored.
+// Compiles the mesh, positions scaled, into a display list; 0 when the file
+// cannot be opened.
 int LoadMeshList(const char* path, float scale);
+// Draws a list turned by rz, ry, rx (degrees) and moved to (x, y, z); the
+// modelview matrix is the same afterwards.
 void DrawList(int list, float x, float y, float z, float rx, float ry, float rz);
 // Mesh block: 32-bit length n followed by the file's n bytes; nullptr = none.
 const void* LoadMeshData(const char* path);
 void DrawMeshData(const void* block, float scale);
 
 // ---- 2D overlay -----------------------------------------------------------
+// Sprites show the texture transposed (t left to right, s top to bottom) with
+// an alpha test above 0.1; afterwards colour white, texturing and alpha test
+// off, texture 0 bound. Negative sizes mirror.
 void DrawSprite(int texture, float x, float y, float w, float h);
 void DrawSpriteEx(int texture, float x, float y, float w, float h, float r, float g, float b, float a);
+// A filled rectangle in the colour; the colour is white afterwards.
 void DrawRect(int x1, int y1, int x2, int y2, float r, float g, float b, float a);
+// A quad in the current colour, no state change.
 void DrawQuad2D(int x, int y, int w, int h);
+// 1 when x <= px <= x + w and y <= py <= y + h (both edges inside), else 0.
 int PointInRect(int x, int y, int w, int h, int px, int py);
 
 // ---- bitmap font ----------------------------------------------------------
 constexpr int FontCount = 21;
 constexpr int FontCodes = 121;
+// Glyph texture per font and character code; 0 = no glyph.
 extern int GlyphTable[FontCount][FontCodes];
 // Cuts the 320 x 48 font picture (a BMP file image in memory) into 60 glyph
 // textures for codes 32..91 of the font. The first form takes the image's
@@ -63,6 +94,9 @@ void CreateBitmapFont(int font, const void* bmpImage, size_t imageSize, int scan
 // for LoadTexture; clamp not 0 clamps to the edge, 0 repeats.
 int TextureFromImage(const uint8_t* rgb, int width, int height, uint32_t keyColour, int scanMode, int filter,
                      int clamp);
+// Draws each byte of text as a tinted sprite of glyphWidth x glyphHeight, the
+// i-th (from 1) at x + i * glyphWidth + 1; a code without a glyph is a solid
+// quad in the colour.
 void DrawText(int font, const char* text, int x, int y, int glyphWidth, int glyphHeight,
               float r, float g, float b, float a);
 // The embedded font picture (a 1-bit BMP file image).
@@ -77,18 +111,28 @@ void RotateZ(float angle);
 void Translate(float x, float y, float z);
 void PushMatrix();
 void PopMatrix();
+// Degrees times the single-precision pi / 180, the function taken in extended
+// precision, the result rounded to float.
 float CosDeg(float angle);
 float SinDeg(float angle);
+// Linear fog between the two eye distances; colour, density and hint untouched.
 void EnableFog(float start, float end);
 void SetFogColor(float r, float g, float b, float a);
 void DisableFog();
+// GLU cylinder along +z from 0 to height, slices and stacks rounded to the
+// nearest integer (halves to even); texture coordinates around and along it.
 void DrawCylinder(double baseRadius, double topRadius, float height, float slices, float stacks);
+// Textured cube of six counter-clockwise quads: front, back, top, bottom,
+// right, left.
 void DrawCube(float x, float y, float z, float half);
+// Immediate-mode quads: TexCoord then Vertex per corner.
 void BeginQuads();
 void TexCoord(float s, float t);
 void Vertex(float x, float y, float z);
 void EndPrimitive();
 
 // ---- reading the picture back (tests, demo screenshots, benchmark) ----------
-// Reads the back buffer as RGB rows, row 0 at the top; returns width*height*3 bytes.
+// Reads the picture being drawn (the back buffer, or the off-screen picture of
+// the letterboxed full screen) into rgbOut: width * height * 3 bytes of RGB,
+// row 0 at the top.
 void ReadScreenPixels(int width, int height, uint8_t* rgbOut);

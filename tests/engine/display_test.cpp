@@ -2,6 +2,7 @@
 // state OpenScreen leaves, the projections, blending, culling, wireframe,
 // presenting, focus, the swap interval and closing.
 #include <cmath>
+#include <cstdlib>
 
 #include "tests/engine/gl_window.h"
 
@@ -188,6 +189,26 @@ TEST_F(DisplayTest, CloseScreenClosesTheWindowAndIsSafeTwice) {
   EXPECT_FALSE(GameWindowExists());
   CloseScreen();
   EXPECT_FALSE(GameWindowExists());
+}
+
+// Opens the screen where there is no display at all (run in a child process).
+void OpenScreenWithoutDisplay() {
+  setenv("DISPLAY", ":31999", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  static char program[] = "engine_tests";
+  static char* argv[] = {program, nullptr};
+  InitPlatform(1, argv);
+  LoadInputScript("answer yes\n");
+  InitEngine();
+  OpenScreen(800, 600, 32, "Dashlings");
+  std::exit(0);
+}
+
+// Without any display to open a window on, the program says so and ends
+// with a failure code instead of drawing into nothing.
+TEST(DisplayDeathTest, NoWindowAtAllEndsWithAMessageAndCodeOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenScreenWithoutDisplay(), ::testing::ExitedWithCode(1), "no window");
 }
 
 }  // namespace

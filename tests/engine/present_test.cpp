@@ -33,4 +33,24 @@ TEST_F(DisplayTest, ClearAndFlipPresentTheFrame) {
   EXPECT_EQ(depth, 1.0f);
 }
 
+// The full screen on a display without an 800 x 600 mode draws into an
+// off-screen picture shown scaled; reading back still gives that picture.
+TEST_F(DisplayTest, FullScreenPictureReadsBackAndFillsTheDisplay) {
+  CloseScreen();
+  LoadInputScript("answer yes\n");
+  OpenScreen(TestWidth, TestHeight, 32, "Dashlings engine test");
+  ASSERT_TRUE(GameWindowExists());
+  SetClearColor(0, 0, 1, 1);
+  ClearScreen();
+  Begin2D(TestWidth, TestHeight);
+  DrawRect(0, 0, 1, 1, 1, 0, 0, 1);
+  DrawRect(799, 599, 800, 600, 0, 1, 0, 1);
+  auto screen = Screen();
+  EXPECT_EQ(At(screen, 0, 0), (Rgb{255, 0, 0}));
+  EXPECT_EQ(At(screen, 799, 599), (Rgb{0, 255, 0}));
+  EXPECT_EQ(At(screen, 400, 300), (Rgb{0, 0, 255}));
+  FlipScreen();
+  EXPECT_EQ(DisplayedPixelAtScreenCentre(), 0x0000ffu);
+}
+
 }  // namespace
