@@ -248,6 +248,8 @@ CarArt MakeHearse() {
   for (float sx : {-1.0f, 1.0f}) {
     m.Box(V(sx * 0.88f - 0.1f, 0.66f, -3.07f), V(sx * 0.88f + 0.1f, 0.84f, -2.95f), lamp); // headlamps
     m.Box(V(sx * 0.82f - 0.1f, 0.62f, 2.36f), V(sx * 0.82f + 0.1f, 0.98f, 2.45f), red); // tail lamps
+    // Chrome drip rails along the roof's edges outline the car from above.
+    m.Box(V(sx * 0.78f - 0.04f, 1.93f, -0.60f), V(sx * 0.78f + 0.04f, 1.975f, 2.20f), chrome);
   }
   m.Box(V(-0.02f, 0.98f, -2.95f), V(0.02f, 1.06f, -2.7f), chrome); // bonnet ornament
 
