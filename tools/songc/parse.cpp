@@ -290,10 +290,10 @@ void ParseInstrumentLine(Parser& p, Instrument& ins, const std::vector<std::stri
       std::string k = words[i].substr(0, eq);
       if (eq == std::string::npos || !ParseInt(words[i].substr(eq + 1), value) || value < 0 || value > 255) {
         p.Error("bad autovibrato setting '" + words[i] + "'");
-      } else if (k == "type") ins.vibratoType = value;
+      } else if (k == "type" && value <= 3) ins.vibratoType = value;  // FastTracker 2's ranges
       else if (k == "sweep") ins.vibratoSweep = value;
-      else if (k == "depth") ins.vibratoDepth = value;
-      else if (k == "rate") ins.vibratoRate = value;
+      else if (k == "depth" && value <= 15) ins.vibratoDepth = value;
+      else if (k == "rate" && value <= 63) ins.vibratoRate = value;
       else p.Error("bad autovibrato setting '" + words[i] + "'");
     }
   }
