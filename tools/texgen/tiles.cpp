@@ -29,7 +29,7 @@ struct Materials {
 Materials Make() {
   Materials m;
   m.asphalt = Symmetrize(FbmField(N, 8, 4, 11));
-  m.sand = Symmetrize(FbmField(N, 4, 5, 21));
+  m.sand = Symmetrize(FbmField(N, 8, 4, 21));
   m.grass = Symmetrize(FbmField(N, 8, 4, 31));
   m.dirt = Symmetrize(FbmField(N, 4, 5, 41));
   m.snow = Symmetrize(FbmField(N, 4, 4, 51));
@@ -79,8 +79,8 @@ Color Asphalt(int x, int y) {
 Color Sand(int x, int y) {
   const Materials& m = M();
   float f = m.sandFine.at(x, y), med = m.sand.at(x, y);
-  Color c = Mix(Rgb(214, 188, 136), Rgb(196, 166, 112), Clamp01(0.5f + med * 0.9f));
-  c = Add(c, f * 8);
+  Color c = Mix(Rgb(212, 186, 134), Rgb(200, 172, 118), Clamp01(0.5f + med * 0.8f));
+  c = Add(c, f * 9 + Rand01(x / 2, y / 2, 216) * 6 - 3);
   if (Rand01(x, y, 202) > 0.992f) c = Scale(c, 0.78f);
   return c;
 }
@@ -433,18 +433,17 @@ Image PaintBarrier(int kind) {
       // w < 0 on the grass side, > 0 on the sand side (towards the road).
       Color ground = w < 0 ? Grass(x, y) : Sand(x, y);
       Color c = ground;
-      if (w > 8) c = Scale(c, 1 - 0.35f * Clamp01((15 - w) / 6)); // shadow on the sand
-      float inWall = 8 - std::fabs(w);
-      if (inWall > -1) {
-        float local = std::fmod(along + StripePeriod * 64 + 8, StripePeriod);
-        bool red = local < 16;
-        Color wall = red ? Rgb(206, 40, 34) : Rgb(240, 240, 236);
-        float joint = std::min({local, std::fabs(local - 16), StripePeriod - local});
-        wall = Mix(wall, Rgb(60, 56, 56), 0.7f * Clamp01(1.3f - joint));
-        wall = Scale(wall, 1.02f - 0.012f * w); // lit from the north
-        float rim = 8 - std::fabs(w);
-        wall = Mix(wall, Rgb(46, 42, 42), Clamp01(1.6f - rim) * 0.8f);
-        c = Mix(c, wall, Clamp01(inWall + 0.5f));
+      if (w > 6) c = Scale(c, 1 - 0.4f * Clamp01((14 - w) / 6)); // shadow on the sand
+      // A wall of tyres: one tyre every 16 pixels along the wall, touching
+      // its neighbours, each a black ring round a dark hole.
+      float local = std::fmod(along + 16 * 64, 16.0f);
+      float r = std::hypot(local - 8, w);
+      float tyre = r - 7.6f;
+      if (tyre < 1) {
+        Color rubber = Add(Rgb(34, 34, 38), M().asphaltFine.at(x, y) * 6 - w * 1.2f);
+        rubber = Mix(rubber, Rgb(70, 70, 76), Clamp01(1 - std::fabs(r - 5.5f) / 1.2f) * 0.6f); // tread ring
+        rubber = Mix(rubber, Rgb(12, 12, 14), Cover(r - 2.8f));                               // the hole
+        c = Mix(c, rubber, Cover(tyre));
       }
       img.at(x, y) = c;
     }
