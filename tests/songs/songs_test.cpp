@@ -379,8 +379,10 @@ TEST(Songs, EmbeddedArraysEqualTheBuiltFiles) {
   EXPECT_EQ(std::vector<uint8_t>(RaceSong, RaceSong + RaceSongLength), race);
 }
 
-int RunSongc(const std::string& args) {
-  std::string command = std::string(SONGC) + " " + args + " 2>" + TEST_TMP + "/songc_errors.txt";
+// Runs the compiler with its messages going to errors (a file in TEST_TMP);
+// every test uses files of its own, as ctest runs them side by side.
+int RunSongc(const std::string& args, const std::string& errors) {
+  std::string command = std::string(SONGC) + " " + args + " 2>" + TEST_TMP + "/" + errors;
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -388,7 +390,7 @@ int RunSongc(const std::string& args) {
 TEST(Songc, CompilesTheSameBytesEveryTime) {
   for (const char* name : {"menu", "race"}) {
     std::string out = std::string(TEST_TMP) + "/again_" + name + ".xm";
-    ASSERT_EQ(RunSongc(std::string(SONG_SOURCES) + "/" + name + ".song " + out), 0);
+    ASSERT_EQ(RunSongc(std::string(SONG_SOURCES) + "/" + name + ".song " + out, "again_errors.txt"), 0);
     EXPECT_EQ(ReadFile(out), ReadFile(std::string(SONG_DIR) + "/" + name + ".xm")) << name;
   }
 }
@@ -415,8 +417,8 @@ TEST(Songc, ReportsFaultsWithTheirLine) {
   for (const Case& c : cases) {
     std::string path = std::string(TEST_TMP) + "/bad.song";
     std::ofstream(path) << head << c.body;
-    EXPECT_EQ(RunSongc(path + " " + TEST_TMP + "/bad.xm"), 1) << c.body;
-    std::vector<uint8_t> err = ReadFile(std::string(TEST_TMP) + "/songc_errors.txt");
+    EXPECT_EQ(RunSongc(path + " " + TEST_TMP + "/bad.xm", "bad_errors.txt"), 1) << c.body;
+    std::vector<uint8_t> err = ReadFile(std::string(TEST_TMP) + "/bad_errors.txt");
     std::string text(err.begin(), err.end());
     EXPECT_NE(text.find("bad.song:" + std::to_string(c.line) + ": "), std::string::npos) << text;
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
