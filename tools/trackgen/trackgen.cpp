@@ -286,7 +286,8 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> fresh = Encode(), current, previous;
   bool exists = Read(argv[1], current);
   bool hadReference = Read(argv[2], previous);
-  if (!exists || current == fresh || (hadReference && current == previous)) {
+  // An empty file holds no track (the game creates one when it finds none).
+  if (!exists || current.empty() || current == fresh || (hadReference && current == previous)) {
     if (!(exists && current == fresh) && !Write(argv[1], fresh)) {
       std::fprintf(stderr, "trackgen: cannot write %s\n", argv[1]);
       return 1;
