@@ -16,6 +16,7 @@ using namespace paint;
 
 constexpr int S = 1024;
 const Color Fog = Rgb(195, 207, 208);
+const Color Meadow = Rgb(132, 166, 122); // grass seen through the fog
 
 }  // namespace
 
@@ -42,7 +43,10 @@ Image PaintSky() {
         Color cloud = Mix(Rgb(255, 255, 255), Rgb(176, 186, 204), Clamp01(0.5f + (n2 - n) * 6));
         c = Mix(c, cloud, density * 0.92f);
       } else {
-        c = Mix(Fog, Rgb(210, 221, 226), Clamp01((t - 0.44f) / 0.06f));
+        // Far meadows in the haze, just above where the fogged ground ends,
+        // fading into the plain fog colour further down.
+        c = Mix(Fog, Meadow, Clamp01((t - 0.36f) / 0.08f));
+        c = Mix(c, Rgb(200, 214, 216), Clamp01((t - 0.47f) / 0.04f));
       }
       // Distant hills, then a nearer tree line, both hazy.
       if (t < hills + 0.01f) {
@@ -55,8 +59,8 @@ Image PaintSky() {
         Color tree = Mix(Rgb(96, 128, 104), Rgb(118, 146, 126), Clamp01(0.5f + 0.5f * PeriodicNoise(px / 3, t * 300, 341, 406)));
         c = Mix(c, tree, cover);
       }
-      // Below the horizon everything fades into the fog.
-      if (t < 0.52f) c = Mix(c, Fog, Clamp01((0.52f - t) / 0.07f));
+      // Below the tree line everything fades into the hazy meadow.
+      if (t < 0.515f) c = Mix(c, Mix(Fog, Meadow, Clamp01((t - 0.36f) / 0.08f)), Clamp01((0.515f - t) / 0.02f));
       img.at(x, y) = c;
     }
   }

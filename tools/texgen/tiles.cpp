@@ -87,10 +87,13 @@ Color Sand(int x, int y) {
 
 Color Grass(int x, int y) {
   const Materials& m = M();
-  float f = m.grassFine.at(x, y), med = m.grass.at(x, y), moss = m.moss.at(x, y);
-  Color c = Mix(Rgb(62, 118, 44), Rgb(98, 140, 52), Clamp01(0.5f + med));
-  c = Add(c, f * 10 + moss * 8);
-  if (Rand01(x, y, 203) > 0.97f) c = Mix(c, Rgb(140, 176, 80), 0.5f); // blade tips
+  float f = m.grassFine.at(x, y), med = m.grass.at(x, y);
+  // Short blades: fine noise stretched a little along a per-pixel direction,
+  // over a gentle colour wash that the symmetric field keeps seamless.
+  float blade = (Rand01(x / 2, y, 217) + Rand01(x, y / 2, 218)) - 1;
+  Color c = Mix(Rgb(66, 120, 46), Rgb(88, 134, 50), Clamp01(0.5f + med * 0.5f));
+  c = Add(c, f * 7 + blade * 9);
+  if (Rand01(x, y, 203) > 0.975f) c = Mix(c, Rgb(136, 172, 78), 0.5f); // blade tips
   return c;
 }
 
@@ -169,17 +172,16 @@ Color Flowers(int x, int y) {
 
 Color Pebbles(int x, int y) {
   Color c = Sand(x, y);
-  for (int j = 0; j < 6; j++)
-    for (int i = 0; i < 6; i++) {
-      if (Rand01(i, j, 211) < 0.4f) continue;
-      float cx = 12 + i * 21 + Rand01(i, j, 212) * 8, cy = 12 + j * 21 + Rand01(i, j, 213) * 8;
-      float r = 1.8f + Rand01(i, j, 214) * 3.2f;
-      float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-      float d = std::sqrt(dx * dx * 0.8f + dy * dy * 1.2f) - r;
-      c = Mix(c, Scale(c, 0.75f), Cover(std::sqrt((dx - 1) * (dx - 1) + (dy - 1.2f) * (dy - 1.2f)) - r)); // shadow
-      Color stone = Add(Rgb(150, 140, 128), (Rand01(i, j, 215) - 0.5f) * 40 - dy * 3);
-      c = Mix(c, stone, Cover(d));
-    }
+  // A few stones of mixed sizes anywhere in the cell, clear of its edges.
+  for (int i = 0; i < 14; i++) {
+    float cx = 10 + Rand01(i, 1, 212) * 108, cy = 10 + Rand01(i, 2, 213) * 108;
+    float r = 1.5f + Rand01(i, 3, 214) * Rand01(i, 4, 219) * 5;
+    float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+    float d = std::sqrt(dx * dx * 0.8f + dy * dy * 1.2f) - r;
+    c = Mix(c, Scale(c, 0.8f), Cover(std::sqrt((dx - 1) * (dx - 1) * 0.8f + (dy - 1.2f) * (dy - 1.2f) * 1.2f) - r));
+    Color stone = Add(Rgb(156, 146, 132), (Rand01(i, 5, 215) - 0.5f) * 40 - dy * 3);
+    c = Mix(c, stone, Cover(d));
+  }
   return c;
 }
 
@@ -433,16 +435,16 @@ Image PaintBarrier(int kind) {
       // w < 0 on the grass side, > 0 on the sand side (towards the road).
       Color ground = w < 0 ? Grass(x, y) : Sand(x, y);
       Color c = ground;
-      if (w > 6) c = Scale(c, 1 - 0.4f * Clamp01((14 - w) / 6)); // shadow on the sand
+      if (w > 10) c = Scale(c, 1 - 0.4f * Clamp01((21 - w) / 8)); // shadow on the sand
       // A wall of tyres: one tyre every 16 pixels along the wall, touching
       // its neighbours, each a black ring round a dark hole.
-      float local = std::fmod(along + 16 * 64, 16.0f);
-      float r = std::hypot(local - 8, w);
-      float tyre = r - 7.6f;
+      float local = std::fmod(along + 32 * 64, 32.0f);
+      float r = std::hypot(local - 16, w);
+      float tyre = r - 15.2f;
       if (tyre < 1) {
         Color rubber = Add(Rgb(34, 34, 38), M().asphaltFine.at(x, y) * 6 - w * 1.2f);
-        rubber = Mix(rubber, Rgb(70, 70, 76), Clamp01(1 - std::fabs(r - 5.5f) / 1.2f) * 0.6f); // tread ring
-        rubber = Mix(rubber, Rgb(12, 12, 14), Cover(r - 2.8f));                               // the hole
+        rubber = Mix(rubber, Rgb(74, 74, 80), Clamp01(1 - std::fabs(r - 11.5f) / 1.5f) * 0.6f); // tread ring
+        rubber = Mix(rubber, Rgb(12, 12, 14), Cover(r - 6.5f));                                // the hole
         c = Mix(c, rubber, Cover(tyre));
       }
       img.at(x, y) = c;
