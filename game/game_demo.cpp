@@ -49,7 +49,8 @@ std::string DemoFolder;
 struct DemoDriverState {
   int step;
   bool leftStart;   // has been far from the start cell
-  int lapDoneStep;  // step at which the lap was completed, 0 before
+  int laps;         // laps completed
+  int lapDoneStep;  // step at which the last lap was completed, 0 before
   int heldSteer;    // key held for steering: 0, KeyLeft or KeyRight
   int heldPedal;    // KeyUp, KeyDown or 0
 };
@@ -95,19 +96,22 @@ struct DemoEvent {
   const char* shot; // taken a second after the key
 };
 
+// Three seconds apart (240 steps), over about two laps of the standard track.
 constexpr DemoEvent DemoTimeline[] = {
     {1, KeyF1, "04-race-overhead-hearse"},
-    {560, KeyF2, "05-tilted-hearse"},
-    {1120, KeyF3, "06-angled-hearse"},
-    {1680, KeyF4, "07-chase-hearse"},
-    {2240, KeyF6, "08-chase-racer"},
-    {2800, KeyF7, "09-chase-oldtimer"},
-    {3360, KeyF3, "10-angled-oldtimer"},
-    {3920, KeyF6, "11-angled-racer"},
-    {4480, KeyF2, "12-tilted-racer"},
-    {5040, KeyF4, "13-chase-racer"},
-    {5600, KeyF5, "14-chase-hearse"},
+    {240, KeyF2, "05-tilted-hearse"},
+    {480, KeyF3, "06-angled-hearse"},
+    {720, KeyF4, "07-chase-hearse"},
+    {960, KeyF6, "08-chase-racer"},
+    {1200, KeyF7, "09-chase-oldtimer"},
+    {1440, KeyF3, "10-angled-oldtimer"},
+    {1680, KeyF6, "11-angled-racer"},
+    {1920, KeyF2, "12-tilted-racer"},
+    {2160, KeyF1, "13-overhead-racer"},
+    {2400, KeyF4, "14-chase-racer"},
+    {2640, KeyF5, "15-chase-hearse"},
 };
+constexpr int DemoLaps = 2;
 constexpr int DemoLongestRace = 8000; // 100 s: Escape even if no lap is done
 
 void DemoDriverStep() {
@@ -142,12 +146,14 @@ void DemoDriverStep() {
   // One lap: far from the start, then back at it.
   float fromStart = std::hypot(gx - 16.0f, gy - 11.0f);
   if (fromStart > 12.0f) d.leftStart = true;
-  if (d.leftStart && !d.lapDoneStep && fromStart < 2.0f) {
-    d.lapDoneStep = d.step;
-    std::printf("demo: lap completed in %.1f s\n", d.step / 80.0f);
+  if (d.leftStart && fromStart < 2.0f) {
+    d.leftStart = false;
+    d.laps++;
+    std::printf("demo: lap %d completed after %.1f s\n", d.laps, d.step / 80.0f);
     std::fflush(stdout);
+    if (d.laps == DemoLaps) d.lapDoneStep = d.step;
   }
-  if ((d.lapDoneStep && d.step == d.lapDoneStep + 60) || d.step == DemoLongestRace) Shot("15-finish");
+  if ((d.lapDoneStep && d.step == d.lapDoneStep + 60) || d.step == DemoLongestRace) Shot("16-finish");
   if ((d.lapDoneStep && d.step > d.lapDoneStep + 100) || d.step > DemoLongestRace + 40) {
     Hold(d.heldSteer, 0);
     Hold(d.heldPedal, 0);
