@@ -464,6 +464,7 @@ TEST_F(EditorGame, ExitAndEscapeReturnToTheMenuKeepingTheCursor) {
 }
 
 TEST_F(EditorGame, ColmapOverlayShowsTheSurfaceTypes) {
+  ASSERT_TRUE(fs::exists(game / "editor" / "coltype11.zkt")) << "the game content is not built";
   Start();
   EnterEditorFromMenu();
   Tap("Right", 5);
@@ -499,6 +500,7 @@ TEST_F(EditorGame, ColmapOverlayShowsTheSurfaceTypes) {
 
 TEST_F(EditorGame, TrackSavedAsTestMapIsTheOneTheRaceDrives) {
   // The script reports the rough-ground effect's state twice a second.
+  ASSERT_TRUE(fs::exists(game / "datsfx" / "002.wav")) << "the game content is not built";
   std::string script;
   for (int i = 0; i < 100; i++) script += "wait 500\neffect 4\n";
   Start(script);
