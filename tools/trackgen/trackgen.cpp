@@ -288,7 +288,8 @@ int main(int argc, char** argv) {
   bool hadReference = Read(argv[2], previous);
   // An empty file holds no track (the game creates one when it finds none).
   if (!exists || current.empty() || current == fresh || (hadReference && current == previous)) {
-    if (!(exists && current == fresh) && !Write(argv[1], fresh)) {
+    // Written even when unchanged, so that the build sees the file as new.
+    if (!Write(argv[1], fresh)) {
       std::fprintf(stderr, "trackgen: cannot write %s\n", argv[1]);
       return 1;
     }
