@@ -194,10 +194,12 @@ int LoadModule() {
   song.patternSlots = song.patternCount > highest + 1 ? song.patternCount : highest + 1;
   if (song.channelCount == 0 || song.channelCount > MaxSongChannels) return 0;
 
-  // One block for the voices, the channels, the pattern table and the instruments.
-  size_t voiceBytes = sizeof(Voice) * 2 * song.channelCount;
-  size_t channelBytes = sizeof(Channel) * song.channelCount;
-  size_t patternBytes = sizeof(Pattern) * song.patternSlots;
+  // One block for the voices, the channels, the pattern table and the
+  // instruments; each part starts on a 16-byte boundary, as its structs need.
+  auto aligned = [](size_t bytes) { return (bytes + 15) & ~static_cast<size_t>(15); };
+  size_t voiceBytes = aligned(sizeof(Voice) * 2 * song.channelCount);
+  size_t channelBytes = aligned(sizeof(Channel) * song.channelCount);
+  size_t patternBytes = aligned(sizeof(Pattern) * song.patternSlots);
   size_t instrumentBytes = sizeof(Instrument) * song.instrumentCount;
   auto* block = static_cast<uint8_t*>(SongHeapAlloc(voiceBytes + channelBytes + patternBytes + instrumentBytes));
   if (!block) return 0;

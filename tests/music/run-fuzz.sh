@@ -1,0 +1,21 @@
+#!/bin/bash
+# Builds the music player's fuzz target with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) into its own build folder and runs it over the
+# seed corpus for a bounded time.
+#   bash tests/music/run-fuzz.sh [SECONDS] [BUILD_DIR]
+# Exits 77 (skipped) when clang is not installed, non-zero on any finding.
+set -e
+seconds=${1:-60}
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build=${2:-$root/build-fuzz}
+command -v clang++ > /dev/null || { echo "clang++ not found: fuzzing skipped"; exit 77; }
+mkdir -p "$build/corpus"
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
+sources=$(ls "$root"/music/*.cpp | grep -v music_device.cpp)
+# The device back end needs the platform layer; the fuzz target never opens a device.
+printf '#include <cstdint>\nint AudioStreamOpen(){return 0;}\nint AudioStreamStart(const int16_t*,uint32_t){return 0;}\nuint32_t AudioStreamPosition(){return 0;}\nvoid AudioStreamStop(){}\n' > "$build/no_device.cpp"
+clang++ $flags $sources "$root/music/music_device.cpp" "$build/no_device.cpp" "$here/fuzz_music.cpp" -o "$build/fuzz_music" -lpthread
+cp "$here"/corpus/* "$build/corpus/"
+cd "$build"
+./fuzz_music -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 corpus
