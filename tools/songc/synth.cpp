@@ -132,7 +132,7 @@ std::vector<double> RenderCycle(const SampleSpec& spec, size_t& loopStart, size_
       }
     }
   }
-  // Noise layers are not periodic: repeat the loop's first stretch for them.
+  // (Noise does not repeat with the loop: cycle samples are meant for tones.)
   loopStart = pre;
   loopLength = loop;
   return out;

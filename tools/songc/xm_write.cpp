@@ -4,8 +4,6 @@
 // sample header each, and delta-coded 8- or 16-bit sample data. Also walks
 // the order table to measure the song's playing time.
 #include <algorithm>
-#include <cstring>
-#include <set>
 
 #include "tools/songc/song.h"
 
@@ -22,7 +20,7 @@ struct Writer {
   void Patch16(size_t at, unsigned v) { bytes[at] = (uint8_t)(v & 0xFF); bytes[at + 1] = (uint8_t)(v >> 8); }
 };
 
-void WritePattern(Writer& w, const Pattern& pattern, size_t channels) {
+void WritePattern(Writer& w, const Pattern& pattern) {
   w.U32(9);
   w.U8(0);
   w.U16((unsigned)pattern.rows);
@@ -42,7 +40,6 @@ void WritePattern(Writer& w, const Pattern& pattern, size_t channels) {
       for (int i = 0; i < 5; ++i) if (fields[i]) w.U8(fields[i]);
     }
   }
-  (void)channels;
   if (!any) {
     w.bytes.resize(start);  // an all-empty pattern is stored without data
     return;
@@ -142,7 +139,7 @@ std::vector<uint8_t> WriteXm(const Song& song) {
   w.U16((unsigned)song.speed);
   w.U16((unsigned)song.tempo);
   for (int i = 0; i < 256; ++i) w.U8(i < (int)song.order.size() ? (unsigned)song.order[i] : 0);
-  for (const Pattern& p : song.patterns) WritePattern(w, p, song.channels.size());
+  for (const Pattern& p : song.patterns) WritePattern(w, p);
   for (const Instrument& ins : song.instruments) {
     WriteInstrument(w, ins);
     WriteSampleData(w, ins);
