@@ -220,10 +220,6 @@ void Mesh::Prism(const std::vector<std::pair<float, float>>& profile, float x0, 
                  const std::vector<Material>& edgeMaterial, const Material& capMaterial, const Decal* capDecal,
                  bool capLow, bool capHigh) {
   const size_t n = profile.size();
-  float cz = 0, cy = 0;
-  for (const auto& p : profile) { cz += p.first; cy += p.second; }
-  cz /= n;
-  cy /= n;
   float zlo = 1e9f, zhi = -1e9f, ylo = 1e9f, yhi = -1e9f;
   for (const auto& p : profile) {
     zlo = std::min(zlo, p.first); zhi = std::max(zhi, p.first);
@@ -262,8 +258,6 @@ void Mesh::Prism(const std::vector<std::pair<float, float>>& profile, float x0, 
       Triangle(v[0], v[1], v[2], n);
     }
   }
-  (void)cz;
-  (void)cy;
 }
 
 void Mesh::Frustum(Vec3 base, float r0, float r1, float height, int segments, const Material& m, bool bottomCap,

@@ -166,7 +166,6 @@ CarArt MakeHearse() {
   Material red = AddRamp(at, C(0.35f, 0.02f, 0.02f), C(1.0f, 0.2f, 0.15f));
   Material lamp = AddRamp(at, C(0.6f, 0.6f, 0.5f), C(1.0f, 1.0f, 0.9f));
   Material rubber = AddRamp(at, C(0.04f, 0.04f, 0.04f), C(0.16f, 0.16f, 0.17f));
-  Material curtain = AddRamp(at, C(0.35f, 0.34f, 0.36f), C(0.85f, 0.84f, 0.86f));
 
   const Decal upperSide{64, 0, 256, 56}, lowerSide{64, 64, 256, 112};
   const Decal disc{64, 128, 128, 192}, tread{128, 128, 144, 256}, grille{144, 128, 208, 160};
@@ -287,7 +286,6 @@ CarArt MakeHearse() {
   PaintDisc(at, disc, HearseWheelDisc);
   PaintTread(at, tread, 6, false);
   art.wheel.CylinderX(V(0, 0, 0), HearseWheelRadius, HearseWheelHalfWidth, 20, rubber, &tread, &disc, nullptr);
-  (void)curtain;
   return art;
 }
 
