@@ -268,6 +268,11 @@ TEST_F(TrackRebuild, WritesAMissingTrackAndKeepsOneThePlayerSaved) {
   Put("test.Map", saved);
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(Get("test.Map"), saved);
+  // An empty file (what loading a missing track leaves behind) holds no track.
+  Put("test.Map", {});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Get("test.Map"), generated);
+  Put("test.Map", saved);
   // A track left as an older build wrote it is replaced by the new one.
   std::vector<uint8_t> older(MapFileBytes, 3);
   Put("test.Map", older);
