@@ -108,15 +108,21 @@ TEST(SongsInThePlayer, PlayThroughToTheirLoopAndOn) {
   }
 }
 
-// Without loop the menu song ends when it runs off its order table.
-TEST(SongsInThePlayer, MenuSongEndsAfterOnePassWithoutLoop) {
-  ASSERT_EQ(OpenSongRender(MenuSong, MenuSongLength, SongFromMemory | SongNoLoop), 1);
-  std::vector<int16_t> block(2048);
-  int blocks = 0;
-  while (blocks < 200 * 48 && RenderSongBlock(block.data())) ++blocks;
-  StopSong();
-  EXPECT_GT(blocks * BlockSeconds, 95.0);
-  EXPECT_LT(blocks * BlockSeconds, 101.0);
+// Without loop each song ends when it runs off its order table, after the
+// same time at which the looping song came back to its restart position.
+TEST(SongsInThePlayer, EndAfterOnePassWithoutLoop) {
+  for (const Song& song : Songs()) {
+    double loopAt = Render(song, 115.0).firstLoopSeconds;
+    ASSERT_EQ(OpenSongRender(song.data, song.length, SongFromMemory | SongNoLoop), 1);
+    std::vector<int16_t> block(2048);
+    int blocks = 0;
+    while (blocks < 200 * 48 && RenderSongBlock(block.data())) ++blocks;
+    StopSong();
+    EXPECT_GT(blocks * BlockSeconds, 90.0) << song.name;
+    EXPECT_LT(blocks * BlockSeconds, 110.0) << song.name;
+    // The position statistic lags up to 16 blocks behind the rendering.
+    EXPECT_NEAR(blocks * BlockSeconds, loopAt, 16 * BlockSeconds + 0.1) << song.name;
+  }
 }
 
 TEST(SongsInThePlayer, SitAtAComfortableLevelWithoutClipping) {
