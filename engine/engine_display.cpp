@@ -143,10 +143,10 @@ void ReadScreenPixels(int width, int height, uint8_t* rgbOut) {
   // The letterboxed full screen draws into a framebuffer object, whose picture
   // is its colour attachment rather than a back buffer.
   GLint framebuffer = 0, readBuffer = 0, packAlignment = 4;
-  glGetIntegerv(0x8CAA /* GL_READ_FRAMEBUFFER_BINDING */, &framebuffer);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);
   glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-  glReadBuffer(framebuffer ? 0x8CE0 /* GL_COLOR_ATTACHMENT0 */ : GL_BACK);
+  glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
   glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
