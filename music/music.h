@@ -51,7 +51,7 @@ void AdvanceSongClock(uint32_t bytes);
 int OpenSongRender(const void* data, uint32_t length, uint32_t flags);
 int RenderSongBlock(int16_t* out);
 
-// The loaded song's header counts (all 0 when none is loaded).
+// The loaded song's header counts (all 0 when none is loaded; any thread).
 struct SongInfo {
   uint32_t channels;
   uint32_t patterns;

@@ -265,6 +265,7 @@ struct PlayerStats {
   std::atomic<uint32_t> positions[RingBlocks];
   std::atomic<uint32_t> title[6]; // 24 bytes, little-endian packed
   std::atomic<uint32_t> blocksFilled; // every block fill, for tests
+  std::atomic<uint32_t> info[4];      // channels, patterns, instruments, song length
 };
 extern PlayerStats Stats;
 

@@ -260,6 +260,10 @@ int LoadModule() {
     }
   }
 
+  Stats.info[0].store(song.channelCount);
+  Stats.info[1].store(song.patternCount);
+  Stats.info[2].store(song.instrumentCount);
+  Stats.info[3].store(song.songLength);
   song.samplesLeft = 0;
   song.tick = 0;
   song.patternDelay = 0;
@@ -272,10 +276,9 @@ int LoadModule() {
 
 SongInfo GetSongInfo() {
   SongInfo info{};
-  if (!SongHeapExists() || !CurrentSong.channels) return info;
-  info.channels = CurrentSong.channelCount;
-  info.patterns = CurrentSong.patternCount;
-  info.instruments = CurrentSong.instrumentCount;
-  info.songLength = CurrentSong.songLength;
+  info.channels = Stats.info[0].load();
+  info.patterns = Stats.info[1].load();
+  info.instruments = Stats.info[2].load();
+  info.songLength = Stats.info[3].load();
   return info;
 }

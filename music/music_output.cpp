@@ -4,6 +4,7 @@
 // accumulator to 16-bit samples, and the playback statistics.
 // PlaySong, StopSong and the other operations run on the game thread; the
 // output thread renders once it runs. They share only the atomics below.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -51,6 +52,7 @@ void ClearStats() {
     Stats.positions[i].store(0);
   }
   for (auto& word : Stats.title) word.store(0);
+  for (auto& count : Stats.info) count.store(0);
 }
 
 // Steps 2 to 5 of StopSong: the release used by every failure path and by
@@ -130,18 +132,21 @@ bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
 } // namespace
 
 uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
-  uint32_t sums[2] = {0, 0};
-  for (uint32_t i = 0; i < BlockFrames * 2; i++) {
-    int32_t a = mix[i];
-    // |a| / 8160 rounded half up, limited to 32767, at the master volume.
-    uint32_t magnitude = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
-    uint32_t m = (magnitude + 4080u) / 8160u;
-    m = m > 32767u ? 32767u : m;
-    m = (m * masterVolume) >> 15;
-    out[i] = static_cast<int16_t>(a < 0 ? -static_cast<int32_t>(m) : static_cast<int32_t>(m));
-    sums[i & 1] += m;
+  uint32_t leftSum = 0, rightSum = 0;
+  for (uint32_t i = 0; i < BlockFrames * 2; i += 2) {
+    // |a| / 8160 rounded half up, limited to 32767, at the master volume, with
+    // the sign of a. Written without branches: the signs of audio change often.
+    uint32_t sign0 = static_cast<uint32_t>(mix[i] >> 31), sign1 = static_cast<uint32_t>(mix[i + 1] >> 31);
+    uint32_t m0 = ((static_cast<uint32_t>(mix[i]) ^ sign0) - sign0 + 4080u) / 8160u;
+    uint32_t m1 = ((static_cast<uint32_t>(mix[i + 1]) ^ sign1) - sign1 + 4080u) / 8160u;
+    m0 = (std::min(m0, 32767u) * masterVolume) >> 15;
+    m1 = (std::min(m1, 32767u) * masterVolume) >> 15;
+    out[i] = static_cast<int16_t>((m0 ^ sign0) - sign0);
+    out[i + 1] = static_cast<int16_t>((m1 ^ sign1) - sign1);
+    leftSum += m0;
+    rightSum += m1;
   }
-  return ((sums[0] / 1024) << 16) | (sums[1] / 1024);
+  return ((leftSum / 1024) << 16) | (rightSum / 1024);
 }
 
 uint32_t VolumeFactor(uint32_t level) { return VolumeTable[level > 25 ? 25 : level]; }

@@ -249,6 +249,7 @@ TEST_F(Output, StopsAndTheGettersAfterThem) {
   EXPECT_EQ(GetSongPosition(), 0u);
   EXPECT_EQ(GetSongTime(), 0u);
   EXPECT_STREQ(GetSongTitle(), "");
+  EXPECT_EQ(GetSongInfo().channels, 0u);
   EXPECT_EQ(ClockAudioRing(), nullptr);
 }
 
