@@ -6,9 +6,50 @@
 
 #include "platform/platform_internal.h"
 
+namespace {
+
+// Largest picture decoded, in pixels: far above any picture of ours, far below
+// what a few header bytes could otherwise make the decoder allocate.
+constexpr uint64_t MaxBmpPixels = 1u << 24;
+
+// Checks the dimensions in a BMP's headers against its length before anything
+// is allocated for it: an uncompressed picture must hold all its rows, and no
+// picture may exceed MaxBmpPixels. Headers it does not know are left to SDL.
+bool BmpSizeIsPlausible(const uint8_t* bytes, size_t size) {
+  if (size < 26) return false;
+  auto get16 = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+  auto get32 = [&](size_t at) { return get16(at) | get16(at + 2) << 16; };
+  uint32_t infoSize = get32(14);
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0;
+  if (infoSize == 12) {
+    width = get16(18);
+    height = get16(20);
+    bits = get16(24);
+  } else if (infoSize >= 40 && size >= 34) {
+    width = static_cast<int32_t>(get32(18));
+    height = static_cast<int32_t>(get32(22));
+    bits = get16(28);
+    compression = get32(30);
+  } else {
+    return true;
+  }
+  if (width < 0) width = -width;
+  if (height < 0) height = -height;
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxBmpPixels) return false;
+  if (compression == 0 && bits > 0 && bits <= 32) {
+    uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+    if (stride * static_cast<uint64_t>(height) > size) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool DecodeBmp(const void* data, size_t size, Picture& out) {
   out = Picture{};
   if (!data || size == 0 || size > 0x7fffffff) return false;
+  if (!BmpSizeIsPlausible(static_cast<const uint8_t*>(data), size)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);

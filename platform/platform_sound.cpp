@@ -6,6 +6,7 @@
 // no call fails.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -53,7 +54,8 @@ void MixEffect(EffectSlotData& slot, int16_t* out, int frames) {
     int frac = static_cast<int>((slot.phase >> 16) & 0xFFFF);
     int a = slot.samples[index];
     int b = index + 1 < count ? slot.samples[index + 1] : (slot.loop ? slot.samples[0] : a);
-    int v = a + (((b - a) * frac) >> 16);
+    // 64 bits: a full-scale step times the fraction does not fit in an int.
+    int v = a + static_cast<int>((static_cast<int64_t>(b - a) * frac) >> 16);
     out[2 * i] = Clamp16(out[2 * i] + v);
     out[2 * i + 1] = Clamp16(out[2 * i + 1] + v);
     slot.phase += step;
@@ -103,6 +105,15 @@ void InitSound() {
     return;
   }
   SDL_PauseAudioDevice(Sound.device, 0);
+  // A program that ends without ShutdownSound (returning from main, exit)
+  // destroys the slots while the audio thread may still be mixing them: close
+  // the device first. Registered after Sound was built, so it runs before Sound
+  // is destroyed.
+  static bool closeAtExit = false;
+  if (!closeAtExit) {
+    closeAtExit = true;
+    std::atexit(ShutdownSound);
+  }
 }
 
 void ShutdownSound() {

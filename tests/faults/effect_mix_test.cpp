@@ -1,0 +1,95 @@
+// Sound effects as the device mixes them, captured through SDL's disk driver:
+// a full-scale effect played at a rate other than its own is interpolated
+// between its samples and never jumps outside them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& v, int x) {
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  Put16(v, static_cast<int>(x & 0xFFFF));
+  Put16(v, static_cast<int>(x >> 16));
+}
+
+// A mono 16-bit WAV whose samples alternate between low and high.
+std::vector<uint8_t> SquareWav(int rate, int samples, int low, int high) {
+  std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
+  Put32(v, 36 + samples * 2);
+  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(v, 16);
+  Put16(v, 1);
+  Put16(v, 1);
+  Put32(v, static_cast<uint32_t>(rate));
+  Put32(v, static_cast<uint32_t>(rate * 2));
+  Put16(v, 2);
+  Put16(v, 16);
+  v.insert(v.end(), {'d', 'a', 't', 'a'});
+  Put32(v, static_cast<uint32_t>(samples * 2));
+  for (int i = 0; i < samples; i++) Put16(v, i % 2 ? high : low);
+  return v;
+}
+
+std::string Temp(const std::string& name) {
+  return ::testing::TempDir() + "dash_mix_" + std::to_string(getpid()) + "_" + name;
+}
+
+}  // namespace
+
+// Alternating samples of -20000 and +20000 played at 44,100 Hz on the 48 kHz
+// device: every mixed sample lies between the two, whatever the fraction
+// between neighbours (their difference times the fraction does not fit in 32
+// bits).
+TEST(EffectMix, InterpolationStaysBetweenNeighbouringSamples) {
+  std::string output = Temp("device.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  char name[] = "effect_mix_test";
+  char* argv[] = {name, nullptr};
+  InitPlatform(1, argv);
+  InitSound();
+
+  std::string wav = Temp("square.wav");
+  std::vector<uint8_t> bytes = SquareWav(44100, 4000, -20000, 20000);
+  std::FILE* f = std::fopen(wav.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+
+  LoadEffect(2, wav.c_str());
+  ASSERT_EQ(GetEffectFrequency(2), 44100);
+  PlayEffectLooped(2, 1);
+  SleepMs(400);
+  ASSERT_TRUE(EffectIsPlaying(2));
+  PlayEffectLooped(2, 0);
+  SetEffectFrequency(2, 0);
+
+  std::FILE* in = std::fopen(output.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  std::vector<int16_t> mixed(48000 * 2);
+  size_t got = std::fread(mixed.data(), 2, mixed.size(), in);
+  std::fclose(in);
+  ASSERT_GT(got, 4000u) << "the device wrote too little";
+  int outside = 0, lowest = 0, highest = 0;
+  for (size_t i = 0; i < got; i++) {
+    if (mixed[i] < -20000 || mixed[i] > 20000) outside++;
+    lowest = std::min<int>(lowest, mixed[i]);
+    highest = std::max<int>(highest, mixed[i]);
+  }
+  EXPECT_EQ(outside, 0) << "mixed samples span " << lowest << " .. " << highest;
+  EXPECT_LT(lowest, -10000);
+  EXPECT_GT(highest, 10000);
+  std::remove(wav.c_str());
+  std::remove(output.c_str());
+}
