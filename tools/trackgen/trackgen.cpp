@@ -10,6 +10,7 @@
 // saved under the same name survives every rebuild.
 //
 // Usage: trackgen MAP_FILE REFERENCE_FILE
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,68 @@ void LayGround() {
     }
 }
 
+// Gravel traps in the run-off outside each corner. Gravel is laid on the
+// grid's vertices (vertex (x, y) is the north-west corner of cell (x, y)); each
+// cell then takes the gravel piece that its four corners call for, so the
+// patch's border runs through the middle of the cells and bends round with the
+// kit's quarter circles.
+bool GravelAt[Size + 1][Size + 1];
+
+void LayGravelTraps() {
+  auto runoff = [](int x, int y) {
+    return Inside(x, y) && RoadDistance[x][y] >= 1 && RoadDistance[x][y] < BarrierRing && Grid[x][y].surface == Rough;
+  };
+  for (int vx = 1; vx < Size; vx++)
+    for (int vy = 1; vy < Size; vy++) {
+      if (!(runoff(vx - 1, vy - 1) && runoff(vx, vy - 1) && runoff(vx - 1, vy) && runoff(vx, vy))) continue;
+      // Near a corner's outer cell, and on the outside of the bend (the
+      // outer cell's sand lies north-west of it at rotation 0).
+      const int out[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+      for (int x = 0; x < Size; x++)
+        for (int y = 0; y < Size; y++) {
+          if (Grid[x][y].tile != TileWideCurveCorner) continue;
+          float dx = vx - (x + 0.5f), dy = vy - (y + 0.5f);
+          const int* o = out[Grid[x][y].rotation & 3];
+          if (std::fabs(dx) <= 4 && std::fabs(dy) <= 4 && o[0] * dx + o[1] * dy > -3) GravelAt[vx][vy] = true;
+        }
+    }
+  // Two gravel corners diagonally opposite each other have no piece: drop
+  // such vertices until none is left.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int x = 0; x < Size; x++)
+      for (int y = 0; y < Size; y++) {
+        bool nw = GravelAt[x][y], ne = GravelAt[x + 1][y], sw = GravelAt[x][y + 1], se = GravelAt[x + 1][y + 1];
+        if ((nw && se && !ne && !sw) || (ne && sw && !nw && !se)) {
+          GravelAt[x][y] = GravelAt[x + 1][y] = GravelAt[x][y + 1] = GravelAt[x + 1][y + 1] = false;
+          changed = true;
+        }
+      }
+  }
+  for (int x = 0; x < Size; x++)
+    for (int y = 0; y < Size; y++) {
+      bool nw = GravelAt[x][y], ne = GravelAt[x + 1][y], sw = GravelAt[x][y + 1], se = GravelAt[x + 1][y + 1];
+      int count = nw + ne + sw + se;
+      if (count == 0) continue;
+      Cell& c = Grid[x][y];
+      if (count == 4) {
+        c.tile = TileGravel, c.rotation = 0;
+      } else if (count == 1) {
+        // Gravel in one quarter: north-west 0, south-west 1, south-east 2, north-east 3.
+        c.tile = TileGravelCorner;
+        c.rotation = nw ? 0 : (sw ? 1 : (se ? 2 : 3));
+      } else if (count == 3) {
+        // Sand in one quarter: south-east 0, north-east 1, north-west 2, south-west 3.
+        c.tile = TileGravelInner;
+        c.rotation = !se ? 0 : (!ne ? 1 : (!nw ? 2 : 3));
+      } else {
+        // Gravel in one half: north 0, west 1, south 2, east 3.
+        c.tile = TileGravelEdge;
+        c.rotation = (nw && ne) ? 0 : ((nw && sw) ? 1 : ((sw && se) ? 2 : 3));
+      }
+    }
+}
+
 void Place(int x, int y, int tile, int rotation, int surface) {
   Grid[x][y].tile = tile;
   Grid[x][y].rotation = rotation;
@@ -230,6 +293,7 @@ void Build() {
   MeasureDistances();
   LayGround();
   TileRoad();
+  LayGravelTraps();
   PaintMarkings();
   PlaceObjects();
   // The outer ring, never drawn, sends a car that gets there back to the start.
