@@ -108,13 +108,13 @@ void EnvelopeStep(EnvelopeState& e, const EnvelopePoint* points, int count, uint
                   int loopEnd, bool keyOff) {
   if (e.ended) return;
   if (e.index >= count) {
-    e.tick++;
+    e.tick = Wrap32(static_cast<int64_t>(e.tick) + 1);
     e.value = e.value16 >> 16;
     return;
   }
   if (e.tick != points[e.index].x) {
     e.value16 = Wrap32(static_cast<int64_t>(e.value16) + e.slope);
-    e.tick++;
+    e.tick = Wrap32(static_cast<int64_t>(e.tick) + 1);
     e.value = e.value16 >> 16;
     return;
   }
@@ -131,7 +131,7 @@ void EnvelopeStep(EnvelopeState& e, const EnvelopePoint* points, int count, uint
   e.index++;
   e.value16 = Wrap32(static_cast<int64_t>(points[e.index - 1].y) << 16);
   e.slope = EnvelopeSlope(points[e.index - 1], points[e.index]);
-  e.tick++;
+  e.tick = Wrap32(static_cast<int64_t>(e.tick) + 1);
   e.value = e.value16 >> 16;
 }
 
