@@ -359,10 +359,13 @@ Image PaintIce() {
   Image img = PaintPlain(Asphalt);
   for (int y = 0; y < N; y++)
     for (int x = 0; x < N; x++) {
-      float frost = Clamp01(0.7f + M().frost.at(x, y) * 0.35f);
-      Color ice = Mix(Rgb(170, 200, 222), Rgb(228, 240, 250), Clamp01(0.5f + M().snow.at(x, y)));
-      Color c = Mix(img.at(x, y), ice, frost * 0.85f);
-      if (Rand01(x, y, 220) > 0.99f) c = Rgb(255, 255, 255);
+      // A sheet of ice over the asphalt: pale, slightly clouded, with frost
+      // grains and glints; the clouding is gentle so no pattern shows.
+      float cloud = M().frost.at(x, y) * 0.5f + M().snow.at(x, y) * 0.5f;
+      Color ice = Mix(Rgb(176, 204, 224), Rgb(222, 236, 248), Clamp01(0.5f + cloud * 0.6f));
+      ice = Add(ice, (Rand01(x, y, 221) - 0.5f) * 18 + (Rand01(x / 2, y / 2, 222) - 0.5f) * 10);
+      Color c = Mix(img.at(x, y), ice, 0.78f);
+      if (Rand01(x, y, 220) > 0.992f) c = Rgb(255, 255, 255);
       img.at(x, y) = c;
     }
   return img;
