@@ -17,7 +17,8 @@
 //   click                press and release
 //   control ID           click window control ID
 //   focus on|off|real    pretend the window has or lacks the input focus
-//   shot NAME            save the next presented frame as NAME.png
+//   shot NAME            save the next presented frame as NAME.png; the
+//                        commands after it wait until it is saved
 //   say TEXT             print TEXT on standard output
 //   effect SLOT          print the effect slot's frequency and playing state
 //   frames               print how many frames have been presented
@@ -128,7 +129,10 @@ void RunDueScriptCommands() {
     Script.startTick = TickMs();
   }
   uint32_t now = TickMs() - Script.startTick;
-  while (Script.next < Script.commands.size() && Script.commands[Script.next].at <= now) {
+  // A screenshot shows the state the commands before it made: the commands
+  // after it wait until the frame has been saved.
+  while (Script.pendingShot.empty() && Script.next < Script.commands.size() &&
+         Script.commands[Script.next].at <= now) {
     const ScriptCommand c = Script.commands[Script.next++];
     Run(c);
   }

@@ -20,8 +20,8 @@
 #define GL_DEPTH_ATTACHMENT 0x8D00
 #define GL_FRAMEBUFFER_COMPLETE 0x8CD5
 #endif
-#ifndef GL_DEPTH_COMPONENT16
-#define GL_DEPTH_COMPONENT16 0x81A5
+#ifndef GL_DEPTH_COMPONENT24
+#define GL_DEPTH_COMPONENT24 0x81A6
 #endif
 
 using GenFn = void (*)(GLsizei, GLuint*);
@@ -111,7 +111,7 @@ static bool CreatePictureBuffer() {
   attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Win.colorBuffer);
   genRb(1, &Win.depthBuffer);
   bindRb(GL_RENDERBUFFER, Win.depthBuffer);
-  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, Win.pictureWidth, Win.pictureHeight);
+  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Win.pictureWidth, Win.pictureHeight);
   attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Win.depthBuffer);
   if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Win.bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -127,7 +127,9 @@ static SDL_Window* CreateWindow(const char* title, int width, int height, Uint32
 
 int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // At least 16 depth bits; 24 where the driver has them, so that the car's
+  // shadow, a hundredth of a unit above the road, stays in front of it.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -166,6 +168,10 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
     return 0;
   }
   Win.context = SDL_GL_CreateContext(Win.window);
+  if (!Win.context) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    Win.context = SDL_GL_CreateContext(Win.window);
+  }
   if (!Win.context) {
     std::fprintf(stderr, "dashlings: cannot create an OpenGL context: %s\n", SDL_GetError());
     SDL_DestroyWindow(Win.window);

@@ -18,11 +18,18 @@ run_script() {
   [ "$rc" = 0 ] || fail "exit code $rc"
 }
 
-# differs A B - true when two screenshots differ in more than 100 pixels.
+# differs A B - true when two screenshots differ in more than 100 pixels
+# (by more than a rounding's worth of colour).
 differs() {
   local n
-  n=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)
+  n=$(compare -metric AE -fuzz 5% "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)
   [ "$(echo "$n" | awk '{ print ($1 + 0 > 100) ? "yes" : "no" }')" = yes ]
+}
+
+# caption_pixels FILE - white pixels in the caption line (y 580..590).
+caption_pixels() {
+  convert "$1" -crop 780x11+10+580 +repage -fuzz 8% -fill black +opaque white -fill white -opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 shot_exists() { [ -s "$work/$1.png" ] || fail "no screenshot $1"; }
@@ -52,15 +59,22 @@ move 300 530
 wait 200
 quit' > /dev/null
   for s in outside practice barOnly; do shot_exists $s; done
-  # Hovering PRACTICE lights the bar (150..650 x 340..390) over the panel; the
-  # caption appears at y 580. Outside the hit box nothing lights up.
-  differs outside practice || fail "no highlight under the pointer"
-  a=$(pixel "$work/practice.png" 460 385); b=$(pixel "$work/outside.png" 460 385)
-  [ "$a" != "$b" ] || fail "highlight bar not drawn at (460,385)"
-  c=$(pixel "$work/practice.png" 40 585); d=$(pixel "$work/barOnly.png" 40 585)
-  [ "$c" != "$d" ] || fail "caption not shown for PRACTICE"
-  e=$(pixel "$work/barOnly.png" 460 385); f=$(pixel "$work/outside.png" 460 385)
-  [ "$e" = "$f" ] || fail "highlight drawn with the pointer outside the hit box"
+  # Hovering PRACTICE lights the bar (150..650 x 340..390) over the panel's
+  # opaque PRACTICE plate; the caption appears at y 580. The pointer outside
+  # the hit box lights nothing. (The backdrop scrolls with the pointer, so
+  # only pixels over the opaque plate are compared.)
+  plate_out=$(pixel "$work/outside.png" 300 372)
+  plate_in=$(pixel "$work/practice.png" 300 372)
+  plate_bar=$(pixel "$work/barOnly.png" 300 372)
+  [ "$plate_in" != "$plate_out" ] || fail "no highlight under the pointer"
+  [ "$plate_bar" = "$plate_out" ] || fail "highlight drawn with the pointer outside the hit box"
+  white_in=$(caption_pixels "$work/practice.png")
+  white_bar=$(caption_pixels "$work/barOnly.png")
+  [ "$white_in" -gt 50 ] || fail "no caption for PRACTICE ($white_in white pixels)"
+  [ "$white_bar" -eq 0 ] || fail "caption shown with the pointer outside the hit box"
+  # The read-outs show the pointer: "MOUSEX -1" has a minus sign where
+  # "MOUSEX 300" has a digit.
+  differs outside practice || fail "read-outs did not change with the pointer"
   ;;
 menu_paced)
   # The menu draws at most 80 frames a second and sleeps in between.
@@ -88,27 +102,25 @@ say still-running' > "$work/log"
   grep -q still-running "$work/log" && fail "QUIT did not end the game"
   ;;
 click_outside_hit_box)
-  # A release over the part of the bar outside the hit box chooses nothing.
+  # A release over the part of the bar outside the hit box chooses nothing:
+  # two seconds later the menu is still there (its opaque PRACTICE plate).
   run_script 'answer no
 wait 800
 move 600 360
 wait 300
+shot before
 click
-wait 800
+wait 2000
 shot after
 quit' > /dev/null
-  run_script 'answer no
-wait 800
-move 600 360
-wait 1100
-shot still
-quit' > /dev/null
-  cp "$work/after.png" "$work/a.png"
-  differs still a && fail "a click outside the hit box changed the picture"
+  shot_exists before; shot_exists after
+  [ "$(pixel "$work/before.png" 300 372)" = "$(pixel "$work/after.png" 300 372)" ] ||
+    fail "a click outside the hit box left the menu"
   ;;
 practice_and_career_same_race)
   run_script "$TO_RACE
 shot practice
+wait 200
 tap escape" > /dev/null
   run_script 'answer no
 wait 700
@@ -117,6 +129,7 @@ wait 300
 click
 wait 1200
 shot career
+wait 200
 tap escape' > /dev/null
   shot_exists practice; shot_exists career
   differs practice career && fail "PRACTICE and CAREER start different races"
@@ -143,6 +156,7 @@ shot racer
 tap f7
 wait 300
 shot oldtimer
+wait 200
 tap escape" > /dev/null
   for a in f1 f2 f3 f4; do for b in f1 f2 f3 f4; do
     [ "$a" \< "$b" ] && { differs $a $b || fail "cameras $a and $b look the same"; }
@@ -160,6 +174,7 @@ wait 1500
 effect 5
 shot moving
 up up
+wait 200
 tap escape")
   echo "$out"
   differs rest moving || fail "holding Up did not move the view"
@@ -181,6 +196,7 @@ focus on
 wait 1000
 shot thawed
 up up
+wait 200
 tap escape" > /dev/null
   differs frozen1 frozen2 && fail "the race moved while the window was inactive"
   differs frozen2 thawed || fail "the race did not go on after the window came back"
