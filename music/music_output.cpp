@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 #include "music/music_internal.h"
 
@@ -99,7 +103,19 @@ int FillBlock() {
   return RenderNormal;
 }
 
+// Asks for the highest priority the system grants the output thread, as a
+// time-critical thread would have; without the right to it, the thread
+// keeps its normal priority and the ring's 341 ms cover late wake-ups.
+void RaiseThreadPriority() {
+#if defined(__linux__)
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_RR);
+  pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+#endif
+}
+
 void OutputThread() {
+  RaiseThreadPriority();
   for (;;) {
     uint32_t playing = (Player.backEnd->position() / BlockBytes) % RingBlocks;
     for (;;) {

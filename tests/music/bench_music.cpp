@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,10 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
-void RenderEightChannels(benchmark::State& state) {
-  std::vector<uint8_t> song = ReadFile(std::string(MUSIC_CORPUS) + "/eight_channels.xm");
+void RenderModule(benchmark::State& state, const std::string& path) {
+  std::vector<uint8_t> song = ReadFile(path);
   if (song.empty() || !OpenSongRender(song.data(), static_cast<uint32_t>(song.size()), SongFromMemory)) {
-    state.SkipWithError("eight_channels.xm does not load");
+    state.SkipWithError("the module does not load");
     return;
   }
   std::vector<int16_t> block(2048);
@@ -39,8 +40,21 @@ void RenderEightChannels(benchmark::State& state) {
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(blocks) * 1024.0 / 48000.0,
                                                      benchmark::Counter::kIsRate);
 }
+void RenderEightChannels(benchmark::State& state) {
+  RenderModule(state, std::string(MUSIC_CORPUS) + "/eight_channels.xm");
+}
 BENCHMARK(RenderEightChannels)->MinTime(2.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// MUSIC_BENCH_FILE=song.xm adds that module (looping) as a second case.
+int main(int argc, char** argv) {
+  if (const char* file = std::getenv("MUSIC_BENCH_FILE")) {
+    benchmark::RegisterBenchmark("RenderFile", [file](benchmark::State& state) { RenderModule(state, file); })
+        ->MinTime(2.0);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
