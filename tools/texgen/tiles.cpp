@@ -28,7 +28,7 @@ struct Materials {
 
 Materials Make() {
   Materials m;
-  m.asphalt = Symmetrize(FbmField(N, 8, 4, 11));
+  m.asphalt = Symmetrize(FbmField(N, 16, 3, 11));
   m.sand = Symmetrize(FbmField(N, 8, 4, 21));
   m.grass = Symmetrize(FbmField(N, 8, 4, 31));
   m.dirt = Symmetrize(FbmField(N, 4, 5, 41));
@@ -69,7 +69,7 @@ Color Asphalt(int x, int y) {
   const Materials& m = M();
   float f = m.asphaltFine.at(x, y), med = m.asphalt.at(x, y);
   Color c = Rgb(84, 86, 91);
-  c = Add(c, med * 9 + f * 9);
+  c = Add(c, med * 5 + f * 10);
   float speck = Rand01(x, y, 201);
   if (speck > 0.985f) c = Add(c, 34);       // light aggregate
   else if (speck < 0.012f) c = Add(c, -22); // dark pits
