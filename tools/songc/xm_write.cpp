@@ -159,6 +159,7 @@ void MeasureSong(const Song& song, double& total, double& loopStart) {
   for (long guard = 0; guard < 1000000; ++guard) {
     if (row == 0 && orderTime[(size_t)order] < 0.0) orderTime[(size_t)order] = time;
     const Pattern& pattern = song.patterns[(size_t)song.order[(size_t)order]];
+    if (row >= pattern.rows) row = 0;  // a break to a row the pattern does not have
     int nextOrder = -1, nextRow = -1, delay = 0;
     bool jumped = false;
     for (size_t c = 0; c < channels; ++c) {
