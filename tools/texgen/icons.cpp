@@ -50,10 +50,11 @@ float Polyline(float px, float py, const std::vector<float>& pts, float width) {
 
 Image Rough() {
   Image img = Base(Rgb(160, 110, 50), false);
-  for (int row = 0; row < 3; row++) {
+  // Two rows of bumps: a washboard of rough ground.
+  for (int row = 0; row < 2; row++) {
     std::vector<float> wave;
-    for (int i = 0; i <= 8; i++) wave.insert(wave.end(), {24.0f + i * 10, 40.0f + row * 24 + (i % 2 ? -9.0f : 9.0f)});
-    Stamp(img, [&](float x, float y) { return Polyline(x, y, wave, 4); }, Rgb(240, 190, 90));
+    for (int i = 0; i <= 6; i++) wave.insert(wave.end(), {31.0f + i * 11, 52.0f + row * 24 + (i % 2 ? -7.0f : 7.0f)});
+    Stamp(img, [&](float x, float y) { return Polyline(x, y, wave, 3.5f); }, Rgb(240, 190, 90));
   }
   return img;
 }
