@@ -201,3 +201,18 @@ TEST(Replay, ElapsedTimeLosesTheFractionOfEachSpan) {
   EXPECT_EQ(GetSongTime(), 20u);
   StopSong();
 }
+
+TEST(Replay, CutsCompareWithTheTickOfADelayedRow) {
+  // EE2 on channel 0 makes the row 18 ticks long; ECF on channel 1 cuts at
+  // tick 15, which only the delay provides.
+  XmModule m = TestSong(2, 1);
+  m.patterns[0].At(0, 0, 2) = Effect(0x0E, 0xE2);
+  m.patterns[0].At(0, 1, 2) = {NoteC4, 1, 0, 0x0E, 0xCF};
+  ASSERT_TRUE(LoadXm(m));
+  for (int tick = 0; tick < 18; tick++) {
+    RunTickWork();
+    EXPECT_EQ(CurrentSong.channels[1].volume, tick < 15 ? 64 : 0) << tick;
+  }
+  EXPECT_EQ(CurrentSong.tick, 0);
+  StopSong();
+}
