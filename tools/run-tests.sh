@@ -8,5 +8,8 @@ echo "== building (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$(nproc)"
 echo "== running the tests under a virtual display"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+# SDL's disk audio driver plays in real time without sound hardware; Mesa's
+# software renderer gets two threads per process, since many tests draw at once.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null LP_NUM_THREADS=2
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+bash tests/own_display.sh ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs" "$@"
