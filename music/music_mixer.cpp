@@ -47,6 +47,15 @@ int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, 
   if (leftStep == 0 && rightStep == 0) {
     if (left == 0 && right == 0) return pos + step * static_cast<int64_t>(m); // silent: only the position moves
     const int64_t l = left, r = right;
+    if (l == r) { // centred: both sides get the same value
+      for (uint32_t i = 0; i < m; i++) {
+        int32_t c = static_cast<int32_t>(Scale(Interpolate(values, pos) * l));
+        out[2 * i] = AddWrapped(out[2 * i], c);
+        out[2 * i + 1] = AddWrapped(out[2 * i + 1], c);
+        pos += step;
+      }
+      return pos;
+    }
     for (uint32_t i = 0; i < m; i++) {
       int64_t s = Interpolate(values, pos);
       out[2 * i] = AddWrapped(out[2 * i], Scale(s * l));

@@ -132,6 +132,14 @@ TEST(Mixer, ExactValuesWithInterpolation) {
     EXPECT_EQ(q[2 * i], ((s * 64 * 64) >> 5) >> 1);
     EXPECT_EQ(q[2 * i + 1], ((s * 640) >> 5) >> 1);
   }
+  // Centred: both sides from the same product.
+  v = SteadyVoice(&ramp.sample, One / 4, 50, 50);
+  int32_t centred[8] = {};
+  MixVoice(v, centred, 4);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(centred[2 * i], ((8000ll * i * 3200) >> 5) >> 1);
+    EXPECT_EQ(centred[2 * i + 1], centred[2 * i]);
+  }
   // Negative products round as the formula says: (p / 32 + 1) >> 1.
   TestSample neg({-1, -1}, 0, 0, 2);
   v = SteadyVoice(&neg.sample, One, 1, 1);
