@@ -6,7 +6,7 @@ set -u
 GAME="$1"; XCLOSE="$2"; CASE="$3"
 . "$(dirname "$0")/../smoke/lib.sh"
 work=$(mktemp -d)
-trap 'pkill -f "^$GAME" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_games; rm -rf "$work"' EXIT
 
 # run_script TEXT - runs the game with the script TEXT, screenshots into
 # $work; prints the game's output; fails on a non-zero exit code.

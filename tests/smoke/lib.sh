@@ -38,6 +38,16 @@ wait_window_size() {
   return 1
 }
 
+# stop_games - ends the games this test started (and only those: other
+# tests run the same executable at the same time).
+stop_games() {
+  local job
+  for job in $(jobs -p); do
+    pkill -P "$job" 2>/dev/null
+    kill "$job" 2>/dev/null
+  done
+}
+
 # start_game FILE ARGS... - starts the game in the background; its exit code
 # will be written to FILE.
 start_game() {
@@ -54,7 +64,7 @@ wait_exit() {
     if [ -s "$rcfile" ]; then cat "$rcfile"; return 0; fi
     sleep 0.1
   done
-  pkill -f "^$GAME" 2>/dev/null
+  stop_games
   echo timeout
   return 1
 }

@@ -6,7 +6,7 @@ set -u
 GAME="$1"; XCLOSE="$2"; CASE="$3"
 . "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_games; rm -rf "$work"' EXIT
 
 case "$CASE" in
 question_then_close)
