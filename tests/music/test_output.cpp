@@ -265,6 +265,9 @@ TEST_F(Output, TheEndOfASongWithoutLoop) {
   ASSERT_NE(Play(longer, SongNoLoop), 0u);
   for (int i = 0; i < 40 && ClockAudioRing(); i++) ASSERT_TRUE(PlayBlocks(8));
   EXPECT_EQ(ClockAudioRing(), nullptr); // stopped at once
+  // The output thread resets the device first and clears the statistics
+  // last; give it the moment it needs to finish its release.
+  for (int i = 0; i < 200 && GetSongTime() != 0; i++) SleepMs(5);
   EXPECT_EQ(GetSongTime(), 0u);
   EXPECT_EQ(StopSong(), 0);
   EXPECT_EQ(Stats.blocksFilled.load() > 0, true);
