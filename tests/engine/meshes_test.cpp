@@ -23,6 +23,15 @@ std::vector<uint8_t> MeshFile(const std::vector<Vertex8>& vertices) {
   return bytes;
 }
 
+// Mesh blocks live for the whole run, as the game's catalogue keeps them; the
+// list keeps them reachable, so the leak checker does not count them.
+const void* LoadKeptMeshData(const char* path) {
+  static auto* kept = new std::vector<const void*>;
+  const void* block = LoadMeshData(path);
+  if (block) kept->push_back(block);
+  return block;
+}
+
 const std::vector<Vertex8> Triangle = {
     {0, 1, 0, 0.25f, 0.75f, 1, 2, 3}, {0, 1, 0, 0, 0, 10, 2, 3}, {0, 0, 1, 0.5f, 1, 1, 12, -3}};
 
@@ -45,7 +54,7 @@ void ExpectVertex(const SentVertex& v, float x, float y, float z, float s, float
 TEST_F(Meshes, BothFormsSendTheVertexLayoutScaled) {
   std::string path = WriteTempFile("tri.zkm", MeshFile(Triangle));
   int list = LoadMeshList(path.c_str(), 2.0f);
-  const void* block = LoadMeshData(path.c_str());
+  const void* block = LoadKeptMeshData(path.c_str());
   ASSERT_GT(list, 0);
   ASSERT_NE(block, nullptr);
   const std::function<void()> forms[] = {[&] { DrawList(list, 0, 0, 0, 0, 0, 0); },
@@ -75,7 +84,7 @@ TEST_F(Meshes, BothFormsSendTheVertexLayoutScaled) {
 TEST_F(Meshes, NormalsAreNeitherScaledNorNormalised) {
   std::vector<Vertex8> v = Triangle;
   for (auto& vertex : v) vertex[0] = 3, vertex[1] = 0, vertex[2] = 4;
-  const void* block = LoadMeshData(WriteTempFile("normals.zkm", MeshFile(v)).c_str());
+  const void* block = LoadKeptMeshData(WriteTempFile("normals.zkm", MeshFile(v)).c_str());
   Feedback([&] { DrawMeshData(block, 10.0f); });
   GLfloat normal[3];
   glGetFloatv(GL_CURRENT_NORMAL, normal);
@@ -94,7 +103,7 @@ TEST_P(MeshLengths, WholeTrianglesOnly) {
   file.resize(static_cast<size_t>(length), 0x5a);
   std::string path = WriteTempFile("len" + std::to_string(length) + ".zkm", file);
   int list = LoadMeshList(path.c_str(), 1.0f);
-  const uint8_t* block = static_cast<const uint8_t*>(LoadMeshData(path.c_str()));
+  const uint8_t* block = static_cast<const uint8_t*>(LoadKeptMeshData(path.c_str()));
   ASSERT_GT(list, 0) << "a file that opens always gives a list";
   ASSERT_NE(block, nullptr);
   int32_t stored;

@@ -188,3 +188,22 @@ put("wav", "six_channels", rate(-5) + wav(48000, 6, 16, 40))
 put("wav", "no_data_chunk", rate(48000) + wav(48000, 1, 16, 10)[:36])
 put("wav", "huge_rate", rate(2**31 - 1) + wav(48000, 1, 16, 64))
 put("wav", "not_a_wav", rate(1) + b"OggS not a wave file")
+
+# ---- XM modules: script length, script, then the module --------------------------
+# Script steps (top 3 bits): 0 jump in song, 1 jump past the end, 2 long render,
+# 3 volume, 4 pause, 5 double jump, 6..7 queries.
+MUSIC = os.path.join(HERE, "..", "music", "corpus")
+scripts = {
+    "plain": bytes([0]),
+    "jumps": bytes([6, 0x01, 0x22, 0x40, 0x03, 0x20, 0xA5]),
+    "pause_volume_queries": bytes([7, 0x7F, 0x81, 0x62, 0xC0, 0x00, 0x42, 0xE0]),
+    "long": bytes([3, 0x5F, 0x05, 0x5F]),
+}
+for module in sorted(os.listdir(MUSIC)):
+    if not module.endswith(".xm"):
+        continue
+    with open(os.path.join(MUSIC, module), "rb") as f:
+        xm = f.read()
+    for name, script in scripts.items():
+        put("xm", module[:-3] + "_" + name, script + xm)
+put("xm", "not_a_module", bytes([2, 0x21, 0x40]) + b"Extended Module: but nothing after it")

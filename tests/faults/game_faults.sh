@@ -1,0 +1,121 @@
+#!/bin/bash
+# The real game under faults, on a virtual display of its own:
+#   audio_missing        no sound device at start: the game runs silently
+#   audio_vanishes       the sound device fails while the menu music and the
+#                        race play: the game goes on silently
+#   data_partial         a game folder with missing folders and cut, empty or
+#                        garbage data files: the game starts, races, edits
+#   editor_read_only     the game folder cannot be written: LOAD, SAVE and a
+#                        dialog shown on screen and cancelled do not crash the
+#                        editor, and the track on disk stays as it was
+# Each case runs a script through the menu into the race or the editor and
+# ends with "quit"; the game must exit with code 0 and have drawn its frames.
+# Usage: game_faults.sh GAME_FOLDER CASE
+set -u
+GAME_FOLDER="$(cd "$1" && pwd)"; CASE="$2"
+GAME=dashlings
+. "$(dirname "$0")/../smoke/lib.sh"
+work=$(mktemp -d)
+mounted=()
+cleanup() {
+  stop_games 2>/dev/null
+  for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null; done
+  chmod -R u+w "$work" 2>/dev/null
+  if [ -n "${DASH_KEEP_WORK:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# A copy of the game folder to break at will.
+copy_game() {
+  mkdir -p "$work/game"
+  cp -r "$GAME_FOLDER"/. "$work/game/"
+}
+
+# run_script SCRIPT [SECONDS]: runs the copy with the script and its shots in
+# $work/shots; fails unless it exits with 0.
+run_script() {
+  mkdir -p "$work/shots"
+  printf '%b' "$1" > "$work/script"
+  (cd "$work/game" && timeout "${2:-50}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
+  local rc=$?
+  [ "$rc" = 0 ] || { tail -n 40 "$work/out"; fail "exit code $rc"; }
+}
+
+# Menu, PRACTICE, half a lap's worth of driving with the engine sound, a shot.
+RACE='answer no\nwait 1500\nshot menu\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 2500\nshot race\nup up\nwait 300\nquit\n'
+
+case "$CASE" in
+audio_missing)
+  copy_game
+  export SDL_AUDIODRIVER=no_such_audio_driver
+  run_script "$RACE"
+  grep -q "no sound" "$work/out" || fail "the game did not notice the missing device"
+  [ -s "$work/shots/menu.png" ] && [ -s "$work/shots/race.png" ] || fail "frames missing"
+  ;;
+audio_vanishes)
+  copy_game
+  # The disk driver "plays" into a file; when the file cannot grow the device
+  # is lost (after about a second of sound here).
+  mkdir -p "$work/audio"
+  if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=192k tmpfs "$work/audio" 2>/dev/null; then
+    mounted+=("$work/audio")
+    limit=""
+  else
+    limit=1 # no small filesystem: a file-size limit for the game alone instead
+  fi
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio/device.raw"
+  if [ -n "$limit" ]; then
+    (trap '' XFSZ; ulimit -f 192; run_script "$RACE")
+  else
+    run_script "$RACE"
+  fi
+  size=$(stat -c %s "$work/audio/device.raw")
+  [ "$size" -ge 150000 ] || fail "the device never filled its file ($size bytes): it did not vanish"
+  [ "$size" -le 196608 ] || fail "the device file grew past its limit ($size bytes)"
+  [ -s "$work/shots/race.png" ] || fail "no race frame after the device vanished"
+  ;;
+data_partial)
+  copy_game
+  g="$work/game"
+  rm -rf "$g/datobj"                                              # a whole folder gone
+  for f in "$g"/dattex/*.zkt; do head -c 1000 "$f" > "$f.cut"; mv "$f.cut" "$f"; done  # cut short
+  for f in "$g"/datcar/*.zkm; do head -c 4099 /dev/urandom > "$f"; done               # garbage
+  for f in "$g"/datsfx/*.wav; do : > "$f"; done                                       # empty
+  head -c 777 "$g/maps/test.Map" > "$g/maps/test.cut" 2>/dev/null; mv "$g/maps/test.cut" "$g/maps/test.Map"
+  rm -f "$g"/datgui/*.zkt                                         # no menu pictures
+  run_script "$RACE"
+  run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nshot editor\ncontrol 2\nwait 500\nshot editor_new\nwait 300\nquit\n'
+  [ -s "$work/shots/race.png" ] && [ -s "$work/shots/editor.png" ] || fail "frames missing"
+  ;;
+editor_read_only)
+  copy_game
+  g="$work/game"
+  cp "$g/maps/test.Map" "$work/before.Map"
+  if [ "$(id -u)" = 0 ]; then
+    mount --bind "$g" "$g" && mounted+=("$g") && mount -o remount,bind,ro "$g" || fail "no read-only bind mount"
+    touch "$g/probe" 2>/dev/null && fail "the folder is still writable"
+  else
+    chmod -R a-w "$g"
+  fi
+  # SAVE over the track and as a new file, LOAD of a file that does not exist
+  # (it cannot be created), then SAVE through the dialog on screen, cancelled
+  # with Escape.
+  printf 'answer no\ndialog maps/test.Map\ndialog newtrack.map\ndialog maps/nothing.Map\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\ncontrol 6\nwait 200\ncontrol 1\nwait 300\ncontrol 1\nwait 300\ncontrol 0\nwait 300\nshot after_load\ncontrol 1\nwait 500\nshot after_dialog\nwait 300\nquit\n' > "$work/script"
+  mkdir -p "$work/shots"
+  GAME="$g/dashlings"
+  start_game "$work/rc" --script "$work/script" --shots "$work/shots"
+  win=$(wait_window_size Dashlings 800 600 30) || fail "no game window"
+  sleep 6 # until the unanswered dialog is on screen
+  import -window root "$work/dialog.png" 2>/dev/null
+  answer_box "$win" Escape
+  rc=$(wait_exit "$work/rc" 40) || { cat "$work/rc.out"; fail "the game did not end"; }
+  [ "$rc" = 0 ] || { tail -n 40 "$work/rc.out"; fail "exit code $rc"; }
+  cmp -s "$g/maps/test.Map" "$work/before.Map" || fail "the track changed on a read-only folder"
+  [ -e "$g/newtrack.map" ] && fail "a new track appeared in a read-only folder"
+  [ -s "$work/shots/after_load.png" ] && [ -s "$work/shots/after_dialog.png" ] || fail "frames missing"
+  ;;
+*)
+  fail "unknown case $CASE"
+  ;;
+esac
+echo "ok: $CASE"

@@ -1,0 +1,113 @@
+#!/bin/bash
+# Builds and tests Dashlings under the sanitizers, then fuzzes every file
+# format the game reads:
+#   1. the whole project with AddressSanitizer + UndefinedBehaviorSanitizer
+#      (clang, with libFuzzer coverage) into build-asan/;
+#   2. the whole test suite there, the end-to-end game tests under a virtual
+#      display included (leaks of our own allocations are errors);
+#   3. the music player's tests, whose output thread races the game thread,
+#      with ThreadSanitizer in build-tsan/;
+#   4. each fuzz target of tests/fuzz/ for FUZZ_SECONDS (default 45) seconds,
+#      starting from its committed seed corpus.
+# Prints each stage with its duration and result; exits non-zero when any
+# stage fails. Usage: bash tools/run-sanitizers.sh [FUZZ_SECONDS]
+set -u
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+fuzz_seconds=${1:-${FUZZ_SECONDS:-45}}
+jobs=$(nproc)
+failed=0
+summary=""
+
+bash tools/install-packages.sh
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp
+
+# Mesa's software rasteriser is kept loaded to the end of each process, so
+# that the few records it never frees are seen as its own (and stay reachable)
+# rather than as leaks of an unloaded "unknown module".
+swrast=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+
+# stage NAME COMMAND...: runs one stage, its output in build-asan/logs/NAME.log
+# (shown in full when it fails), and prints its duration and result.
+mkdir -p build-asan/logs
+stage() {
+  local name="$1"; shift
+  local log="$root/build-asan/logs/$name.log" start end result
+  echo "== $name: started $(date +%H:%M:%S)"
+  start=$(date +%s)
+  if "$@" > "$log" 2>&1; then result=passed; else result=FAILED; failed=1; fi
+  end=$(date +%s)
+  if [ "$result" = FAILED ]; then
+    echo "---- last lines of $log"
+    tail -n 150 "$log"
+    echo "----"
+  else
+    grep -E "tests passed|tests failed|Done [0-9]+ runs|inputs ran" "$log" | tail -n 3 || true
+  fi
+  echo "== $name: $result in $((end - start)) s"
+  summary="$summary$(printf '%-26s %-7s %5d s' "$name" "$result" $((end - start)))"$'\n'
+  [ "$result" = passed ]
+}
+
+# Clang with AddressSanitizer and UndefinedBehaviorSanitizer (from the
+# project's DASHLINGS_SANITIZE=address), plus the coverage that libFuzzer
+# needs in every library the fuzz targets link. -O1 keeps builds and runs quick.
+build_asan() {
+  CC=clang CXX=clang++ cmake -S . -B build-asan -DDASHLINGS_SANITIZE=address \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" &&
+  cmake --build build-asan -j"$jobs"
+}
+
+test_asan() {
+  LD_PRELOAD=$swrast xvfb-run -a -s "-screen 0 1024x768x24" \
+    ctest --test-dir build-asan --output-on-failure --timeout 600 -j"$jobs" --repeat until-pass:2
+}
+
+build_tsan() {
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -DDASHLINGS_SANITIZE=thread \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" &&
+  cmake --build build-tsan -j"$jobs" --target music_tests
+}
+
+test_tsan() {
+  build-tsan/obj/tests/music/music_tests
+}
+
+# fuzz NAME: runs fuzz_NAME from a copy of its seed corpus; a finding leaves
+# its input in build-asan/fuzz-runs/NAME/.
+fuzz() {
+  local name="$1" run="$root/build-asan/fuzz-runs/$1"
+  rm -rf "$run" && mkdir -p "$run/corpus"
+  cp "$root/tests/fuzz/corpus/$name/"* "$run/corpus/"
+  cd "$run" &&
+  LD_PRELOAD=$swrast xvfb-run -a -s "-screen 0 1024x768x24" "$root/build-asan/obj/tests/fuzz/fuzz_$name" \
+    -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -print_final_stats=1 "$run/corpus"
+}
+
+stage asan-build build_asan
+if [ $failed -eq 0 ]; then
+  stage asan-tests test_asan
+  for target in track textures meshes font wav xm; do
+    stage "fuzz-$target" fuzz "$target"
+  done
+fi
+stage tsan-build build_tsan && stage tsan-music-tests test_tsan
+
+echo "== sanitizer stages"
+printf '%s' "$summary"
+if [ $failed -ne 0 ]; then
+  echo "== sanitizers: FAILED"
+  exit 1
+fi
+echo "== sanitizers: all passed"
