@@ -122,12 +122,47 @@ void ShutdownSound() {
   Sound.ring = nullptr;
 }
 
+// Largest sound-effect file read; ours are a few hundred kilobytes.
+constexpr Sint64 MaxEffectFileBytes = 64 << 20;
+
+// Reads a WAV file whole and cuts every chunk's length down to the bytes that
+// follow it in the file: SDL allocates what a chunk claims before reading it,
+// so a few bytes claiming gigabytes would otherwise cost gigabytes.
+static bool ReadWavFile(const char* path, std::vector<Uint8>& bytes) {
+  SDL_RWops* rw = path ? SDL_RWFromFile(path, "rb") : nullptr;
+  if (!rw) return false;
+  Sint64 size = SDL_RWsize(rw);
+  if (size < 0 || size > MaxEffectFileBytes) {
+    SDL_RWclose(rw);
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  size_t got = size > 0 ? SDL_RWread(rw, bytes.data(), 1, bytes.size()) : 0;
+  SDL_RWclose(rw);
+  bytes.resize(got);
+  if (bytes.size() < 12 || SDL_memcmp(bytes.data(), "RIFF", 4) != 0) return true;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    Uint8* field = &bytes[at + 4];
+    uint64_t length = field[0] | field[1] << 8 | field[2] << 16 | static_cast<uint64_t>(field[3]) << 24;
+    uint64_t room = bytes.size() - at - 8;
+    if (length > room) {
+      length = room;
+      for (int k = 0; k < 4; k++) field[k] = static_cast<Uint8>(length >> (8 * k));
+    }
+    at += 8 + static_cast<size_t>(length) + static_cast<size_t>(length & 1);
+  }
+  return true;
+}
+
 void LoadEffect(int slot, const char* path) {
   if (!ValidSlot(slot)) return;
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path, &spec, &data, &length)) return; // the slot stays empty
+  std::vector<Uint8> file;
+  if (!ReadWavFile(path, file)) return; // the slot stays empty
+  SDL_RWops* memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &data, &length)) return;
   SDL_AudioCVT cvt;
   std::vector<int16_t> samples;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) >= 0) {

@@ -85,15 +85,15 @@ test_tsan() {
 
 # fuzz NAME: runs fuzz_NAME from a copy of its seed corpus; a finding leaves
 # its input in build-asan/fuzz-runs/NAME/.
-fuzz() {
-  local name="$1" run="$root/build-asan/fuzz-runs/$1"
+fuzz() (
+  name="$1" run="$root/build-asan/fuzz-runs/$1"
   rm -rf "$run" && mkdir -p "$run/corpus"
   cp "$root/tests/fuzz/corpus/$name/"* "$run/corpus/"
   cd "$run" &&
   LD_PRELOAD=$swrast xvfb-run -a -s "-screen 0 1024x768x24" "$root/build-asan/obj/tests/fuzz/fuzz_$name" \
     -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -print_final_stats=1 "$run/corpus"
-}
+)
 
 stage asan-build build_asan
 if [ $failed -eq 0 ]; then

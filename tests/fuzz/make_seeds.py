@@ -207,3 +207,9 @@ for module in sorted(os.listdir(MUSIC)):
     for name, script in scripts.items():
         put("xm", module[:-3] + "_" + name, script + xm)
 put("xm", "not_a_module", bytes([2, 0x21, 0x40]) + b"Extended Module: but nothing after it")
+
+# A few hundred bytes whose data chunk claims 1.4 GB (found by fuzzing): must load
+# what is there without allocating what the chunk claims.
+claim = wav(8000, 1, 16, 64)
+claim = claim[:40] + struct.pack("<I", 0x57000002) + claim[44:]
+put("wav", "data_chunk_claims_gigabytes", rate(8000) + claim)
