@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool x11-utils libx11-dev \
-libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev"
+libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
