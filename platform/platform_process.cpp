@@ -42,7 +42,7 @@ void InitPlatform(int argc, char** argv) {
       Process.firstParameter = a;
     }
   }
-  // The first parameter in the spec's sense is argv[1] when it is not one of
+  // The program's first parameter is argv[1] when it is not one of
   // our options.
   if (argc > 1 && std::string(argv[1]).rfind("--", 0) != 0) Process.firstParameter = argv[1];
   if (!scriptPath.empty()) {
