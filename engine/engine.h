@@ -130,6 +130,11 @@ void BeginQuads();
 void TexCoord(float s, float t);
 void Vertex(float x, float y, float z);
 void EndPrimitive();
+// One quad lying in the plane at height y, corners at +-half on x and z, sent
+// corner by corner as BeginQuads/TexCoord/Vertex/EndPrimitive would: the
+// ground mapping of tiles and shadows (s runs along -z, t along +x),
+// counter-clockwise seen from above.
+void DrawGroundQuad(float half, float y);
 
 // ---- reading the picture back (tests, demo screenshots, benchmark) ----------
 // Reads the picture being drawn (the back buffer, or the off-screen picture of

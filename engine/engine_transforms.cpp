@@ -122,3 +122,16 @@ void BeginQuads() { glBegin(GL_QUADS); }
 void TexCoord(float s, float t) { glTexCoord2f(s, t); }
 void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
 void EndPrimitive() { glEnd(); }
+
+void DrawGroundQuad(float half, float y) {
+  BeginQuads();
+  TexCoord(1, 0);
+  Vertex(-half, y, -half);
+  TexCoord(0, 0);
+  Vertex(-half, y, half);
+  TexCoord(0, 1);
+  Vertex(half, y, half);
+  TexCoord(1, 1);
+  Vertex(half, y, -half);
+  EndPrimitive();
+}

@@ -33,16 +33,7 @@ void DrawShadow(float x, float z, float yaw) {
   Translate(x + 0.3f, 0.01f, z + 0.3f);
   RotateY(yaw);
   BindTexture(AssetCatalogue.ShadowTexture);
-  BeginQuads();
-  TexCoord(1, 0);
-  Vertex(-3, 0, -3);
-  TexCoord(0, 0);
-  Vertex(-3, 0, 3);
-  TexCoord(0, 1);
-  Vertex(3, 0, 3);
-  TexCoord(1, 1);
-  Vertex(3, 0, -3);
-  EndPrimitive();
+  DrawGroundQuad(3.0f, 0.0f);
   BindTexture(0);
   PopMatrix();
   EndBlend();

@@ -46,16 +46,7 @@ void DrawEditorColmap(int cx, int cy) {
     PushMatrix();
     Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
     BindTexture(AssetCatalogue.SurfaceIcons[surface]);
-    BeginQuads();
-    TexCoord(1, 0);
-    Vertex(-2, 0.3f, -2);
-    TexCoord(0, 0);
-    Vertex(-2, 0.3f, 2);
-    TexCoord(0, 1);
-    Vertex(2, 0.3f, 2);
-    TexCoord(1, 1);
-    Vertex(2, 0.3f, -2);
-    EndPrimitive();
+    DrawGroundQuad(2.0f, 0.3f); // the tile quad raised above the ground
     BindTexture(0);
     PopMatrix();
   }

@@ -40,16 +40,7 @@ static void DrawTile(const ViewCell& cell) {
   Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
   RotateY(QuarterTurnDegrees(rotation));
   BindTexture(TileTexture(tile));
-  BeginQuads();
-  TexCoord(1, 0);
-  Vertex(-2, 0, -2);
-  TexCoord(0, 0);
-  Vertex(-2, 0, 2);
-  TexCoord(0, 1);
-  Vertex(2, 0, 2);
-  TexCoord(1, 1);
-  Vertex(2, 0, -2);
-  EndPrimitive();
+  DrawGroundQuad(2.0f, 0.0f); // the tile quad: one cell
   BindTexture(0);
   PopMatrix();
 }
