@@ -92,7 +92,11 @@ editor_read_only)
   g="$work/game"
   cp "$g/maps/test.Map" "$work/before.Map"
   if [ "$(id -u)" = 0 ]; then
-    mount --bind "$g" "$g" && mounted+=("$g") && mount -o remount,bind,ro "$g" || fail "no read-only bind mount"
+    # Root writes through permissions: only a read-only mount stops it.
+    if ! { mount --bind "$g" "$g" && mounted+=("$g") && mount -o remount,bind,ro "$g"; }; then
+      echo "skipped: no read-only bind mount can be made here"
+      exit 77
+    fi
     touch "$g/probe" 2>/dev/null && fail "the folder is still writable"
   else
     chmod -R a-w "$g"
