@@ -5,18 +5,29 @@
 // bytes, the player must not crash, hang or read outside the module, and a
 // paused song must render silence without moving.
 //
-// Input: one byte n (taken modulo 16), n script bytes, then the XM file.
-// Each script byte: the top 3 bits choose the step, the low 5 bits its value.
+// Input: one byte (its low 4 bits: the script length n; bit 4: load the module
+// from a file, through the file source's cached reads and seeks, instead of
+// from memory), n script bytes, then the XM file. Each script byte: the top 3
+// bits choose the step, the low 5 bits its value.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <string>
+
+#include <unistd.h>
 
 #include "music/music.h"
 
 namespace {
 
 std::vector<int16_t> Block(2048);
+
+std::string ModulePath() {
+  const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  return std::string(folder) + "/dash_fuzz_" + std::to_string(getpid()) + "_module.xm";
+}
 
 // Renders up to `blocks` blocks; false once a song without loop has ended.
 bool Render(int blocks) {
@@ -35,8 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* module = data + 1 + steps;
   size_t length = size - 1 - steps;
   if (length > 0xFFFFFFFFu) return 0;
-  uint32_t flags = SongFromMemory | ((steps & 1) ? SongNoLoop : 0);
-  if (!OpenSongRender(length ? module : data, static_cast<uint32_t>(length), flags)) return 0;
+  uint32_t loop = (steps & 1) ? SongNoLoop : 0;
+  int opened;
+  if (data[0] & 16) {
+    static const std::string path = ModulePath();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (length > 0 && std::fwrite(module, 1, length, file) != length) std::abort();
+    std::fclose(file);
+    opened = OpenSongRender(path.c_str(), 0, SongFromFile | loop);
+  } else {
+    opened = OpenSongRender(length ? module : data, static_cast<uint32_t>(length), SongFromMemory | loop);
+  }
+  if (!opened) return 0;
 
   SongInfo info = GetSongInfo();
   bool going = Render(2);

@@ -213,3 +213,9 @@ put("xm", "not_a_module", bytes([2, 0x21, 0x40]) + b"Extended Module: but nothin
 claim = wav(8000, 1, 16, 64)
 claim = claim[:40] + struct.pack("<I", 0x57000002) + claim[44:]
 put("wav", "data_chunk_claims_gigabytes", rate(8000) + claim)
+
+# The same modules read through the file source (bit 4 of the first byte).
+for module in ("tiny.xm", "effects.xm", "eight_channels.xm"):
+    with open(os.path.join(MUSIC, module), "rb") as f:
+        xm = f.read()
+    put("xm", module[:-3] + "_from_file", bytes([16 | 6, 0x01, 0x22, 0x40, 0x03, 0x20, 0xA5]) + xm)
