@@ -92,7 +92,7 @@ fuzz() (
   cd "$run" &&
   LD_PRELOAD=$swrast xvfb-run -a -s "-screen 0 1024x768x24" "$root/build-asan/obj/tests/fuzz/fuzz_$name" \
     -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -print_final_stats=1 "$run/corpus"
+    -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus"
 )
 
 stage asan-build build_asan

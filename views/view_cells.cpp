@@ -12,7 +12,13 @@
 
 // Corners are rounded to whole units, halves to even (the default rounding
 // mode), as the cone test works on integers.
-static int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+// Corners beyond int's range (cells far outside the grid) saturate.
+static int RoundToInt(float value) {
+  float rounded = std::nearbyint(value);
+  if (!(rounded > -2147483648.0f)) return INT32_MIN;
+  if (rounded >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int>(rounded);
+}
 
 // s and t are the point's coordinates along the edges from the first corner to
 // the second and to the third. The products are formed exactly (128 bits hold
@@ -72,7 +78,10 @@ int ListChaseCells(int cx, int cy, int h, int R, int coneBack, ViewCell* out) {
   const float kx = back * CosDeg(heading + 180.0f), ky = back * SinDeg(heading + 180.0f);
   int kept = 0;
   for (int i = 0; i < count; i++) {
-    const float ox = static_cast<float>(4 * window[i].dx), oy = static_cast<float>(4 * window[i].dy);
+    // 64 bits: a reference cell far outside the grid gives offsets whose four
+    // times do not fit in an int.
+    const float ox = static_cast<float>(4 * static_cast<int64_t>(window[i].dx));
+    const float oy = static_cast<float>(4 * static_cast<int64_t>(window[i].dy));
     if (PointInTriangle(RoundToInt(ax + ox), RoundToInt(ay + oy), RoundToInt(bx + ox), RoundToInt(by + oy),
                         RoundToInt(kx + ox), RoundToInt(ky + oy), 0, 0)) {
       out[kept++] = window[i];

@@ -264,4 +264,15 @@ TEST_F(ViewCells, ChaseViewsNearTheBorderAndOddRadii) {
   for (const ViewCell& c : all) EXPECT_GE(ConeSide(c.dx, c.dy, 0, ChaseObjectsConeBack, -0.75), 0);
 }
 
+// A reference cell about 2^30 cells from the grid with a radius that reaches
+// it: the grid's cells lie some 4 * 2^30 units away, never inside the cone
+// (their offsets times four do not fit in an int).
+TEST_F(ViewCells, ChaseConeFarFromTheGridKeepsNoCell) {
+  for (int cx : {25 - (1 << 30), 25 + (1 << 30), INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(cx);
+    EXPECT_TRUE(Chase(cx, 25, 0, INT_MAX, ChaseTilesConeBack).empty());
+    EXPECT_TRUE(Chase(25, cx, 90, INT_MAX, ChaseObjectsConeBack).empty());
+  }
+}
+
 } // namespace
