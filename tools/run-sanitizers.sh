@@ -25,7 +25,7 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # Mesa's software rasteriser is kept loaded to the end of each process, so
 # that the few records it never frees are seen as its own (and stay reachable)
