@@ -140,8 +140,13 @@ static bool ReadWavFile(const char* path, std::vector<Uint8>& bytes) {
   size_t got = size > 0 ? SDL_RWread(rw, bytes.data(), 1, bytes.size()) : 0;
   SDL_RWclose(rw);
   bytes.resize(got);
-  if (bytes.size() < 12 || SDL_memcmp(bytes.data(), "RIFF", 4) != 0) return true;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
+  // Chunks follow the 12-byte RIFF header, or the 4-byte "WAVE" form type of
+  // a file without one (which SDL accepts too).
+  size_t first = 0;
+  if (bytes.size() >= 12 && SDL_memcmp(bytes.data(), "RIFF", 4) == 0) first = 12;
+  if (bytes.size() >= 4 && SDL_memcmp(bytes.data(), "WAVE", 4) == 0) first = 4;
+  if (first == 0) return true;
+  for (size_t at = first; at + 8 <= bytes.size();) {
     Uint8* field = &bytes[at + 4];
     uint64_t length = field[0] | field[1] << 8 | field[2] << 16 | static_cast<uint64_t>(field[3]) << 24;
     uint64_t room = bytes.size() - at - 8;

@@ -219,3 +219,5 @@ for module in ("tiny.xm", "effects.xm", "eight_channels.xm"):
     with open(os.path.join(MUSIC, module), "rb") as f:
         xm = f.read()
     put("xm", module[:-3] + "_from_file", bytes([16 | 6, 0x01, 0x22, 0x40, 0x03, 0x20, 0xA5]) + xm)
+# The same without the RIFF header (SDL reads such files too); found by fuzzing
+# and kept as found (seed no_riff_header_data_claims_gigabytes, not written here).
