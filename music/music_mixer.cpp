@@ -27,16 +27,40 @@ inline int32_t AddWrapped(int32_t a, int64_t b) {
 // The accumulator's share of one product: (floor(p / 32) + [p < 0]) >> 1.
 inline int64_t Scale(int64_t p) { return ((p >> 5) + (p < 0 ? 1 : 0)) >> 1; }
 
-// One interpolated value, scaled by 32, at the 32.32 position pos. s0 and
-// s1 come from one 32-bit read of two neighbouring values.
-inline int32_t Interpolate(const int16_t* values, int64_t pos) {
+// One interpolated value, scaled by 32, at the 32.32 position pos:
+// 32 s0 + floor((s1 - s0) floor(phi / 2) / 2^26), computed as
+// floor((s0 2^31 + (s1 - s0) floor(phi / 2)) / 2^26), already in the 64 bits
+// of the volume products. s0 and s1 come from one 32-bit read of two
+// neighbouring values.
+inline int64_t Interpolate(const int16_t* values, int64_t pos) {
   int32_t index = static_cast<int32_t>(pos >> 32);
   uint32_t fraction = static_cast<uint32_t>(pos);
   uint32_t pair;
   std::memcpy(&pair, values + index, 4);
-  int32_t s0 = static_cast<int16_t>(pair);
-  int32_t s1 = static_cast<int16_t>(pair >> 16);
-  return 32 * s0 + static_cast<int32_t>((static_cast<int64_t>(s1 - s0) * (fraction >> 1)) >> 26);
+  int64_t s0 = static_cast<int16_t>(pair);
+  int64_t s1 = static_cast<int16_t>(pair >> 16);
+  return (s0 * (int64_t(1) << 31) + (s1 - s0) * (fraction >> 1)) >> 26;
+}
+
+// Mixes m frames at volumes that stay at 0 or above. Scale(p) is
+// (p + 32 [p < 0]) >> 6, and with such volumes p < 0 only where s < 0 (a
+// product of 0 gets 32 >> 6 = 0 either way), so both sides share one
+// rounding term. Without a ramp the volume steps stay out of the loop.
+template <bool Ramp>
+int64_t MixNonNegative(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, const int64_t step,
+                       int64_t left, int64_t right, const int64_t leftStep, const int64_t rightStep) {
+  for (int32_t* const end = out + 2 * static_cast<size_t>(m); out != end; out += 2) {
+    const int64_t s = Interpolate(values, pos);
+    const int64_t round = (s >> 63) & 32;
+    out[0] = AddWrapped(out[0], (s * left + round) >> 6);
+    out[1] = AddWrapped(out[1], (s * right + round) >> 6);
+    if (Ramp) {
+      left += leftStep;
+      right += rightStep;
+    }
+    pos += step;
+  }
+  return pos;
 }
 
 // Mixes m frames from the 32.32 position pos; returns the new position.
@@ -46,30 +70,25 @@ int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, 
   const int32_t leftStep = v.leftRampStep, rightStep = v.rightRampStep;
   if (leftStep == 0 && rightStep == 0) {
     if (left == 0 && right == 0) return pos + step * static_cast<int64_t>(m); // silent: only the position moves
-    const int64_t l = left, r = right;
-    if (l == r) { // centred: both sides get the same value
-      for (uint32_t i = 0; i < m; i++) {
-        int32_t c = static_cast<int32_t>(Scale(Interpolate(values, pos) * l));
-        out[2 * i] = AddWrapped(out[2 * i], c);
-        out[2 * i + 1] = AddWrapped(out[2 * i + 1], c);
-        pos += step;
-      }
+    if (left >= 0 && right >= 0) return MixNonNegative<false>(values, out, m, pos, step, left, right, 0, 0);
+  } else {
+    // Both ends of a ramp at 0 or above: so is every volume between them.
+    const int64_t leftEnd = left + static_cast<int64_t>(leftStep) * m;
+    const int64_t rightEnd = right + static_cast<int64_t>(rightStep) * m;
+    if (left >= 0 && right >= 0 && leftEnd >= 0 && rightEnd >= 0 && leftEnd <= INT32_MAX && rightEnd <= INT32_MAX) {
+      pos = MixNonNegative<true>(values, out, m, pos, step, left, right, leftStep, rightStep);
+      v.leftVolume = static_cast<int32_t>(leftEnd);
+      v.rightVolume = static_cast<int32_t>(rightEnd);
       return pos;
     }
-    for (uint32_t i = 0; i < m; i++) {
-      int64_t s = Interpolate(values, pos);
-      out[2 * i] = AddWrapped(out[2 * i], Scale(s * l));
-      out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(s * r));
-      pos += step;
-    }
-    return pos;
   }
+  // Negative volumes (a deep tremolo drives the volume below 0).
   for (uint32_t i = 0; i < m; i++) {
     int64_t s = Interpolate(values, pos);
     out[2 * i] = AddWrapped(out[2 * i], Scale(s * left));
     out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(s * right));
-    right += rightStep;
-    left += leftStep;
+    right = Wrap32(static_cast<int64_t>(right) + rightStep);
+    left = Wrap32(static_cast<int64_t>(left) + leftStep);
     pos += step;
   }
   v.leftVolume = left;
