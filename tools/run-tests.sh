@@ -13,3 +13,4 @@ echo "== running the tests under a virtual display"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null LP_NUM_THREADS=2
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 bash tests/own_display.sh ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs" "$@"
+[ $# -gt 0 ] || bash tools/run-sanitizers.sh # sanitizer builds, their tests and bounded fuzzing (whole runs only)
