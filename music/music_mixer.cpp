@@ -248,7 +248,20 @@ void MixVoice(Voice& v, int32_t* out, uint32_t r) {
     uint64_t n = (distance5 + step5 - 1) / step5;
     if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu; // counts past 32 bits are far beyond any call
     const int64_t step = static_cast<int64_t>(v.step) * (v.direction == 0 ? 1 : -1);
-    if (n > 0) {
+    if (n == 0) {
+      // Less than 32 / 2^32 of a sample before the boundary: take it now. A
+      // one-sample forward loop maps that position onto itself, and taking
+      // the boundary again would never end; such a voice mixes one frame,
+      // which carries it past the loop end.
+      const int64_t before = pos;
+      const uint8_t direction = v.direction;
+      HandleBoundary(v, s, pos);
+      v.position = static_cast<uint32_t>(static_cast<uint64_t>(pos) >> 32);
+      v.fraction = static_cast<uint32_t>(pos);
+      if (!v.sample || pos != before || v.direction != direction) continue;
+      n = 1;
+    }
+    {
       uint32_t m = static_cast<uint32_t>(n < r ? n : r);
       const bool boundaryInside = n <= r;
       if (v.rampFramesLeft == 0 || v.rightTarget != v.lastRightTarget || v.leftTarget != v.lastLeftTarget) {

@@ -216,6 +216,21 @@ TEST(Mixer, LoopsPingPongAndSampleEnds) {
   EXPECT_EQ(v.sample, nullptr);
 }
 
+// A one-sample forward loop reached within 32 / 2^32 of its end: the call
+// mixes all its frames (it used to spin there for ever) and the voice stays
+// in its loop, sounding the looped value.
+TEST(Mixer, OneSampleLoopJustBeforeItsEndKeepsPlaying) {
+  TestSample single({500, 500, 500, 700}, 1, 3, 1);
+  Voice v = SteadyVoice(&single.sample, One / 2, 64, 64);
+  v.position = 3;
+  v.fraction = 0xFFFFFFF8u;
+  std::vector<int32_t> out(2 * 100);
+  MixVoice(v, out.data(), 100);
+  EXPECT_EQ(v.sample, &single.sample);
+  EXPECT_EQ(v.position, 3u);
+  EXPECT_EQ(out[2 * 99], ((700ll * 32 * 4096) >> 5) >> 1);
+}
+
 TEST(Mixer, RestartsUseTheOtherVoiceOfThePair) {
   XmModule m;
   XmPattern p;
