@@ -159,15 +159,28 @@ static bool ReadWavFile(const char* path, std::vector<Uint8>& bytes) {
   return true;
 }
 
+// Puts samples (possibly none) into a slot, stopping what it played.
+static void StoreEffect(int slot, std::vector<int16_t> samples, int rate) {
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  EffectSlotData& s = Sound.slots[slot];
+  s.samples = std::move(samples);
+  s.fileRate = rate;
+  s.frequency = rate;
+  s.playing = false;
+  s.phase = 0;
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+}
+
 void LoadEffect(int slot, const char* path) {
   if (!ValidSlot(slot)) return;
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
   std::vector<Uint8> file;
-  if (!ReadWavFile(path, file)) return; // the slot stays empty
+  // A file that cannot be read leaves the slot empty (and silent).
+  if (!ReadWavFile(path, file)) return StoreEffect(slot, {}, 0);
   SDL_RWops* memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &data, &length)) return;
+  if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &data, &length)) return StoreEffect(slot, {}, 0);
   SDL_AudioCVT cvt;
   std::vector<int16_t> samples;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) >= 0) {
@@ -182,14 +195,7 @@ void LoadEffect(int slot, const char* path) {
     }
   }
   SDL_FreeWAV(data);
-  if (Sound.device) SDL_LockAudioDevice(Sound.device);
-  EffectSlotData& s = Sound.slots[slot];
-  s.samples = std::move(samples);
-  s.fileRate = spec.freq;
-  s.frequency = spec.freq;
-  s.playing = false;
-  s.phase = 0;
-  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+  StoreEffect(slot, std::move(samples), spec.freq);
 }
 
 static void StartEffect(int slot, bool loop) {

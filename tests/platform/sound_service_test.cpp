@@ -91,6 +91,9 @@ TEST_F(SoundServiceTest, BadFilesLeaveTheSlotSilent) {
       {"not-a-wav.wav", std::vector<uint8_t>(100, 0x41)},
   };
   for (const Case& c : cases) {
+    // A good effect first: a bad file loaded over it empties the slot.
+    LoadEffect(0, WriteFile("good.wav", good).c_str());
+    ASSERT_EQ(GetEffectFrequency(0), 8000);
     LoadEffect(0, WriteFile(c.name, c.bytes).c_str());
     EXPECT_EQ(GetEffectFrequency(0), 0) << c.name;
     PlayEffect(0);
