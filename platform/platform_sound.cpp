@@ -173,17 +173,17 @@ static void StoreEffect(int slot, std::vector<int16_t> samples, int rate) {
 
 void LoadEffect(int slot, const char* path) {
   if (!ValidSlot(slot)) return;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav; // the file's own sample format
   Uint8* data = nullptr;
   Uint32 length = 0;
   std::vector<Uint8> file;
   // A file that cannot be read leaves the slot empty (and silent).
   if (!ReadWavFile(path, file)) return StoreEffect(slot, {}, 0);
   SDL_RWops* memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &data, &length)) return StoreEffect(slot, {}, 0);
+  if (!memory || !SDL_LoadWAV_RW(memory, 1, &wav, &data, &length)) return StoreEffect(slot, {}, 0);
   SDL_AudioCVT cvt;
   std::vector<int16_t> samples;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, wav.freq) >= 0) {
     std::vector<Uint8> buffer(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1) + 16);
     SDL_memcpy(buffer.data(), data, length);
     cvt.buf = buffer.data();
@@ -195,7 +195,7 @@ void LoadEffect(int slot, const char* path) {
     }
   }
   SDL_FreeWAV(data);
-  StoreEffect(slot, std::move(samples), spec.freq);
+  StoreEffect(slot, std::move(samples), wav.freq);
 }
 
 static void StartEffect(int slot, bool loop) {

@@ -175,36 +175,36 @@ bool ParseRange(const std::string& text, double& a, double& b) {
 }
 
 // key=value settings of "sample" and "layer" lines.
-void ParseSettings(Parser& p, const std::vector<std::string>& words, SampleSpec* spec, Layer* layer) {
+void ParseSettings(Parser& p, const std::vector<std::string>& words, SampleRecipe* recipe, Layer* layer) {
   for (size_t i = 1; i < words.size(); ++i) {
     size_t eq = words[i].find('=');
     if (eq == std::string::npos) { p.Error("expected key=value, got '" + words[i] + "'"); return; }
     std::string key = words[i].substr(0, eq), value = words[i].substr(eq + 1);
     double v = 0, v2 = -1;
     bool number = ParseNumber(value, v);
-    if (spec) {
-      if (key == "bits" && number && (v == 8 || v == 16)) spec->bits = (int)v;
-      else if (key == "rate" && number) spec->rate = v;
-      else if (key == "length" && number) spec->length = v;
+    if (recipe) {
+      if (key == "bits" && number && (v == 8 || v == 16)) recipe->bits = (int)v;
+      else if (key == "rate" && number) recipe->rate = v;
+      else if (key == "length" && number) recipe->length = v;
       else if (key == "pitch") {
         int note = ParseNote(value);
-        if (note > 0 && note <= 96) spec->pitch = 261.6255653 * std::pow(2.0, (note - 49) / 12.0);
-        else if (number) spec->pitch = v;
+        if (note > 0 && note <= 96) recipe->pitch = 261.6255653 * std::pow(2.0, (note - 49) / 12.0);
+        else if (number) recipe->pitch = v;
         else p.Error("bad pitch '" + value + "'");
       }
-      else if (key == "cycle" && number) spec->cycle = (int)v;
-      else if (key == "cycles" && number) spec->cycles = (int)v;
-      else if (key == "loop" && value == "none") spec->loop = LoopKind::None;
-      else if (key == "loop" && value == "forward") spec->loop = LoopKind::Forward;
-      else if (key == "loop" && value == "pingpong") spec->loop = LoopKind::PingPong;
-      else if (key == "loopstart" && number) spec->loopStart = v;
-      else if (key == "loopend" && number) spec->loopEnd = v;
-      else if (key == "lowpass" && ParseRange(value, v, v2)) { spec->lowpass = v; spec->lowpassEnd = v2; }
-      else if (key == "sweep" && number) spec->lowpassTime = v;
-      else if (key == "q" && number) spec->resonance = v;
-      else if (key == "highpass" && number) spec->highpass = v;
-      else if (key == "drive" && number) spec->drive = v;
-      else if (key == "peak" && number) spec->normalize = v;
+      else if (key == "cycle" && number) recipe->cycle = (int)v;
+      else if (key == "cycles" && number) recipe->cycles = (int)v;
+      else if (key == "loop" && value == "none") recipe->loop = LoopKind::None;
+      else if (key == "loop" && value == "forward") recipe->loop = LoopKind::Forward;
+      else if (key == "loop" && value == "pingpong") recipe->loop = LoopKind::PingPong;
+      else if (key == "loopstart" && number) recipe->loopStart = v;
+      else if (key == "loopend" && number) recipe->loopEnd = v;
+      else if (key == "lowpass" && ParseRange(value, v, v2)) { recipe->lowpass = v; recipe->lowpassEnd = v2; }
+      else if (key == "sweep" && number) recipe->lowpassTime = v;
+      else if (key == "q" && number) recipe->resonance = v;
+      else if (key == "highpass" && number) recipe->highpass = v;
+      else if (key == "drive" && number) recipe->drive = v;
+      else if (key == "peak" && number) recipe->normalize = v;
       else p.Error("bad sample setting '" + words[i] + "'");
     } else {
       if (key == "wave") {
@@ -259,12 +259,12 @@ void ParseEnvelope(Parser& p, const std::vector<std::string>& words, Envelope& e
 void ParseInstrumentLine(Parser& p, Instrument& ins, const std::vector<std::string>& words) {
   const std::string& key = words[0];
   int v = 0;
-  if (key == "sample") ParseSettings(p, words, &ins.spec, nullptr);
+  if (key == "sample") ParseSettings(p, words, &ins.recipe, nullptr);
   else if (key == "layer") {
     Layer layer;
-    layer.seed = (uint32_t)(ins.spec.layers.size() + 1 + 17 * ins.name.size());
+    layer.seed = (uint32_t)(ins.recipe.layers.size() + 1 + 17 * ins.name.size());
     ParseSettings(p, words, nullptr, &layer);
-    ins.spec.layers.push_back(layer);
+    ins.recipe.layers.push_back(layer);
   }
   else if (key == "like" && words.size() == 2) {
     // Starts from a copy of an earlier instrument; later lines change it.

@@ -42,7 +42,7 @@ struct Layer {
 enum class LoopKind { None = 0, Forward = 1, PingPong = 2 };
 
 // Synthesis parameters of an instrument's one sample.
-struct SampleSpec {
+struct SampleRecipe {
   int bits = 16;
   double rate = 44100.0;  // sample rate of one-shots (played at this rate for C-4 when unpitched)
   double length = 0.5;    // seconds, one-shots and ping-pong samples
@@ -66,7 +66,7 @@ struct Envelope {
 
 struct Instrument {
   std::string name;
-  SampleSpec spec;
+  SampleRecipe recipe;
   int volume = 64;
   int panning = 128;
   int fineTuneAdjust = 0;   // extra fine-tune on top of the computed tuning

@@ -78,23 +78,23 @@ double LayerAmplitude(const Layer& layer, double t) {
 }
 
 // A one-shot or freely looped sample: oscillators in Hz over the whole length.
-std::vector<double> RenderOneShot(const SampleSpec& spec) {
-  size_t n = (size_t)std::lround(spec.length * spec.rate);
+std::vector<double> RenderOneShot(const SampleRecipe& recipe) {
+  size_t n = (size_t)std::lround(recipe.length * recipe.rate);
   std::vector<double> out(n, 0.0);
-  for (const Layer& layer : spec.layers) {
+  for (const Layer& layer : recipe.layers) {
     Noise noise(layer.seed);
-    double base = layer.freq > 0.0 ? layer.freq : spec.pitch * layer.ratio;
+    double base = layer.freq > 0.0 ? layer.freq : recipe.pitch * layer.ratio;
     for (int u = 0; u < layer.unison; ++u) {
       double cents = layer.unison > 1 ? layer.spread * (u - (layer.unison - 1) / 2.0) : 0.0;
       double detune = std::pow(2.0, cents / 1200.0);
       double phase = layer.unison > 1 ? std::fmod(0.37 * u, 1.0) : 0.0;
       double copyGain = 1.0 / std::sqrt((double)layer.unison);
       for (size_t i = 0; i < n; ++i) {
-        double t = (double)i / spec.rate;
+        double t = (double)i / recipe.rate;
         double f = base;
         if (layer.freqEnd >= 0.0 && layer.glide > 0.0) f = layer.freqEnd + (base - layer.freqEnd) * std::exp(-t / layer.glide);
         f *= detune;
-        double dt = f / spec.rate;
+        double dt = f / recipe.rate;
         double v = layer.wave == Wave::Noise ? noise.Next() : SmoothWave(layer.wave, phase, dt, layer.width);
         out[i] += v * LayerAmplitude(layer, t) * copyGain;
         phase += dt;
@@ -108,20 +108,20 @@ std::vector<double> RenderOneShot(const SampleSpec& spec) {
 // A looped tonal sample: every oscillator runs a whole number of cycles per
 // loop, so the loop repeats exactly; the part before the loop carries the
 // filter sweep and lets the filters settle.
-std::vector<double> RenderCycle(const SampleSpec& spec, size_t& loopStart, size_t& loopLength) {
-  size_t loop = (size_t)spec.cycle * (size_t)spec.cycles;
+std::vector<double> RenderCycle(const SampleRecipe& recipe, size_t& loopStart, size_t& loopLength) {
+  size_t loop = (size_t)recipe.cycle * (size_t)recipe.cycles;
   size_t pre = 0;
-  if (spec.lowpass > 0.0 || spec.highpass > 0.0) {
-    double sweep = spec.lowpassEnd >= 0.0 ? 6.0 * spec.lowpassTime * spec.rate : 0.0;
+  if (recipe.lowpass > 0.0 || recipe.highpass > 0.0) {
+    double sweep = recipe.lowpassEnd >= 0.0 ? 6.0 * recipe.lowpassTime * recipe.rate : 0.0;
     size_t settle = (size_t)sweep + 2 * loop;
     pre = (settle + loop - 1) / loop * loop;
   }
   size_t n = pre + loop;
   std::vector<double> out(n, 0.0);
-  for (const Layer& layer : spec.layers) {
+  for (const Layer& layer : recipe.layers) {
     Noise noise(layer.seed);
     for (int u = 0; u < layer.unison; ++u) {
-      double cycles = std::round(spec.cycles * layer.ratio + (layer.unison > 1 ? layer.spread * (u - (layer.unison - 1) / 2.0) : 0.0));
+      double cycles = std::round(recipe.cycles * layer.ratio + (layer.unison > 1 ? layer.spread * (u - (layer.unison - 1) / 2.0) : 0.0));
       double phase0 = layer.unison > 1 ? std::fmod(0.37 * u, 1.0) : 0.0;
       double copyGain = 1.0 / std::sqrt((double)layer.unison);
       double dt = cycles / (double)loop;
@@ -139,7 +139,7 @@ std::vector<double> RenderCycle(const SampleSpec& spec, size_t& loopStart, size_
 }
 
 // Resonant low-pass (swept) and high-pass biquads, run over the sample in place.
-void Filter(const SampleSpec& spec, std::vector<double>& x, size_t freezeAt) {
+void Filter(const SampleRecipe& recipe, std::vector<double>& x, size_t freezeAt) {
   auto run = [&](bool low) {
     double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -147,16 +147,16 @@ void Filter(const SampleSpec& spec, std::vector<double>& x, size_t freezeAt) {
     for (size_t i = 0; i < x.size(); ++i) {
       double cut;
       if (low) {
-        double t = (double)std::min(i, freezeAt) / spec.rate;
-        cut = spec.lowpassEnd >= 0.0 ? spec.lowpassEnd + (spec.lowpass - spec.lowpassEnd) * std::exp(-t / spec.lowpassTime) : spec.lowpass;
-        if (i >= freezeAt && spec.lowpassEnd >= 0.0) cut = spec.lowpassEnd;
+        double t = (double)std::min(i, freezeAt) / recipe.rate;
+        cut = recipe.lowpassEnd >= 0.0 ? recipe.lowpassEnd + (recipe.lowpass - recipe.lowpassEnd) * std::exp(-t / recipe.lowpassTime) : recipe.lowpass;
+        if (i >= freezeAt && recipe.lowpassEnd >= 0.0) cut = recipe.lowpassEnd;
       } else {
-        cut = spec.highpass;
+        cut = recipe.highpass;
       }
-      cut = std::clamp(cut, 10.0, 0.45 * spec.rate);
+      cut = std::clamp(cut, 10.0, 0.45 * recipe.rate);
       if (std::fabs(cut - lastCut) > 1e-9) {
-        double w = 2.0 * Pi * cut / spec.rate;
-        double alpha = std::sin(w) / (2.0 * (low ? spec.resonance : 0.7071));
+        double w = 2.0 * Pi * cut / recipe.rate;
+        double alpha = std::sin(w) / (2.0 * (low ? recipe.resonance : 0.7071));
         double c = std::cos(w);
         double a0 = 1.0 + alpha;
         if (low) {
@@ -172,33 +172,33 @@ void Filter(const SampleSpec& spec, std::vector<double>& x, size_t freezeAt) {
       x[i] = y;
     }
   };
-  if (spec.lowpass > 0.0) run(true);
-  if (spec.highpass > 0.0) run(false);
+  if (recipe.lowpass > 0.0) run(true);
+  if (recipe.highpass > 0.0) run(false);
 }
 
 void Synthesise(Instrument& ins) {
   // A cycle sample's rate is the one at which note C-4 plays it, so that its
   // filter frequencies are those heard at C-4 and follow the note played.
-  SampleSpec spec = ins.spec;
-  if (spec.cycle > 0) spec.rate = MiddleC * spec.cycle;
+  SampleRecipe recipe = ins.recipe;
+  if (recipe.cycle > 0) recipe.rate = MiddleC * recipe.cycle;
   std::vector<double> x;
   size_t loopStart = 0, loopLength = 0;
   size_t freezeAt;
-  if (spec.cycle > 0) {
-    x = RenderCycle(spec, loopStart, loopLength);
+  if (recipe.cycle > 0) {
+    x = RenderCycle(recipe, loopStart, loopLength);
     freezeAt = loopStart >= 2 * loopLength ? loopStart - 2 * loopLength : 0;
   } else {
-    x = RenderOneShot(spec);
+    x = RenderOneShot(recipe);
     freezeAt = x.size();
   }
-  Filter(spec, x, freezeAt);
-  if (spec.drive > 0.0) {
-    double norm = std::tanh(spec.drive);
-    for (double& v : x) v = std::tanh(spec.drive * v) / norm;
+  Filter(recipe, x, freezeAt);
+  if (recipe.drive > 0.0) {
+    double norm = std::tanh(recipe.drive);
+    for (double& v : x) v = std::tanh(recipe.drive * v) / norm;
   }
-  if (spec.cycle == 0 && spec.loop != LoopKind::None) {
-    loopStart = (size_t)std::lround(spec.loopStart * spec.rate);
-    size_t end = spec.loopEnd > 0.0 ? (size_t)std::lround(spec.loopEnd * spec.rate) : x.size();
+  if (recipe.cycle == 0 && recipe.loop != LoopKind::None) {
+    loopStart = (size_t)std::lround(recipe.loopStart * recipe.rate);
+    size_t end = recipe.loopEnd > 0.0 ? (size_t)std::lround(recipe.loopEnd * recipe.rate) : x.size();
     end = std::min(end, x.size());
     loopStart = std::min(loopStart, end);
     loopLength = end - loopStart;
@@ -206,31 +206,31 @@ void Synthesise(Instrument& ins) {
   }
   // One-shots end in silence: a fade-out over the last tenth of the sound
   // (at least 2 ms), so that a tail cut by the sample's end does not click.
-  if (spec.loop == LoopKind::None && spec.cycle == 0) {
-    size_t fade = std::min(x.size(), std::max((size_t)(0.002 * spec.rate), x.size() / 10));
+  if (recipe.loop == LoopKind::None && recipe.cycle == 0) {
+    size_t fade = std::min(x.size(), std::max((size_t)(0.002 * recipe.rate), x.size() / 10));
     for (size_t i = 0; i < fade; ++i) x[x.size() - 1 - i] *= (double)i / (double)fade;
   }
   double peak = 1e-9;
   for (double v : x) peak = std::max(peak, std::fabs(v));
-  double scale = spec.normalize / peak;
+  double scale = recipe.normalize / peak;
   ins.data.resize(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
     double v = x[i] * scale;
-    if (spec.bits == 8) {
+    if (recipe.bits == 8) {
       long q = std::clamp(std::lround(v * 127.0), -128L, 127L);
       ins.data[i] = (int16_t)(q * 256);
     } else {
       ins.data[i] = (int16_t)std::clamp(std::lround(v * 32767.0), -32768L, 32767L);
     }
   }
-  bool looped = spec.cycle > 0 || spec.loop != LoopKind::None;
+  bool looped = recipe.cycle > 0 || recipe.loop != LoopKind::None;
   ins.loopStartSample = looped ? (uint32_t)loopStart : 0;
   ins.loopLength = looped ? (uint32_t)loopLength : 0;
 
   // Tuning: the sample's tone f0 recorded at the sample rate must sound
   // middle C at note C-4, where XM plays 8363 Hz times 2^(tuning / 12).
-  double f0 = spec.cycle > 0 ? spec.rate / spec.cycle : spec.pitch > 0.0 ? spec.pitch : MiddleC;
-  double semis = 12.0 * std::log2(MiddleC * spec.rate / (XmC4Rate * f0));
+  double f0 = recipe.cycle > 0 ? recipe.rate / recipe.cycle : recipe.pitch > 0.0 ? recipe.pitch : MiddleC;
+  double semis = 12.0 * std::log2(MiddleC * recipe.rate / (XmC4Rate * f0));
   ins.relativeNote = (int)std::lround(semis);
   ins.fineTune = std::clamp((int)std::lround((semis - ins.relativeNote) * 128.0) + ins.fineTuneAdjust, -128, 127);
 }

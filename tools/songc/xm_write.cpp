@@ -86,10 +86,10 @@ void WriteInstrument(Writer& w, const Instrument& ins) {
   w.U16((unsigned)ins.fadeout);
   while (w.bytes.size() < start + 263) w.U8(0);  // reserved
 
-  bool wide = ins.spec.bits == 16;
+  bool wide = ins.recipe.bits == 16;
   uint32_t unit = wide ? 2 : 1;
   bool looped = ins.loopLength > 0;
-  unsigned loopType = !looped ? 0 : ins.spec.loop == LoopKind::PingPong ? 2 : 1;
+  unsigned loopType = !looped ? 0 : ins.recipe.loop == LoopKind::PingPong ? 2 : 1;
   w.U32((uint32_t)ins.data.size() * unit);
   w.U32(looped ? ins.loopStartSample * unit : 0);
   w.U32(looped ? ins.loopLength * unit : 0);
@@ -103,7 +103,7 @@ void WriteInstrument(Writer& w, const Instrument& ins) {
 }
 
 void WriteSampleData(Writer& w, const Instrument& ins) {
-  if (ins.spec.bits == 16) {
+  if (ins.recipe.bits == 16) {
     uint16_t last = 0;
     for (int16_t v : ins.data) {
       uint16_t u = (uint16_t)v;
