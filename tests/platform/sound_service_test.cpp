@@ -8,34 +8,15 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/platform/wav_writer.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& v, int x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  Put16(v, static_cast<int>(x & 0xFFFF));
-  Put16(v, static_cast<int>(x >> 16));
-}
-
 // A mono 16-bit WAV of `samples` samples of a square wave at `rate` Hz.
 std::vector<uint8_t> MakeWav(int rate, int samples) {
-  std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
-  Put32(v, 36 + samples * 2);
-  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(v, 16);
-  Put16(v, 1);
-  Put16(v, 1);
-  Put32(v, static_cast<uint32_t>(rate));
-  Put32(v, static_cast<uint32_t>(rate * 2));
-  Put16(v, 2);
-  Put16(v, 16);
-  v.insert(v.end(), {'d', 'a', 't', 'a'});
-  Put32(v, static_cast<uint32_t>(samples * 2));
-  for (int i = 0; i < samples; i++) Put16(v, (i / 20) % 2 ? 8000 : -8000);
-  return v;
+  std::vector<int16_t> values(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; i++) values[i] = static_cast<int16_t>((i / 20) % 2 ? 8000 : -8000);
+  return wav_writer::MonoWav16(rate, values);
 }
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
