@@ -20,6 +20,11 @@ enum EffectSlot { EffectSkid = 0, EffectHit = 3, EffectRough = 4, EffectMotor = 
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();
 
+// The start-up sequence up to the catalogue: sound, engine, the screen (the
+// "Fullscreen?" question), the clear colour, the effects, the grid and the
+// catalogue. StartUp and the benchmark both begin with it.
+void StartServices();
+
 // The common exit: music stopped, services released, exit code 0.
 [[noreturn]] void ProgramEnd();
 

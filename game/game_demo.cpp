@@ -207,13 +207,7 @@ void PrepareDemo() {
 
 void RunBenchmark() {
   LoadInputScript("answer no\n");
-  InitSound();
-  InitEngine();
-  OpenScreen(ScreenWidth, ScreenHeight, 32, "Dashlings");
-  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
-  LoadEffect(EffectMotor, "datsfx/motor.wav");
-  InitTrackMap();
-  LoadAssetCatalogue();
+  StartServices();
   StartRace();
 
   double empty = MeasureFrames(1.0, [](int) {

@@ -52,7 +52,7 @@ static void WaitForMenuFrame() {
   }
 }
 
-void StartUp() {
+void StartServices() {
   // Global state starts zeroed (static storage); the platform is up already.
   InitSound();
   InitEngine();
@@ -64,6 +64,10 @@ void StartUp() {
   LoadEffect(EffectMotor, "datsfx/motor.wav");
   InitTrackMap();
   LoadAssetCatalogue();
+}
+
+void StartUp() {
+  StartServices();
   BuildMenuBackdrop();
   RunOuterLoop();
 }

@@ -42,9 +42,6 @@ void InitPlatform(int argc, char** argv) {
       Process.firstParameter = a;
     }
   }
-  // The program's first parameter is argv[1] when it is not one of
-  // our options.
-  if (argc > 1 && std::string(argv[1]).rfind("--", 0) != 0) Process.firstParameter = argv[1];
   if (!scriptPath.empty()) {
     FILE* f = std::fopen(scriptPath.c_str(), "rb");
     if (!f) {
