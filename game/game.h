@@ -147,6 +147,10 @@ void PrepareDemo();
 // --bench: renders the race unpaced for a fixed drive in each camera and
 // prints "Name framesPerSecond" lines. Never returns.
 [[noreturn]] void RunBenchmark();
+// --pictures: draws a fixed set of frames from fixed states (menu, every camera
+// with every car, the editor with and without its overlay) into the
+// screenshot folder. Never returns.
+[[noreturn]] void RunPictureSet();
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
 
 // ---------------------------------------------------------------------------

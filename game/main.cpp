@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   EnterGameFolder();
   SetCloseHandler(ProgramEnd);
   if (HasFlag("--bench")) RunBenchmark();
+  if (HasFlag("--pictures")) RunPictureSet();
   if (HasFlag("--demo")) PrepareDemo();
   StartUp();
 }

@@ -70,3 +70,12 @@ void TrackEditor() {
   }
   RemoveEditorControls();
 }
+
+void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {
+  EnterEditor();
+  EditorView.cursorX = ClampCell(cursorX);
+  EditorView.cursorY = ClampCell(cursorY);
+  EditorView.showColmap = showColmap ? 1 : 0;
+  DrawEditorFrame();
+  RemoveEditorControls();
+}

@@ -5,3 +5,7 @@
 void TrackEditor();
 void LoadTrackMapDialog();
 void SaveTrackMapDialog();
+// Enters the editor (standard track, controls), puts the cursor on the cell,
+// sets the surface overlay on or off, draws and presents one frame, and
+// removes the controls again. For the picture set.
+void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap);
