@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game.h"
+#include "assets/assets.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -49,7 +49,7 @@ constexpr const char* DialogTitle = "Bitte Datei zum saven auswählen";
 constexpr const char* DialogInitialName = ".map";
 constexpr const char* DialogFileType = "map (*.map)";
 
-int32_t& CursorCell(int field) { return TrackMap(EditorView.cursorX, EditorView.cursorY, field); }
+int32_t& CursorCell(int field) { return TrackMap(EditorMode.view.cursorX, EditorMode.view.cursorY, field); }
 
 // Adds to a cell value with the wrap of 32-bit integers (the value is
 // unbounded; a wrap after half a billion clicks is defined, not a fault).
@@ -109,9 +109,9 @@ int HandleEditorControl(int id) {
     case ControlSave: SaveTrackMapDialog(); return 1;
     case ControlNew: ResetTrackMap(); break;
     case ControlExit: EditorMode.exitRequested = 1; break;
-    case ControlTileDown: EditorView.selectedTile = Lower(EditorView.selectedTile, TileFirst); break;
-    case ControlTileUp: EditorView.selectedTile = Raise(EditorView.selectedTile, TileLast); break;
-    case ControlTileSet: CursorCell(FieldTile) = EditorView.selectedTile; break;
+    case ControlTileDown: EditorMode.view.selectedTile = Lower(EditorMode.view.selectedTile, TileFirst); break;
+    case ControlTileUp: EditorMode.view.selectedTile = Raise(EditorMode.view.selectedTile, TileLast); break;
+    case ControlTileSet: CursorCell(FieldTile) = EditorMode.view.selectedTile; break;
     case ControlTileDelete:
       // Taking the tile away takes its surface type with it.
       CursorCell(FieldTile) = 0;
@@ -120,13 +120,13 @@ int HandleEditorControl(int id) {
       break;
     case ControlTileTurnLeft: CursorCell(FieldTileRotation) = TurnTileLeft(CursorCell(FieldTileRotation)); break;
     case ControlTileTurnRight: CursorCell(FieldTileRotation) = TurnTileRight(CursorCell(FieldTileRotation)); break;
-    case ControlShowColmap: EditorView.showColmap = CheckBoxState(ControlShowColmap) ? 1 : 0; break;
+    case ControlShowColmap: EditorMode.view.showColmap = CheckBoxState(ControlShowColmap) ? 1 : 0; break;
     case ControlSurfaceDown: EditorMode.selectedSurface = Lower(EditorMode.selectedSurface, SurfaceFirst); break;
     case ControlSurfaceUp: EditorMode.selectedSurface = Raise(EditorMode.selectedSurface, SurfaceLast); break;
     case ControlSetColmap: CursorCell(FieldSurface) = EditorMode.selectedSurface; break;
-    case ControlMeshDown: EditorView.selectedMesh = Lower(EditorView.selectedMesh, MeshFirst); break;
-    case ControlMeshUp: EditorView.selectedMesh = Raise(EditorView.selectedMesh, MeshLast); break;
-    case ControlMeshSet: CursorCell(FieldObject) = EditorView.selectedMesh; break;
+    case ControlMeshDown: EditorMode.view.selectedMesh = Lower(EditorMode.view.selectedMesh, MeshFirst); break;
+    case ControlMeshUp: EditorMode.view.selectedMesh = Raise(EditorMode.view.selectedMesh, MeshLast); break;
+    case ControlMeshSet: CursorCell(FieldObject) = EditorMode.view.selectedMesh; break;
     case ControlMeshDelete:
       CursorCell(FieldObject) = 0;
       CursorCell(FieldObjectRotation) = 0;

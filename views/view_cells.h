@@ -3,6 +3,8 @@
 // drawing happens here.
 #pragma once
 
+#include "views/views.h"
+
 // A window of cell offsets around the reference cell: dy runs in the outer
 // loop, dx in the inner one, each from its first to its last value.
 struct ViewWindow {
@@ -44,4 +46,4 @@ int ListChaseCells(int cx, int cy, int h, int R, int coneBack, ViewCell* out);
 
 // Draws what the editor frame shows before it is presented (everything but
 // the final FlipScreen), so that tests can read the picture back.
-void DrawEditorPicture();
+void DrawEditorPicture(const EditorViewState& view);

@@ -16,15 +16,14 @@ void DrawEditorObjects(int cx, int cy);
 void DrawEditorColmap(int cx, int cy);
 int PointInTriangle(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py);
 
-// Editor state that the editor frame shows. The track editor keeps its cursor
-// and selections here; the cursor is kept between editor visits.
+// What the editor frame shows: the track editor owns this state and hands it
+// to DrawEditorFrame each frame.
 struct EditorViewState {
   int cursorX, cursorY; // 0..50
   int selectedTile;     // 1..38
   int selectedMesh;     // 1..4
   int showColmap;       // 0 or 1
 };
-extern EditorViewState EditorView;
 
-// Draws one complete editor frame around EditorView's cursor and presents it.
-void DrawEditorFrame();
+// Draws one complete editor frame around the view's cursor and presents it.
+void DrawEditorFrame(const EditorViewState& view);
