@@ -178,7 +178,7 @@ void NoteDelayStart(Channel& ch, const uint8_t* cell, Sample* sample) {
 }
 
 void ExtendedFirstTick(Channel& ch, int x, int y, Sample* sample) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   switch (x) {
     case 1:
       if (y) ch.finePortamentoUpMemory = static_cast<uint8_t>(y);
@@ -286,7 +286,7 @@ void VolumeColumnLaterTick(Channel& ch, uint8_t v) {
 }
 
 void EffectFirstTick(Channel& ch, const uint8_t* cell, Sample* sample) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   uint8_t xx = cell[CellParameter];
   int x = xx >> 4, y = xx & 15;
   switch (cell[CellEffect]) {
@@ -396,7 +396,7 @@ void EffectFirstTick(Channel& ch, const uint8_t* cell, Sample* sample) {
 }
 
 void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   uint8_t xx = cell[CellParameter];
   int x = xx >> 4, y = xx & 15;
   switch (cell[CellEffect]) {

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <thread>
 
 #include "music/music.h"
 
@@ -205,8 +207,6 @@ struct Song {
   bool noLoop;
 };
 
-extern Song CurrentSong;
-
 // Reads the module through the open source into the heap. 1 on success, 0
 // on failure (the caller destroys the heap).
 int LoadModule();
@@ -253,7 +253,6 @@ void MixVoices(uint32_t k);
 void MixVoice(Voice& voice, int32_t* out, uint32_t k);
 // Zeroes the accumulator and puts the mix cursor at its start.
 void ResetMix();
-extern int32_t MixAccumulator[BlockFrames * 2];
 
 // ---------------------------------------------------------------------------
 // Output: the statistics and the values the game thread writes.
@@ -267,7 +266,6 @@ struct PlayerStats {
   std::atomic<uint32_t> blocksFilled; // every block fill, for tests
   std::atomic<uint32_t> info[4];      // channels, patterns, instruments, song length
 };
-extern PlayerStats Stats;
 
 // Converts the accumulator into 2048 16-bit samples at the master volume;
 // returns the levels word (average left << 16 | average right).
@@ -289,3 +287,84 @@ struct AudioBackEnd {
 extern const AudioBackEnd DeviceAudio; // the platform's sound device
 extern const AudioBackEnd ClockAudio;  // no device; AdvanceSongClock moves it
 const int16_t* ClockAudioRing();       // the ring the clock back end was given
+
+// ---------------------------------------------------------------------------
+// The player's state: one record, Music, defined in music_output.cpp. Each
+// part says when it is wiped; everything is zero at program start.
+
+// Values the game thread writes and the output thread reads between blocks.
+// Kept across songs (the stop request and the jump are set anew by PlaySong).
+struct PlayerControl {
+  std::atomic<uint32_t> stopRequest;
+  std::atomic<uint8_t> paused;
+  std::atomic<uint32_t> masterVolume; // 1..32768; 0: not yet set
+  std::atomic<uint32_t> jumpRequest;  // order position + 1; 0: none
+};
+
+// The output's resources: the thread, the device and the heap are released
+// together by ReleaseSong; the selected output is kept.
+struct OutputState {
+  std::thread thread;
+  bool deviceOpen;
+  const AudioBackEnd* backEnd;
+  int selectedOutput;
+  uint32_t fillIndex;
+  alignas(16) int16_t ring[RingBytes / 2];
+  char titleCopy[24]; // GetSongTitle's text, game thread only
+};
+
+// The mix of the block being filled. Reset by ResetMix before every block.
+struct MixState {
+  int32_t accumulator[BlockFrames * 2]; // wraps; no signed overflow
+  uint32_t cursor;                      // frames of the block already mixed
+};
+
+constexpr uint32_t SourceCacheBytes = 8192;
+enum SourceKind { SourceNone, SourceMemory, SourceFile };
+
+// The source of the load in progress. Set by OpenModuleSource, wiped by
+// CloseModuleSource.
+struct ModuleSource {
+  SourceKind kind;
+  uint64_t size;     // bytes the data holds (files: the largest 32-bit value)
+  int64_t position;  // read position; may run past the size
+  const uint8_t* data;
+  FILE* file;
+  uint8_t cache[SourceCacheBytes];
+  int64_t cacheBase;    // -1: empty
+  uint32_t cacheFilled; // bytes of the cache the file really delivered
+};
+
+// The program's built-in modules. Set by SetSongResources and kept.
+struct ResourceTable {
+  const SongResource* entries;
+  uint32_t count;
+};
+
+// The heap of the loaded song. Set by CreateSongHeap, wiped by DestroySongHeap.
+struct HeapBlock;
+struct HeapState {
+  bool exists;
+  HeapBlock* blocks;
+  size_t bytes;
+};
+
+// The clock back end's position and ring. Set by ClockStart, kept until the
+// next one.
+struct ClockState {
+  std::atomic<uint32_t> position;
+  std::atomic<const int16_t*> ring;
+};
+
+struct MusicPlayer {
+  Song song;               // the loaded module; wiped by every load
+  MixState mix;            // reset before every block
+  PlayerStats stats;       // cleared by every PlaySong
+  PlayerControl control;   // kept across songs
+  OutputState output;      // released by ReleaseSong
+  ModuleSource source;     // wiped by CloseModuleSource
+  ResourceTable resources; // kept
+  HeapState heap;          // wiped by DestroySongHeap
+  ClockState clock;        // set by ClockStart
+};
+extern MusicPlayer Music;

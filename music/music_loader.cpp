@@ -8,7 +8,6 @@
 
 #include "music/music_internal.h"
 
-Song CurrentSong;
 
 namespace {
 
@@ -163,7 +162,7 @@ void SetGuardValue(Sample& s) {
 } // namespace
 
 int LoadModule() {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   song = Song{};
   song.dummySample.values = song.dummyValues + 1;
 
@@ -260,10 +259,10 @@ int LoadModule() {
     }
   }
 
-  Stats.info[0].store(song.channelCount);
-  Stats.info[1].store(song.patternCount);
-  Stats.info[2].store(song.instrumentCount);
-  Stats.info[3].store(song.songLength);
+  Music.stats.info[0].store(song.channelCount);
+  Music.stats.info[1].store(song.patternCount);
+  Music.stats.info[2].store(song.instrumentCount);
+  Music.stats.info[3].store(song.songLength);
   song.samplesLeft = 0;
   song.tick = 0;
   song.patternDelay = 0;
@@ -276,9 +275,9 @@ int LoadModule() {
 
 SongInfo GetSongInfo() {
   SongInfo info{};
-  info.channels = Stats.info[0].load();
-  info.patterns = Stats.info[1].load();
-  info.instruments = Stats.info[2].load();
-  info.songLength = Stats.info[3].load();
+  info.channels = Music.stats.info[0].load();
+  info.patterns = Music.stats.info[1].load();
+  info.instruments = Music.stats.info[2].load();
+  info.songLength = Music.stats.info[3].load();
   return info;
 }

@@ -8,12 +8,7 @@
 
 #include "music/music_internal.h"
 
-int32_t MixAccumulator[BlockFrames * 2];
-
 namespace {
-
-// Frames of the current block already mixed. Reset by ResetMix.
-uint32_t MixCursor;
 
 // Steps at or above 32 samples per frame would not fit the boundary count;
 // frequencies are limited just below that.
@@ -133,12 +128,12 @@ void HandleBoundary(Voice& v, const Sample& s, int64_t& pos) {
 } // namespace
 
 void ResetMix() {
-  for (int32_t& value : MixAccumulator) value = 0;
-  MixCursor = 0;
+  for (int32_t& value : Music.mix.accumulator) value = 0;
+  Music.mix.cursor = 0;
 }
 
 void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   size_t pair = 2 * static_cast<size_t>(&ch - song.channels);
   if (ch.flags & UpdateTrigger) {
     Voice* old = &song.voices[pair + ch.voice];
@@ -298,11 +293,11 @@ void MixVoice(Voice& v, int32_t* out, uint32_t r) {
 }
 
 void MixVoices(uint32_t k) {
-  Song& song = CurrentSong;
-  if (MixCursor + k > BlockFrames) MixCursor = 0; // callers render at most one block at a time
-  int32_t* out = MixAccumulator + 2 * MixCursor;
+  Song& song = Music.song;
+  if (Music.mix.cursor + k > BlockFrames) Music.mix.cursor = 0; // callers render at most one block at a time
+  int32_t* out = Music.mix.accumulator + 2 * Music.mix.cursor;
   for (uint32_t i = 0; i < 2 * song.channelCount; i++) {
     if (song.voices[i].sample) MixVoice(song.voices[i], out, k);
   }
-  MixCursor += k;
+  Music.mix.cursor += k;
 }

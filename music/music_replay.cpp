@@ -12,12 +12,12 @@ namespace {
 const uint8_t EmptyCell[CellBytes] = {};
 
 const Pattern& CurrentPattern() {
-  const Song& song = CurrentSong;
+  const Song& song = Music.song;
   return song.patterns[song.orders[song.orderPosition]];
 }
 
 const uint8_t* CurrentCell(uint32_t channel) {
-  const Song& song = CurrentSong;
+  const Song& song = Music.song;
   const Pattern& pattern = CurrentPattern();
   if (!pattern.cells || static_cast<uint32_t>(song.row) >= pattern.rows) return EmptyCell;
   return pattern.cells + (static_cast<size_t>(song.row) * song.channelCount + channel) * CellBytes;
@@ -118,7 +118,7 @@ void ProcessTick(Channel& ch, const uint8_t* cell) {
 // The tick work at the start of a tick. RenderSongEnded when a song without
 // loop has run off the end of its order table.
 int BeginTick() {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   if (song.tick == 0) {
     if (song.pendingOrder != -1) song.orderPosition = song.pendingOrder;
     if (song.pendingRow != -1) song.row = song.pendingRow;
@@ -158,13 +158,13 @@ int BeginTick() {
 } // namespace
 
 Instrument* ChannelInstrument(const Channel& channel) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   if (channel.instrument >= song.instrumentCount) return &song.dummyInstrument;
   return &song.instruments[channel.instrument];
 }
 
 Sample* ChannelSample(const Channel& channel) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   if (channel.instrument >= song.instrumentCount) return &song.dummySample;
   const Instrument& ins = song.instruments[channel.instrument];
   uint8_t entry = ins.keyMap[channel.note < 96 ? channel.note : 95];
@@ -184,17 +184,17 @@ int32_t AmigaPeriod(int note, int fineTune) {
 }
 
 int32_t NotePeriod(int note, int fineTune) {
-  if (CurrentSong.linearFrequencies) return 7680 - 64 * note - fineTune / 2;
+  if (Music.song.linearFrequencies) return 7680 - 64 * note - fineTune / 2;
   return AmigaPeriod(note, fineTune);
 }
 
 int RenderFrames(uint32_t n) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   while (n > 0) {
     if (song.samplesLeft == 0 && BeginTick() == RenderSongEnded) return RenderSongEnded;
     uint32_t k = static_cast<uint32_t>(song.samplesLeft) < n ? static_cast<uint32_t>(song.samplesLeft) : n;
     MixVoices(k);
-    Stats.elapsed.store(Stats.elapsed.load(std::memory_order_relaxed) + k * 20 / 960, std::memory_order_relaxed);
+    Music.stats.elapsed.store(Music.stats.elapsed.load(std::memory_order_relaxed) + k * 20 / 960, std::memory_order_relaxed);
     song.samplesLeft -= static_cast<int32_t>(k);
     n -= k;
   }
@@ -202,7 +202,7 @@ int RenderFrames(uint32_t n) {
 }
 
 int RunTickWork() {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   song.samplesLeft = 0;
   int result = BeginTick();
   song.samplesLeft = 0;
