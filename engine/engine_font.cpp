@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 
 namespace {
@@ -84,8 +85,7 @@ void CreateBitmapFont(int font, const void* bmpImage, int scanMode, int filter) 
   // byte at a time so that a picture that is not a BMP stops at its first byte.
   const auto* bytes = static_cast<const uint8_t*>(bmpImage);
   if (bytes[0] != 'B' || bytes[1] != 'M') return;
-  uint32_t size = static_cast<uint32_t>(bytes[2]) | static_cast<uint32_t>(bytes[3]) << 8 |
-                  static_cast<uint32_t>(bytes[4]) << 16 | static_cast<uint32_t>(bytes[5]) << 24;
+  uint32_t size = ReadLE32(bytes + 2);
   if (size < 14 || size > MaxPictureBytes) return;
   CreateBitmapFont(font, bmpImage, static_cast<size_t>(size), scanMode, filter);
 }

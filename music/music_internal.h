@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "music/music.h"
+#include "platform/wrapping.h"
 
 // ---------------------------------------------------------------------------
 // Fixed sizes of the output
@@ -240,8 +241,6 @@ void VolumeEnvelopeStep(Channel& ch, const Instrument& ins);
 void PanningEnvelopeStep(Channel& ch, const Instrument& ins);
 void AutoVibrato(Channel& ch, const Instrument& ins);
 void ResetTremoloVibrato(Channel& ch);
-// Adds to a 32-bit value with wrap-around (no signed overflow).
-inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 // ---------------------------------------------------------------------------
 // Mixer

@@ -15,10 +15,6 @@ namespace {
 constexpr int64_t MaxFrequency = 32 * int64_t(OutputRate) - 1;
 constexpr uint32_t FloorStepFraction = 3579136; // the step of 40 Hz
 
-inline int32_t AddWrapped(int32_t a, int64_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
-}
-
 // The accumulator's share of one product: (floor(p / 32) + [p < 0]) >> 1.
 inline int64_t Scale(int64_t p) { return ((p >> 5) + (p < 0 ? 1 : 0)) >> 1; }
 
@@ -47,8 +43,8 @@ int64_t MixNonNegative(const int16_t* values, int32_t* out, uint32_t m, int64_t 
   for (int32_t* const end = out + 2 * static_cast<size_t>(m); out != end; out += 2) {
     const int64_t s = Interpolate(values, pos);
     const int64_t round = (s >> 63) & 32;
-    out[0] = AddWrapped(out[0], (s * left + round) >> 6);
-    out[1] = AddWrapped(out[1], (s * right + round) >> 6);
+    out[0] = AddWrapping(out[0], (s * left + round) >> 6);
+    out[1] = AddWrapping(out[1], (s * right + round) >> 6);
     if (Ramp) {
       left += leftStep;
       right += rightStep;
@@ -80,8 +76,8 @@ int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, 
   // Negative volumes (a deep tremolo drives the volume below 0).
   for (uint32_t i = 0; i < m; i++) {
     int64_t s = Interpolate(values, pos);
-    out[2 * i] = AddWrapped(out[2 * i], Scale(s * left));
-    out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(s * right));
+    out[2 * i] = AddWrapping(out[2 * i], Scale(s * left));
+    out[2 * i + 1] = AddWrapping(out[2 * i + 1], Scale(s * right));
     right = Wrap32(static_cast<int64_t>(right) + rightStep);
     left = Wrap32(static_cast<int64_t>(left) + leftStep);
     pos += step;

@@ -34,8 +34,9 @@ void ClearStats() {
   for (auto& count : Music.stats.info) count.store(0);
 }
 
-// Steps 2 to 5 of StopSong: the release used by every failure path and by
-// the end of a song without loop. Runs on whichever thread owns the song.
+// Stops the device, frees the module and clears the statistics: StopSong's
+// release, also used by every failure path of PlaySong and by the end of a
+// song without loop. Runs on whichever thread owns the song.
 void ReleaseSong() {
   Music.output.fillIndex = 0;
   if (Music.output.deviceOpen) {
@@ -108,7 +109,8 @@ void OutputThread() {
   }
 }
 
-// Loads the module into a fresh heap (steps 3, 6 and 7 of PlaySong).
+// Loads the module through the source the flags choose into a fresh heap and
+// remembers whether it loops. False when it does not load.
 bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
   CreateSongHeap();
   OpenModuleSource(data, length, flags);

@@ -370,7 +370,8 @@ void RemoveControl(int id) {
                       Controls.list.end());
 }
 
-// A window menu bar's height on the desktop the game was made for.
+// The height of a window menu bar in pixels: 20, the usual single-line bar, so
+// that controls placed above one sit where players expect them.
 int MenuBarHeight() { return 20; }
 
 bool ControlsHandleEvent(const SDL_Event& event) {
@@ -386,8 +387,8 @@ bool ControlsHandleEvent(const SDL_Event& event) {
     return true;
   }
   // Release: a click only when it ends on the control it began on. A release
-  // that began elsewhere still belongs to the control under it, as it would
-  // with a real child window, so the game does not see it either.
+  // over a control belongs to the controls even when the press began
+  // elsewhere, so the game never sees half of a click.
   int captured = Controls.captured;
   Controls.captured = -1;
   if (captured >= 0) {

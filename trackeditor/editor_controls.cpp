@@ -10,6 +10,7 @@
 
 #include "assets/assets.h"
 #include "platform/platform.h"
+#include "platform/wrapping.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
 #include "trackeditor/trackeditor.h"
@@ -50,12 +51,6 @@ constexpr const char* DialogInitialName = ".map";
 constexpr const char* DialogFileType = "map (*.map)";
 
 int32_t& CursorCell(int field) { return TrackMap(EditorMode.view.cursorX, EditorMode.view.cursorY, field); }
-
-// Adds to a cell value with the wrap of 32-bit integers (the value is
-// unbounded; a wrap after half a billion clicks is defined, not a fault).
-int32_t AddWrapping(int32_t value, int32_t step) {
-  return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
-}
 
 // The tile's quarter turns. Each button wraps in its own direction only:
 // turning left from 0 gives 3, turning right from 3 gives 0, and any other
@@ -131,6 +126,8 @@ int HandleEditorControl(int id) {
       CursorCell(FieldObject) = 0;
       CursorCell(FieldObjectRotation) = 0;
       break;
+    // The object's rotation is unbounded and wraps as a 32-bit integer: a
+    // wrap after half a billion clicks is defined, not a fault.
     case ControlMeshTurnLeft:
       CursorCell(FieldObjectRotation) = AddWrapping(CursorCell(FieldObjectRotation), -ObjectTurnStep);
       break;

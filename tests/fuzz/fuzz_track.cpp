@@ -12,6 +12,7 @@
 #include "fuzz_common.h"
 #include "assets/assets.h"
 #include "track/track.h"
+#include "views/view_cells.h"
 #include "views/views.h"
 
 namespace {
