@@ -106,6 +106,35 @@ struct Pattern {
 constexpr int CellNote = 0, CellInstrument = 1, CellVolume = 2, CellEffect = 3, CellParameter = 4;
 constexpr int CellBytes = 5;
 
+// XM effect numbers, the pattern cell's CellEffect byte (the letter or digit
+// trackers show it as, and its parameter).
+enum XmEffect : uint8_t {
+  XmArpeggio = 0x00, // 0xy: alternate note, +x, +y semitones
+  XmPortamentoUp = 0x01, // 1xx
+  XmPortamentoDown = 0x02, // 2xx
+  XmTonePortamento = 0x03, // 3xx: slide to the note
+  XmVibrato = 0x04, // 4xy: speed x, depth y
+  XmTonePortamentoVolumeSlide = 0x05, // 5xy: 3 continued plus volume slide
+  XmVibratoVolumeSlide = 0x06, // 6xy: 4 continued plus volume slide
+  XmTremolo = 0x07, // 7xy
+  XmSetPanning = 0x08, // 8xx
+  XmSampleOffset = 0x09, // 9xx: start xx * 256 samples in
+  XmVolumeSlide = 0x0A, // Axy: up x (or, when x is 0, down y) per tick
+  XmPositionJump = 0x0B, // Bxx: to order xx
+  XmSetVolume = 0x0C, // Cxx
+  XmPatternBreak = 0x0D, // Dxy: to row 10x + y of the next order
+  XmExtended = 0x0E, // Exy: sub-effect x
+  XmSetSpeed = 0x0F, // Fxx: ticks per row below 0x20, tempo from 0x20
+  XmSetGlobalVolume = 0x10, // Gxx
+  XmGlobalVolumeSlide = 0x11, // Hxy
+  XmKeyOff = 0x14, // Kxx
+  XmSetEnvelopePosition = 0x15, // Lxx: volume envelope tick
+  XmPanningSlide = 0x19, // Pxy
+  XmMultiRetrigger = 0x1B, // Rxy: retrigger every y ticks, volume change x
+  XmTremor = 0x1D, // Txy: sound x ticks, then silence y
+  XmExtraFinePortamento = 0x21, // X1y up, X2y down
+};
+
 // Channel update flags, read by UpdateVoice.
 constexpr uint8_t UpdateFrequency = 1;
 constexpr uint8_t UpdateVolume = 2;

@@ -42,7 +42,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
   uint8_t note = cell[CellNote];
   uint8_t instrumentByte = cell[CellInstrument];
   uint8_t effect = cell[CellEffect];
-  bool tonePortamento = effect == 3 || effect == 5;
+  bool tonePortamento = effect == XmTonePortamento || effect == XmTonePortamentoVolumeSlide;
   if (!tonePortamento) {
     if (instrumentByte >= 1 && instrumentByte <= 128) ch.instrument = static_cast<uint8_t>(instrumentByte - 1);
     if (note >= 1 && note <= 96) ch.note = static_cast<uint8_t>(note - 1);
@@ -51,7 +51,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
   Sample* sample = ChannelSample(ch);
   int32_t startPeriod = ch.period, startVolume = ch.volume, startPanning = ch.panning;
 
-  if (effect != 7 && ch.lastEffect == 7) ch.volume = Wrap32(static_cast<int64_t>(ch.volume) + ch.volumeOffset);
+  if (effect != XmTremolo && ch.lastEffect == XmTremolo) ch.volume = Wrap32(static_cast<int64_t>(ch.volume) + ch.volumeOffset);
   ch.lastEffect = effect;
   ch.volumeOffset = 0;
   ch.periodOffset = 0;
@@ -72,7 +72,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
     ch.flags |= UpdateVolume | UpdatePanning;
   }
   VolumeColumnFirstTick(ch, cell[CellVolume]);
-  if (note >= 97 || effect == 0x14) ch.keyOff = true;
+  if (note >= 97 || effect == XmKeyOff) ch.keyOff = true;
   if (ins->volumeType & EnvelopeOn) {
     VolumeEnvelopeStep(ch, *ins);
   } else if (ch.keyOff) {
@@ -85,7 +85,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
     if (ch.fadeout < 0) ch.fadeout = 0;
   }
   EffectFirstTick(ch, cell, sample);
-  if (effect == 0x0E && (cell[CellParameter] >> 4) == 0xD) {
+  if (effect == XmExtended && (cell[CellParameter] >> 4) == 0xD) {
     // Note delay: the row's note waits for its tick; nothing changes now.
     ch.period = startPeriod;
     ch.volume = startVolume;
