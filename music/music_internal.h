@@ -274,7 +274,7 @@ void ResetTremoloVibrato(Channel& ch);
 // ---------------------------------------------------------------------------
 // Mixer
 
-void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins);
+void UpdateVoice(Channel& ch, Sample* sample);
 // Adds the next k frames of every voice at the mix cursor and advances it.
 void MixVoices(uint32_t k);
 // Mixes k frames of one voice into out (2 x k values, left first).

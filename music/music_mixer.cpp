@@ -128,7 +128,7 @@ void ResetMix() {
   Music.mix.cursor = 0;
 }
 
-void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins) {
+void UpdateVoice(Channel& ch, Sample* sample) {
   Song& song = Music.song;
   size_t pair = 2 * static_cast<size_t>(&ch - song.channels);
   if (ch.flags & UpdateTrigger) {
@@ -207,7 +207,6 @@ void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins) {
     uint64_t fraction = ((static_cast<uint64_t>(f) % OutputRate) << 32) / OutputRate;
     v.step = (integer << 32) | fraction;
   }
-  (void)ins;
 }
 
 void MixVoice(Voice& v, int32_t* out, uint32_t r) {

@@ -93,7 +93,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
     ch.flags = 0;
   }
   AutoVibrato(ch, *ins);
-  UpdateVoice(ch, sample, ins);
+  UpdateVoice(ch, sample);
 }
 
 void ProcessTick(Channel& ch, const uint8_t* cell) {
@@ -112,7 +112,7 @@ void ProcessTick(Channel& ch, const uint8_t* cell) {
   VolumeColumnLaterTick(ch, cell[CellVolume]);
   EffectLaterTick(ch, cell, sample);
   AutoVibrato(ch, *ins);
-  UpdateVoice(ch, sample, ins);
+  UpdateVoice(ch, sample);
 }
 
 // The tick work at the start of a tick. RenderSongEnded when a song without

@@ -75,7 +75,7 @@ TEST(Mixer, VolumeAndPanningTargets) {
     ch.panning = c.panning;
     ch.panningEnvelope.value = c.panningEnvelope;
     ch.flags = UpdateVolume | UpdatePanning;
-    UpdateVoice(ch, &Music.song.dummySample, &Music.song.dummyInstrument);
+    UpdateVoice(ch, &Music.song.dummySample);
     const Voice& v = Music.song.voices[0];
     EXPECT_EQ(v.volume, c.voiceVolume);
     EXPECT_EQ(v.rightTarget, c.right);
@@ -107,7 +107,7 @@ TEST(Mixer, StepOfAFrequency) {
     ch.period = c.period;
     ch.periodOffset = c.offset;
     ch.flags = UpdateFrequency;
-    UpdateVoice(ch, &Music.song.dummySample, &Music.song.dummyInstrument);
+    UpdateVoice(ch, &Music.song.dummySample);
     EXPECT_EQ(Music.song.voices[0].step, c.step) << c.period;
   }
   StopSong();
@@ -255,7 +255,7 @@ TEST(Mixer, RestartsUseTheOtherVoiceOfThePair) {
   // A third start within the fade moves back to the first voice, from silence.
   Channel& ch = Music.song.channels[0];
   ch.flags = UpdateTrigger;
-  UpdateVoice(ch, ChannelSample(ch), ChannelInstrument(ch));
+  UpdateVoice(ch, ChannelSample(ch));
   EXPECT_EQ(ch.voice, 0);
   EXPECT_EQ(Music.song.voices[0].leftVolume, 0);
   EXPECT_EQ(Music.song.voices[0].position, 0u);
