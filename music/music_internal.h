@@ -254,6 +254,9 @@ void MixVoice(Voice& voice, int32_t* out, uint32_t k);
 // Zeroes the accumulator and puts the mix cursor at its start.
 void ResetMix();
 extern int32_t MixAccumulator[BlockFrames * 2];
+// Whether the mixer takes its AVX2 loops: true where the processor has AVX2;
+// white-box tests turn it off to check the plain loops give the same sums.
+extern bool MixWithAvx2;
 
 // ---------------------------------------------------------------------------
 // Output: the statistics and the values the game thread writes.

@@ -39,7 +39,7 @@ RenderSum RenderRandomModule(uint64_t seed) {
   return r;
 }
 
-TEST(RandomModules, RenderTheRecordedSamples) {
+void CheckRecordedSums() {
   if (const char* out = std::getenv("MUSIC_WRITE_RANDOM_SUMS")) {
     FILE* f = std::fopen(out, "w");
     ASSERT_TRUE(f) << out;
@@ -49,12 +49,13 @@ TEST(RandomModules, RenderTheRecordedSamples) {
       std::fprintf(f, "%d %d %016" PRIx64 "\n", seed, r.blocks, r.sum);
     }
     std::fclose(f);
-    GTEST_SKIP() << "wrote " << out;
+    std::printf("wrote %s\n", out);
+    return;
   }
   FILE* f = std::fopen(MUSIC_RANDOM_SUMS, "r");
   ASSERT_TRUE(f) << MUSIC_RANDOM_SUMS;
   char line[128];
-  int checked = 0, silent = 0, unloaded = 0;
+  int checked = 0, unloaded = 0;
   while (std::fgets(line, sizeof line, f)) {
     int seed = 0, blocks = 0;
     uint64_t sum = 0;
@@ -64,12 +65,21 @@ TEST(RandomModules, RenderTheRecordedSamples) {
     EXPECT_EQ(r.sum, sum) << "seed " << seed << ": sum " << std::hex << r.sum;
     checked++;
     if (blocks <= 0) unloaded++;
-    if (blocks == 0) silent++;
   }
   std::fclose(f);
   EXPECT_EQ(checked, RandomModuleCount);
   // The set exercises the mixer: nearly every module loads and renders.
   EXPECT_LT(unloaded, RandomModuleCount / 10);
+}
+
+TEST(RandomModules, RenderTheRecordedSamples) { CheckRecordedSums(); }
+
+// The same sums from the plain loops that run where AVX2 is missing.
+TEST(RandomModules, PlainMixerRendersTheRecordedSamples) {
+  const bool saved = MixWithAvx2;
+  MixWithAvx2 = false;
+  CheckRecordedSums();
+  MixWithAvx2 = saved;
 }
 
 } // namespace
