@@ -251,6 +251,8 @@ void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins);
 void MixVoices(uint32_t k);
 // Mixes k frames of one voice into out (2 x k values, left first).
 void MixVoice(Voice& voice, int32_t* out, uint32_t k);
+// Frames of the current block already mixed.
+uint32_t MixedFrames();
 // Zeroes the accumulator and puts the mix cursor at its start.
 void ResetMix();
 extern int32_t MixAccumulator[BlockFrames * 2];

@@ -244,6 +244,8 @@ void HandleBoundary(Voice& v, const Sample& s, int64_t& pos) {
 
 } // namespace
 
+uint32_t MixedFrames() { return MixCursor; }
+
 void ResetMix() {
   for (int32_t& value : MixAccumulator) value = 0;
   MixCursor = 0;

@@ -11,6 +11,22 @@ namespace {
 
 const uint8_t EmptyCell[CellBytes] = {};
 
+void (*RowWatcher)(const SongRowStart& row) = nullptr;
+
+void ReportRowStart() {
+  const Song& song = CurrentSong;
+  SongRowStart start{};
+  start.order = static_cast<uint32_t>(song.orderPosition);
+  start.row = static_cast<uint32_t>(song.row);
+  start.blockFrame = MixedFrames();
+  start.channels = song.channelCount;
+  for (uint32_t c = 0; c < song.channelCount && c < 64; c++) {
+    start.loopCounters[c] = song.channels[c].loopCounter;
+    start.loopRows[c] = song.channels[c].loopRow;
+  }
+  RowWatcher(start);
+}
+
 const Pattern& CurrentPattern() {
   const Song& song = CurrentSong;
   return song.patterns[song.orders[song.orderPosition]];
@@ -128,6 +144,7 @@ int BeginTick() {
     // pattern from its first row instead of reading past its cells.
     if (song.row < 0 || static_cast<uint32_t>(song.row) >= CurrentPattern().rows) song.row = 0;
     song.jumpedThisRow = false;
+    if (RowWatcher) ReportRowStart();
     for (uint32_t c = 0; c < song.channelCount; c++) ProcessRow(song.channels[c], CurrentCell(c));
     if (song.pendingRow == -1) {
       if (static_cast<uint32_t>(song.row) + 1 < CurrentPattern().rows) {
@@ -187,6 +204,8 @@ int32_t NotePeriod(int note, int fineTune) {
   if (CurrentSong.linearFrequencies) return 7680 - 64 * note - fineTune / 2;
   return AmigaPeriod(note, fineTune);
 }
+
+void SetSongRowWatcher(void (*watcher)(const SongRowStart& row)) { RowWatcher = watcher; }
 
 int RenderFrames(uint32_t n) {
   Song& song = CurrentSong;
