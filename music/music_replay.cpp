@@ -3,6 +3,7 @@
 // ProcessTick on the others for every channel, and lets the mixer render
 // the frames of each tick. Runs on whichever thread renders (see
 // music_internal.h).
+#include <atomic>
 #include <cmath>
 
 #include "music/music_internal.h"
@@ -11,9 +12,10 @@ namespace {
 
 const uint8_t EmptyCell[CellBytes] = {};
 
-void (*RowWatcher)(const SongRowStart& row) = nullptr;
+// Set by the game thread; atomic, as the output thread may be rendering.
+std::atomic<void (*)(const SongRowStart& row)> RowWatcher{nullptr};
 
-void ReportRowStart() {
+void ReportRowStart(void (*watcher)(const SongRowStart& row)) {
   const Song& song = CurrentSong;
   SongRowStart start{};
   start.order = static_cast<uint32_t>(song.orderPosition);
@@ -24,7 +26,7 @@ void ReportRowStart() {
     start.loopCounters[c] = song.channels[c].loopCounter;
     start.loopRows[c] = song.channels[c].loopRow;
   }
-  RowWatcher(start);
+  watcher(start);
 }
 
 const Pattern& CurrentPattern() {
@@ -144,7 +146,7 @@ int BeginTick() {
     // pattern from its first row instead of reading past its cells.
     if (song.row < 0 || static_cast<uint32_t>(song.row) >= CurrentPattern().rows) song.row = 0;
     song.jumpedThisRow = false;
-    if (RowWatcher) ReportRowStart();
+    if (auto watcher = RowWatcher.load(std::memory_order_relaxed)) ReportRowStart(watcher);
     for (uint32_t c = 0; c < song.channelCount; c++) ProcessRow(song.channels[c], CurrentCell(c));
     if (song.pendingRow == -1) {
       if (static_cast<uint32_t>(song.row) + 1 < CurrentPattern().rows) {
@@ -205,7 +207,7 @@ int32_t NotePeriod(int note, int fineTune) {
   return AmigaPeriod(note, fineTune);
 }
 
-void SetSongRowWatcher(void (*watcher)(const SongRowStart& row)) { RowWatcher = watcher; }
+void SetSongRowWatcher(void (*watcher)(const SongRowStart& row)) { RowWatcher.store(watcher); }
 
 int RenderFrames(uint32_t n) {
   Song& song = CurrentSong;
