@@ -3,6 +3,8 @@
 // so that the old note fades out), MixVoices resamples every sounding voice
 // with linear interpolation and 64-frame volume ramps into the 32-bit mix
 // accumulator. The accumulator wraps; no signed overflow is relied on.
+// Where the processor has AVX2, the runs at volumes of 0 or above are mixed
+// 8 frames at a time with the same integer results.
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +17,8 @@
 
 int32_t MixAccumulator[BlockFrames * 2];
 #if DASH_MIX_AVX2
-bool MixWithAvx2 = __builtin_cpu_supports("avx2");
+// Static initialisers may run before the compiler's own processor probe.
+bool MixWithAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #else
 bool MixWithAvx2 = false;
 #endif
