@@ -70,7 +70,21 @@ void AdvanceSongClock(uint32_t bytes);
 int OpenSongRender(const void* data, uint32_t length, uint32_t flags);
 int RenderSongBlock(int16_t* out);
 
-// The loaded song's header counts (all 0 when none is loaded). Any thread.
+// Rendering without output: the place of every row as it begins, before its
+// first tick is played, for a renderer that ends a song where it starts to
+// repeat. The watcher only looks; it is called on the rendering thread for
+// as long as it is set (nullptr: none).
+struct SongRowStart {
+  uint32_t order;      // order position
+  uint32_t row;
+  uint32_t blockFrame; // frames of the block being rendered that come before the row
+  uint32_t channels;
+  uint8_t loopCounters[64]; // every channel's pattern loop counter
+  int32_t loopRows[64];     // and its pattern loop row
+};
+void SetSongRowWatcher(void (*watcher)(const SongRowStart& row));
+
+// The loaded song's header counts (all 0 when none is loaded). Any thread..
 struct SongInfo {
   uint32_t channels;
   uint32_t patterns;

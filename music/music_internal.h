@@ -279,8 +279,14 @@ void UpdateVoice(Channel& ch, Sample* sample);
 void MixVoices(uint32_t k);
 // Mixes k frames of one voice into out (2 x k values, left first).
 void MixVoice(Voice& voice, int32_t* out, uint32_t k);
+// Frames of the current block already mixed.
+uint32_t MixedFrames();
 // Zeroes the accumulator and puts the mix cursor at its start.
 void ResetMix();
+// Whether the mixer takes its AVX2 loops: on where the processor has AVX2;
+// white-box tests turn it off to check the plain loops give the same sums.
+bool MixingWithAvx2();
+void SetMixingWithAvx2(bool on);
 
 // ---------------------------------------------------------------------------
 // Output: the statistics and the values the game thread writes.

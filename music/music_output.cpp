@@ -123,6 +123,11 @@ bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
 
 } // namespace
 
+// Cloned for AVX2, where the compiler turns the loop into 8-lane vector code
+// (the same integer results); the default clone runs everywhere else.
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
   uint32_t leftSum = 0, rightSum = 0;
   for (uint32_t i = 0; i < BlockFrames * 2; i += 2) {

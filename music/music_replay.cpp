@@ -3,6 +3,7 @@
 // ProcessTick on the others for every channel, and lets the mixer render
 // the frames of each tick. Runs on whichever thread renders (see
 // music_internal.h).
+#include <atomic>
 #include <cmath>
 
 #include "music/music_internal.h"
@@ -10,6 +11,23 @@
 namespace {
 
 const uint8_t EmptyCell[CellBytes] = {};
+
+// Set by the game thread; atomic, as the output thread may be rendering.
+std::atomic<void (*)(const SongRowStart& row)> RowWatcher{nullptr};
+
+void ReportRowStart(void (*watcher)(const SongRowStart& row)) {
+  const Song& song = Music.song;
+  SongRowStart start{};
+  start.order = static_cast<uint32_t>(song.orderPosition);
+  start.row = static_cast<uint32_t>(song.row);
+  start.blockFrame = MixedFrames();
+  start.channels = song.channelCount;
+  for (uint32_t c = 0; c < song.channelCount && c < 64; c++) {
+    start.loopCounters[c] = song.channels[c].loopCounter;
+    start.loopRows[c] = song.channels[c].loopRow;
+  }
+  watcher(start);
+}
 
 const Pattern& CurrentPattern() {
   const Song& song = Music.song;
@@ -128,6 +146,7 @@ int BeginTick() {
     // pattern from its first row instead of reading past its cells.
     if (song.row < 0 || static_cast<uint32_t>(song.row) >= CurrentPattern().rows) song.row = 0;
     song.jumpedThisRow = false;
+    if (auto watcher = RowWatcher.load(std::memory_order_relaxed)) ReportRowStart(watcher);
     for (uint32_t c = 0; c < song.channelCount; c++) ProcessRow(song.channels[c], CurrentCell(c));
     if (song.pendingRow == -1) {
       if (static_cast<uint32_t>(song.row) + 1 < CurrentPattern().rows) {
@@ -187,6 +206,8 @@ int32_t NotePeriod(int note, int fineTune) {
   if (Music.song.linearFrequencies) return 7680 - 64 * note - fineTune / 2;
   return AmigaPeriod(note, fineTune);
 }
+
+void SetSongRowWatcher(void (*watcher)(const SongRowStart& row)) { RowWatcher.store(watcher); }
 
 int RenderFrames(uint32_t n) {
   Song& song = Music.song;

@@ -292,7 +292,7 @@ TEST(DeviceOutput, PlaysOnTheSoundDevice) {
   EXPECT_EQ(GetSongTime(), 0u);
 }
 
-TEST(Renderer, WritesExactlyTheBlocksOfTheSong) {
+TEST(Renderer, WritesExactlyOnePassOfTheSong) {
   std::string dir = std::getenv("MUSIC_TEST_TMP") ? std::getenv("MUSIC_TEST_TMP") : "/tmp";
   std::string in = dir + "/render_test.xm", out = dir + "/render_test.wav";
   XmModule m = LoopingSong();
@@ -306,9 +306,10 @@ TEST(Renderer, WritesExactlyTheBlocksOfTheSong) {
   ASSERT_NE(f, nullptr);
   for (int c; (c = std::fgetc(f)) != EOF;) wav.push_back(static_cast<uint8_t>(c));
   std::fclose(f);
-  ASSERT_TRUE(LoadBytes(xm, SongNoLoop));
-  int blocks = 0;
-  std::vector<int16_t> pcm = RenderBlocks(100000, &blocks);
+  // Three orders of 64 rows of 5,760 frames, up to where the song would go
+  // back to its first row: the looping song's first 1,080 blocks.
+  ASSERT_TRUE(LoadBytes(xm));
+  std::vector<int16_t> pcm = RenderBlocks(1080);
   StopSong();
   ASSERT_EQ(wav.size(), 44 + pcm.size() * 2);
   EXPECT_EQ(std::memcmp(wav.data() + 44, pcm.data(), pcm.size() * 2), 0);
