@@ -6,8 +6,10 @@
 // The race advances in fixed steps of 12.5 ms (80 per second): every rule that
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
 // changes, the key reading) runs once per step, so the car drives at the same
-// speed on every machine. Each pass of the loop runs the steps the clock calls
-// for and then draws once; between passes it sleeps.
+// speed on every machine. The pictures follow the display's refresh rate:
+// each frame runs the steps due by its moment and draws the car and camera
+// blended between the last two steps (race_interpolation.cpp); between frames
+// the loop sleeps.
 #include <cmath>
 
 #include "engine/engine.h"
@@ -178,20 +180,32 @@ void DrawRaceFrame() {
 void RunRace() {
   StartRace();
   FixedStepClock clock = {};
+  RaceFrameClock frames = {};
+  int refreshRate = DisplayRefreshRate();
+  StartRaceFrames(frames, refreshRate, TickMs());
+  RacePose before = CurrentRacePose();
   bool wasActive = true;
   for (;;) {
     uint32_t now = TickMs();
     if (ScreenIsActive()) {
       // Coming back from a pause does not make up for the time away.
-      if (!wasActive) RestartSteps(clock, now);
-      wasActive = true;
-      int steps = StepsDue(clock, now);
-      for (int i = 0; i < steps; i++) {
-        if (RaceStepHook) RaceStepHook();
-        RaceStep();
+      if (!wasActive) {
+        RestartSteps(clock, now);
+        StartRaceFrames(frames, refreshRate, now);
       }
-      // A picture only shows something new after a step.
-      if (steps > 0) DrawRaceFrame();
+      wasActive = true;
+      double moment;
+      if (RaceFrameDue(frames, now, moment)) {
+        int steps = StepsDueBy(clock, moment);
+        for (int i = 0; i < steps; i++) {
+          before = CurrentRacePose();
+          if (RaceStepHook) RaceStepHook();
+          RaceStep();
+        }
+        // A screenshot shows a step's own state.
+        float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
+        DrawRacePose(BlendRacePoses(before, CurrentRacePose(), t));
+      }
     } else {
       wasActive = false;
       FlipScreen();
@@ -203,7 +217,7 @@ void RunRace() {
       CloseScreen();
       ProgramEnd();
     }
-    uint32_t wait = wasActive ? MsUntilNextStep(clock, TickMs()) : 12;
+    uint32_t wait = wasActive ? MsUntilRaceFrame(frames, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
 }

@@ -113,6 +113,9 @@ void SetSwapInterval(int interval);
 // 1 when window 0 has the input focus.
 int WindowHasFocus();
 
+// Refresh rate in Hz of the display that shows window 0; 0 when unknown.
+int DisplayRefreshRate();
+
 // Address of a GL entry point (for extensions), nullptr when absent.
 void* GetGLProcAddress(const char* name);
 
@@ -253,6 +256,8 @@ bool InputScriptActive();
 // released as a player's key would be, and a screenshot of the next frame.
 void InjectKey(int virtualKey, bool down);
 void RequestScreenshot(const char* name);
+// True while a screenshot waits for the next presented frame.
+bool ScreenshotPending();
 
 // Folder for the screenshots a script takes (--shots, default ".").
 const std::string& ScreenshotFolder();

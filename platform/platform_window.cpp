@@ -230,6 +230,14 @@ void SwapGameWindow() {
   SDL_GL_SwapWindow(Win.window);
 }
 
+int DisplayRefreshRate() {
+  if (!Win.window) return 0;
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(Win.window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 int GetSwapInterval() { return Win.context ? SDL_GL_GetSwapInterval() : -1; }
 
 void SetSwapInterval(int interval) {
