@@ -43,6 +43,7 @@ static void WaitForMenuFrame() {
       case Practice:
       case Career:
         RunRace();
+        break;
       case Editor:
         TrackEditor();
         break;
