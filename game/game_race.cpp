@@ -228,15 +228,15 @@ void RunRace() {
 }
 
 void RunReplay(const char* path) {
-  StartServices();
+  // The lap is checked against the track before any window opens.
+  InitTrackMap();
   LoadTrackMap(RaceTrack);
   std::string problem = ReadTrackRecord(path, TrackContentHash(), ReplayLap);
   if (!problem.empty()) {
     std::fprintf(stderr, "dashlings: cannot replay %s: %s\n", path, problem.c_str());
-    CloseScreen();
-    StopSong();
     ExitProgram(1);
   }
+  StartServices();
   Replaying = true;
   RunRace();
   ProgramEnd();
