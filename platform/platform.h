@@ -140,6 +140,9 @@ int PointerX(int window);
 int PointerY(int window);
 
 // Virtual-key codes understood by GetAsyncKeyState.
+constexpr int KeyBackspace = 0x08;
+constexpr int KeyTab = 0x09;
+constexpr int KeyEnter = 0x0D;
 constexpr int KeyEscape = 0x1B;
 constexpr int KeyLeft = 0x25;
 constexpr int KeyUp = 0x26;
@@ -152,6 +155,9 @@ constexpr int KeyF4 = 0x73;
 constexpr int KeyF5 = 0x74;
 constexpr int KeyF6 = 0x75;
 constexpr int KeyF7 = 0x76;
+constexpr int KeyF12 = 0x7B;
+constexpr int KeyP = 0x50;
+constexpr int KeyR = 0x52;
 constexpr int KeyLeftControl = 0xA2;
 
 // Key-state query by virtual-key code: non-zero when the key is held now or
@@ -179,6 +185,14 @@ void SetEffectFrequency(int slot, int hz);
 
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
+
+// While muted (non-zero), PlayEffect and PlayEffectLooped start nothing: a
+// car that is only simulated (the ghost) stays silent. Effects already
+// playing go on.
+void SetEffectsMuted(int muted);
+
+// Stops the slot's effect (a looped one too).
+void StopEffect(int slot);
 
 // 1 while the slot's effect is playing.
 int EffectIsPlaying(int slot);

@@ -43,7 +43,12 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_F6: return KeyF6;             // racer
     case SDLK_F7: return KeyF7;             // oldtimer
     case SDLK_LCTRL: return KeyLeftControl; // handbrake
-    case SDLK_RETURN: return 0x0D;          // confirms dialogs
+    case SDLK_RETURN: return KeyEnter;      // confirms dialogs, chooses a menu button
+    case SDLK_BACKSPACE: return KeyBackspace; // race: back to the menu
+    case SDLK_TAB: return KeyTab;           // race: hides and shows the lap display
+    case SDLK_p: return KeyP;               // race: pause
+    case SDLK_r: return KeyR;               // race: back to the start cell
+    case SDLK_F12: return KeyF12;           // race: saves the last lap as a replay
     case SDLK_SPACE: return 0x20;
     default: return 0;
   }

@@ -198,8 +198,13 @@ void LoadEffect(int slot, const char* path) {
   StoreEffect(slot, std::move(samples), wav.freq);
 }
 
+// Set by SetEffectsMuted; game thread only.
+static bool EffectsMuted = false;
+
+void SetEffectsMuted(int muted) { EffectsMuted = muted != 0; }
+
 static void StartEffect(int slot, bool loop) {
-  if (!ValidSlot(slot)) return;
+  if (!ValidSlot(slot) || EffectsMuted) return;
   if (Sound.device) SDL_LockAudioDevice(Sound.device);
   EffectSlotData& s = Sound.slots[slot];
   if (!s.samples.empty()) {
@@ -213,6 +218,13 @@ static void StartEffect(int slot, bool loop) {
 void PlayEffect(int slot) { StartEffect(slot, false); }
 
 void PlayEffectLooped(int slot, int loop) { StartEffect(slot, loop != 0); }
+
+void StopEffect(int slot) {
+  if (!ValidSlot(slot)) return;
+  if (Sound.device) SDL_LockAudioDevice(Sound.device);
+  Sound.slots[slot].playing = false;
+  if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
+}
 
 void SetEffectFrequency(int slot, int hz) {
   if (!ValidSlot(slot)) return;

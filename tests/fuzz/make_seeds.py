@@ -221,3 +221,27 @@ for module in ("tiny.xm", "effects.xm", "eight_channels.xm"):
     put("xm", module[:-3] + "_from_file", bytes([16 | 6, 0x01, 0x22, 0x40, 0x03, 0x20, 0xA5]) + xm)
 # The same without the RIFF header (SDL reads such files too); found by fuzzing
 # and kept as found (seed no_riff_header_data_claims_gigabytes, not written here).
+
+# ---- lap records: the file itself ------------------------------------------
+def fnv32(data):
+    h = 2166136261
+    for b in data:
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def lap_record(keys, version=1, cell=(16, 11), heading=110.0, model=0):
+    body = b"DLAP" + struct.pack("<IQIi", version, 0x1234, len(keys), model)
+    body += struct.pack("<ii11f", cell[0], cell[1], 0, 0, heading, 0, 0, 0, 0.028, 5.0, 1.0, 0, 0)
+    body += struct.pack("<ii3f", 16, 11, 0, 0, heading)
+    body += bytes(keys)
+    return body + struct.pack("<I", fnv32(body))
+
+
+drive = [1] * 200 + [1 | 4] * 100 + [1 | 16 | 8] * 80 + [2] * 50
+put("record", "valid_lap", lap_record(drive))
+put("record", "handbrake_slides", lap_record([1 | 16 | (4 if (i // 40) % 2 else 8) for i in range(400)], model=2))
+put("record", "start_on_border", lap_record([1] * 300, cell=(50, 0), heading=-3.0e9))
+put("record", "cut_short", lap_record(drive)[:-9])
+put("record", "newer_version", lap_record(drive, version=7))
+put("record", "bad_keys", lap_record([0xFF] * 20))
