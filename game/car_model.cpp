@@ -66,6 +66,14 @@ static int HeadingToDegrees(float heading) {
   return static_cast<int>(degrees);
 }
 
+int MotorFrequency(float speed) {
+  float hz = speed * 12000.0f + 8000.0f;
+  // Converted only once inside int's range; NaN counts as the lowest pitch.
+  if (!(hz > 0.0f)) return 0;
+  if (hz >= static_cast<float>(MaxEffectFrequency)) return MaxEffectFrequency;
+  return static_cast<int>(std::nearbyint(hz));
+}
+
 // Cosine and sine of the heading: taken in double precision and rounded to
 // float, as the engine's CosDeg and SinDeg are. The C libraries' float
 // functions miss that value by a unit in the last place for some headings,

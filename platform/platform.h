@@ -149,7 +149,12 @@ void PlayEffect(int slot);
 // Plays the slot's effect in an endless loop (loop non-zero) from the start.
 void PlayEffectLooped(int slot, int loop);
 
-// Rate in Hz at which the effect's samples are consumed (its pitch).
+// Highest effect frequency the mixer plays: 64 of the effect's samples for
+// each sample of the 48 kHz output.
+constexpr int MaxEffectFrequency = 64 * 48000;
+
+// Rate in Hz at which the effect's samples are consumed (its pitch), kept
+// within 0..MaxEffectFrequency; at 0 the effect is silent.
 void SetEffectFrequency(int slot, int hz);
 
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.

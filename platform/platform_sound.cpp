@@ -217,7 +217,8 @@ void PlayEffectLooped(int slot, int loop) { StartEffect(slot, loop != 0); }
 void SetEffectFrequency(int slot, int hz) {
   if (!ValidSlot(slot)) return;
   if (Sound.device) SDL_LockAudioDevice(Sound.device);
-  if (!Sound.slots[slot].samples.empty()) Sound.slots[slot].frequency = hz;
+  if (!Sound.slots[slot].samples.empty())
+    Sound.slots[slot].frequency = hz < 0 ? 0 : (hz > MaxEffectFrequency ? MaxEffectFrequency : hz);
   if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
 }
 

@@ -3,12 +3,14 @@
 // effects, and cell crossing with the clamp at the grid's border.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ios>
 #include <vector>
 
 #include "game/game.h"
+#include "platform/platform.h"
 #include "tests/car/recording_effects.h"
 #include "track/track.h"
 
@@ -456,4 +458,38 @@ TEST_F(CarModelTest, LongDriveOverMixedSurfacesEndsInTheSameState) {
       << std::hexfloat << "offset " << Car.offsetX << ", " << Car.offsetY << " velocity " << Car.velocityX << ", "
       << Car.velocityY << " heading " << Car.heading << " speed " << Car.speed << " cell " << std::dec << Car.cellX
       << ", " << Car.cellY;
+}
+
+TEST(MotorFrequency, FollowsTheSpeedAndStaysInTheMixersRange) {
+  struct Case {
+    float speed;
+    int hz;
+  };
+  const Case cases[] = {
+      {0.0f, 8000},         {0.4f, 12800},   {-0.1f, 6800},
+      {4.0f, 56000},        {0.6f, 15200},   {-2.0f / 3.0f, 0},
+      {-5.0f, 0},           {255.0f, 3068000}, {1e4f, MaxEffectFrequency},
+      {2e5f, MaxEffectFrequency}, {INFINITY, MaxEffectFrequency}, {-INFINITY, 0},
+      {NAN, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MotorFrequency(c.speed), c.hz) << c.speed;
+}
+
+// A track of boost cells only: hold Up for 1.2 s, then coast for 4 s. The
+// speed grows by 1.47 per step until it overflows; the motor's pitch stays in
+// the mixer's range on every step.
+TEST_F(CarModelTest, BoostEverywhereKeepsTheMotorInRange) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) Surface(x, y, SurfaceBoost);
+  int highest = 0;
+  for (int step = 0; step < 96 + 320; step++) {
+    UpdateCar(step < 96 ? 1 : 0, 0, 0);
+    int hz = MotorFrequency(Car.speed);
+    ASSERT_GE(hz, 0) << "step " << step << " speed " << Car.speed;
+    ASSERT_LE(hz, MaxEffectFrequency) << "step " << step << " speed " << Car.speed;
+    highest = std::max(highest, hz);
+  }
+  EXPECT_GT(Car.speed, 1e30f);
+  EXPECT_EQ(MotorFrequency(Car.speed), MaxEffectFrequency);
+  EXPECT_EQ(highest, MaxEffectFrequency);
 }

@@ -8,6 +8,8 @@
 #   editor_read_only     the game folder cannot be written: LOAD, SAVE and a
 #                        dialog shown on screen and cancelled do not crash the
 #                        editor, and the track on disk stays as it was
+#   boost_everywhere     a track of boost cells only: the car's speed grows
+#                        without bound and the motor's pitch stays in range
 # Each case runs a script through the menu into the race or the editor and
 # ends with "quit"; the game must exit with code 0 and have drawn its frames.
 # Usage: game_faults.sh GAME_FOLDER CASE
@@ -117,6 +119,18 @@ editor_read_only)
   cmp -s "$g/maps/test.Map" "$work/before.Map" || fail "the track changed on a read-only folder"
   [ -e "$g/newtrack.map" ] && fail "a new track appeared in a read-only folder"
   [ -s "$work/shots/after_load.png" ] && [ -s "$work/shots/after_dialog.png" ] || fail "frames missing"
+  ;;
+boost_everywhere)
+  copy_game
+  # Every cell's surface (the third of its ten fields) is a boost.
+  python3 -c 'import struct, sys; sys.stdout.buffer.write(struct.pack("<10i", 0, 0, 5, 0, 0, 0, 0, 0, 0, 0) * (51 * 51))' \
+    > "$work/game/maps/test.Map"
+  run_script 'answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 1200\nup up\nwait 4000\neffect 5\nshot race\nquit\n' 60
+  hz=$(sed -n 's/^effect 5 frequency \(-\{0,1\}[0-9]*\) .*/\1/p' "$work/out")
+  [ -n "$hz" ] || { tail -n 20 "$work/out"; fail "no motor frequency printed"; }
+  # The speed has overflowed by now: the pitch is the highest the mixer plays.
+  [ "$hz" = 3072000 ] || fail "motor frequency $hz Hz"
+  [ -s "$work/shots/race.png" ] || fail "no race frame"
   ;;
 *)
   fail "unknown case $CASE"
