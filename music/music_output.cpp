@@ -6,6 +6,7 @@
 // output thread renders once it runs. They share only the atomics below.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #if defined(__linux__)
@@ -29,9 +30,25 @@ struct PlayerControl {
 };
 PlayerControl Control;
 
+// Ends the output thread, if one runs: asks it to stop and waits for it (it
+// looks at the request every 5 ms), or lets it go when the caller is that
+// thread itself.
+void EndOutputThread(std::thread& thread) {
+  if (!thread.joinable()) return;
+  Control.stopRequest.store(1);
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();
+  } else {
+    thread.join();
+  }
+}
+
 // The player's resources. Zero at program start; the thread, the device and
-// the heap are released together by ReleaseSong.
+// the heap are released together by ReleaseSong. A program that ends while a
+// song plays (exit from anywhere, a lost display) ends the thread here at the
+// latest: destroying a running std::thread would abort the program.
 struct PlayerState {
+  ~PlayerState() { EndOutputThread(thread); }
   std::thread thread;
   bool deviceOpen;
   bool deviceStarted;
@@ -134,6 +151,8 @@ void OutputThread() {
   }
 }
 
+void StopOutputAtExit() { EndOutputThread(Player.thread); }
+
 // Loads the module into a fresh heap (steps 3, 6 and 7 of PlaySong).
 bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
   CreateSongHeap();
@@ -207,14 +226,19 @@ uintptr_t PlaySong(const void* data, uint32_t length, uint32_t flags) {
     ReleaseSong();
     return 0;
   }
+  // Exit handlers run before the destructors of everything built before
+  // this one (the audio back end's state among them): stop the thread there,
+  // while what it reads still exists.
+  static bool stopAtExit = false;
+  if (!stopAtExit) {
+    stopAtExit = true;
+    std::atexit(StopOutputAtExit);
+  }
   return reinterpret_cast<uintptr_t>(Player.ring);
 }
 
 int StopSong() {
-  if (Player.thread.joinable()) {
-    Control.stopRequest.store(1);
-    Player.thread.join();
-  }
+  EndOutputThread(Player.thread);
   ReleaseSong();
   return 0;
 }

@@ -19,6 +19,11 @@ int PictureWidth();
 uint32_t PresentedFrameCount();
 int PictureHeight();
 
+// ---- display connection (platform_xlib.cpp) ----
+// Makes a lost X display end the program with a message and exit code 1
+// (through exit, so exit handlers run) instead of Xlib's own report.
+void WatchDisplayConnection();
+
 // ---- input (platform_input.cpp) ----
 // Pulls every queued SDL event into the input state and the message queue.
 void PumpInput();

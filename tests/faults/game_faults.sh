@@ -10,6 +10,9 @@
 #                        editor, and the track on disk stays as it was
 #   boost_everywhere     a track of boost cells only: the car's speed grows
 #                        without bound and the motor's pitch stays in range
+#   display_vanishes_in_menu, display_vanishes_in_race
+#                        the X server ends while the music plays: the game
+#                        ends with a message and exit code 1, without an abort
 # Each case runs a script through the menu into the race or the editor and
 # ends with "quit"; the game must exit with code 0 and have drawn its frames.
 # Usage: game_faults.sh GAME_FOLDER CASE
@@ -131,6 +134,32 @@ boost_everywhere)
   # The speed has overflowed by now: the pitch is the highest the mixer plays.
   [ "$hz" = 3072000 ] || fail "motor frequency $hz Hz"
   [ -s "$work/shots/race.png" ] || fail "no race frame"
+  ;;
+display_vanishes_in_menu | display_vanishes_in_race)
+  copy_game
+  # The X server of this test is own_display.sh's other child.
+  server=$(ps --ppid $PPID -o pid=,comm= | awk '$2 == "Xvfb" { print $1 }')
+  [ -n "$server" ] || fail "no virtual display of this test's own to end"
+  if [ "$CASE" = display_vanishes_in_menu ]; then
+    script='answer no\nwait 1000\nshot playing\n'
+  else
+    script='answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 500\nshot playing\n'
+  fi
+  printf '%b' "$script" > "$work/script"
+  mkdir -p "$work/shots"
+  GAME="$work/game/dashlings"
+  start_game "$work/rc" --script "$work/script" --shots "$work/shots"
+  for _ in $(seq 600); do
+    [ -s "$work/shots/playing.png" ] || [ -s "$work/rc" ] || { sleep 0.1; continue; }
+    break
+  done
+  [ -s "$work/shots/playing.png" ] || { cat "$work/rc.out"; fail "the game never showed its frame"; }
+  kill "$server"
+  rc=$(wait_exit "$work/rc" 60) || { cat "$work/rc.out"; fail "the game did not end without its display"; }
+  cat "$work/rc.out"
+  [ "$rc" = 1 ] || fail "exit code $rc without the display"
+  grep -q "terminate called" "$work/rc.out" && fail "the game aborted"
+  grep -q "the display .* went away" "$work/rc.out" || fail "no message about the lost display"
   ;;
 *)
   fail "unknown case $CASE"
