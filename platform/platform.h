@@ -109,7 +109,9 @@ int PollEvent();
 int EventControlId();
 
 // Pointer position in window 0's client area in pixels (800 x 600 space),
-// -1 on both axes when the pointer is outside it. The argument is the window
+// -1 on both axes when the pointer is outside it. In the scaled full screen
+// (black bars around the picture) a pointer in the bars reports the nearest
+// picture edge, as a real 800 x 600 mode would. The argument is the window
 // number and is always 0.
 int PointerX(int window);
 int PointerY(int window);
