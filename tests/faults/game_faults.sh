@@ -8,6 +8,9 @@
 #   editor_read_only     the game folder cannot be written: LOAD, SAVE and a
 #                        dialog shown on screen and cancelled do not crash the
 #                        editor, and the track on disk stays as it was
+#   audio_server_silent  a sound server that takes connections and never
+#                        answers: the game tries it once, gives up after a
+#                        few seconds and runs the menu and the race silently
 #   boost_everywhere     a track of boost cells only: the car's speed grows
 #                        without bound and the motor's pitch stays in range
 #   display_vanishes_in_menu, display_vanishes_in_race
@@ -122,6 +125,39 @@ editor_read_only)
   cmp -s "$g/maps/test.Map" "$work/before.Map" || fail "the track changed on a read-only folder"
   [ -e "$g/newtrack.map" ] && fail "a new track appeared in a read-only folder"
   [ -s "$work/shots/after_load.png" ] && [ -s "$work/shots/after_dialog.png" ] || fail "frames missing"
+  ;;
+audio_server_silent)
+  copy_game
+  # A server on a Unix socket that accepts every connection, notes it, and
+  # never sends a byte.
+  cat > "$work/server.py" <<'PY'
+import os, socket, sys
+path, log = sys.argv[1], sys.argv[2]
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(path)
+s.listen(16)
+open(log + ".ready", "w").close()
+held = []
+while True:
+    c, _ = s.accept()
+    held.append(c)
+    with open(log, "a") as f:
+        f.write("connection\n")
+PY
+  python3 "$work/server.py" "$work/pulse.sock" "$work/connections" &
+  server=$!
+  for _ in $(seq 100); do [ -e "$work/connections.ready" ] && break; sleep 0.1; done
+  [ -e "$work/connections.ready" ] || fail "the silent server did not start"
+  export SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse.sock"
+  start=$SECONDS
+  run_script "$RACE" 60
+  kill $server 2>/dev/null
+  echo "menu, race and quit took $((SECONDS - start)) s"
+  attempts=$(grep -c connection "$work/connections" 2>/dev/null)
+  # Start-up, the menu music and the race music each asked before.
+  [ "$attempts" = 1 ] || fail "$attempts connections to the sound server (one expected)"
+  grep -q "no sound" "$work/out" || fail "the game did not say it has no sound"
+  [ -s "$work/shots/menu.png" ] && [ -s "$work/shots/race.png" ] || fail "frames missing"
   ;;
 boost_everywhere)
   copy_game
