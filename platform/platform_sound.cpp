@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -104,7 +103,7 @@ namespace {
 enum OpeningState { OpeningRuns, OpeningDone, OpeningAbandoned };
 
 // The one attempt of the run to open the device, made on a thread of its own
-// and handed over under the lock. Allocated once and never freed: a thread
+// and handed over under the lock. Allocated once and kept (Opening): a thread
 // stuck in a silent server may still write to it while the program ends.
 struct DeviceOpening {
   std::mutex lock;
@@ -114,7 +113,11 @@ struct DeviceOpening {
   std::string error; // why there is no device
 };
 
-void OpenDevice(DeviceOpening* opening) {
+DeviceOpening* Opening;
+
+// Runs on an SDL thread, which frees SDL's per-thread records when it ends.
+int OpenDevice(void* data) {
+  DeviceOpening* opening = static_cast<DeviceOpening*>(data);
   SDL_AudioDeviceID device = 0;
   std::string error;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -134,12 +137,13 @@ void OpenDevice(DeviceOpening* opening) {
   if (opening->state == OpeningAbandoned) {
     // The game went on without sound; a device that came too late stays shut.
     if (device) SDL_CloseAudioDevice(device);
-    return;
+    return 0;
   }
   opening->device = device;
   opening->error = error;
   opening->state = OpeningDone;
   opening->finished.notify_all();
+  return 0;
 }
 
 }  // namespace
@@ -149,13 +153,13 @@ void InitSound() {
   // again (for every song) could cost the same wait each time.
   if (Sound.deviceTried) return;
   Sound.deviceTried = true;
-  DeviceOpening* opening = new DeviceOpening;
-  try {
-    std::thread(OpenDevice, opening).detach();
-  } catch (...) {
-    std::fprintf(stderr, "dashlings: no sound (no thread to open the device)\n");
+  DeviceOpening* opening = Opening = new DeviceOpening;
+  SDL_Thread* thread = SDL_CreateThread(OpenDevice, "dashlings sound", opening);
+  if (!thread) {
+    std::fprintf(stderr, "dashlings: no sound (no thread to open the device: %s)\n", SDL_GetError());
     return;
   }
+  SDL_DetachThread(thread);
   std::unique_lock<std::mutex> hold(opening->lock);
   if (!opening->finished.wait_for(hold, std::chrono::milliseconds(DeviceWaitMs),
                                   [opening] { return opening->state == OpeningDone; })) {
