@@ -84,6 +84,10 @@ void UpdateCar(int throttle, int steer, int handbrake);
 float SteeringFactor(float speedMagnitude, float fullSpeed);
 float MaxOf(float a, float b);
 float MinOf(float a, float b);
+// The motor effect's pitch in Hz for a speed: speed x 12000 + 8000 to the
+// nearest integer, kept within 0..MaxEffectFrequency (boosts can raise the
+// speed without bound).
+int MotorFrequency(float speed);
 
 // ---------------------------------------------------------------------------
 // Race and car drawing

@@ -117,7 +117,7 @@ void RaceStepWith(int throttle, int steer, int handbrake) {
   RaceCamera.camOffsetY = WrapOffsetCopy(Car.offsetY);
   RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
   RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
-  SetEffectFrequency(EffectMotor, RoundEven(Car.speed * 12000.0f + 8000.0f));
+  SetEffectFrequency(EffectMotor, MotorFrequency(Car.speed));
 
   // The chase camera's pointer control: this step's distance and height
   // were computed from the pitch before the change.

@@ -134,7 +134,9 @@ int PollEvent();
 int EventControlId();
 
 // Pointer position in window 0's client area in pixels (800 x 600 space),
-// -1 on both axes when the pointer is outside it. The argument is the window
+// -1 on both axes when the pointer is outside it. In the scaled full screen
+// (black bars around the picture) a pointer in the bars reports the nearest
+// picture edge, as a real 800 x 600 mode would. The argument is the window
 // number and is always 0.
 int PointerX(int window);
 int PointerY(int window);
@@ -180,7 +182,12 @@ void PlayEffect(int slot);
 // Plays the slot's effect in an endless loop (loop non-zero) from the start.
 void PlayEffectLooped(int slot, int loop);
 
-// Rate in Hz at which the effect's samples are consumed (its pitch).
+// Highest effect frequency the mixer plays: 64 of the effect's samples for
+// each sample of the 48 kHz output.
+constexpr int MaxEffectFrequency = 64 * 48000;
+
+// Rate in Hz at which the effect's samples are consumed (its pitch), kept
+// within 0..MaxEffectFrequency; at 0 the effect is silent.
 void SetEffectFrequency(int slot, int hz);
 
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.

@@ -132,7 +132,7 @@ static bool RealPointer(int& x, int& y) {
   if (!w || SDL_GetMouseFocus() != w) return false;
   int wx, wy;
   SDL_GetMouseState(&wx, &wy);
-  return WindowToPicture(wx, wy, x, y);
+  return ScreenToPicture(wx, wy, x, y);
 }
 
 int PointerX(int) {

@@ -14,10 +14,20 @@ SDL_Window* GameWindowHandle();
 // Maps a window pixel position to the game's width x height picture space;
 // returns false when the position lies outside the picture.
 bool WindowToPicture(int wx, int wy, int& px, int& py);
+// The same for the pointer queries: in the scaled full screen the screen's
+// edge is the picture's, so a position in the black bars maps to the nearest
+// picture edge (as a real width x height mode would report it). In a window,
+// outside is still outside.
+bool ScreenToPicture(int wx, int wy, int& px, int& py);
 int PictureWidth();
 // Frames presented since the window opened.
 uint32_t PresentedFrameCount();
 int PictureHeight();
+
+// ---- display connection (platform_xlib.cpp) ----
+// Makes a lost X display end the program with a message and exit code 1
+// (through exit, so exit handlers run) instead of Xlib's own report.
+void WatchDisplayConnection();
 
 // ---- input (platform_input.cpp) ----
 // Pulls every queued SDL event into the input state and the message queue.

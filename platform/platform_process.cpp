@@ -25,6 +25,7 @@ void InitPlatform(int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "dashlings: cannot start the video system: %s\n", SDL_GetError());
   }
+  WatchDisplayConnection();
   std::string scriptPath;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];

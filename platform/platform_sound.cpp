@@ -3,10 +3,15 @@
 //
 // The mixing runs on SDL's audio thread; every change made from the game
 // thread takes the device lock. Without a device everything stays silent and
-// no call fails.
+// no call fails. The device is opened once per run, on a thread of its own
+// that start-up waits for a few seconds at most.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -32,6 +37,7 @@ struct SoundState {
   const int16_t* ring;   // music ring, nullptr when the stream is stopped
   uint32_t ringBytes;
   std::atomic<uint32_t> position; // ring bytes played since AudioStreamStart
+  bool deviceTried;               // InitSound has made its one attempt
 };
 SoundState Sound;
 
@@ -87,33 +93,91 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }
 
 }  // namespace
 
-void InitSound() {
+// How long start-up waits for the sound device. Opening one takes
+// milliseconds; a sound server that accepts the connection and never answers
+// would hold the caller for half a minute.
+constexpr int DeviceWaitMs = 3000;
+
+namespace {
+
+enum OpeningState { OpeningRuns, OpeningDone, OpeningAbandoned };
+
+// The one attempt of the run to open the device, made on a thread of its own
+// and handed over under the lock. Allocated once and kept (Opening): a thread
+// stuck in a silent server may still write to it while the program ends.
+struct DeviceOpening {
+  std::mutex lock;
+  std::condition_variable finished;
+  OpeningState state = OpeningRuns;
+  SDL_AudioDeviceID device = 0;
+  std::string error; // why there is no device
+};
+
+DeviceOpening* Opening;
+
+// Runs on an SDL thread, which frees SDL's per-thread records when it ends.
+int OpenDevice(void* data) {
+  DeviceOpening* opening = static_cast<DeviceOpening*>(data);
+  SDL_AudioDeviceID device = 0;
+  std::string error;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "dashlings: no sound (%s)\n", SDL_GetError());
+    error = std::string("no sound (") + SDL_GetError() + ")";
+  } else {
+    SDL_AudioSpec want = {};
+    want.freq = OutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    SDL_AudioSpec got;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (device == 0) error = std::string("no sound device (") + SDL_GetError() + ")";
+  }
+  std::lock_guard<std::mutex> hold(opening->lock);
+  if (opening->state == OpeningAbandoned) {
+    // The game went on without sound; a device that came too late stays shut.
+    if (device) SDL_CloseAudioDevice(device);
+    return 0;
+  }
+  opening->device = device;
+  opening->error = error;
+  opening->state = OpeningDone;
+  opening->finished.notify_all();
+  return 0;
+}
+
+}  // namespace
+
+void InitSound() {
+  // One attempt per run: without a device the game stays silent, and asking
+  // again (for every song) could cost the same wait each time.
+  if (Sound.deviceTried) return;
+  Sound.deviceTried = true;
+  DeviceOpening* opening = Opening = new DeviceOpening;
+  SDL_Thread* thread = SDL_CreateThread(OpenDevice, "dashlings sound", opening);
+  if (!thread) {
+    std::fprintf(stderr, "dashlings: no sound (no thread to open the device: %s)\n", SDL_GetError());
     return;
   }
-  SDL_AudioSpec want = {};
-  want.freq = OutputRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = AudioCallback;
-  SDL_AudioSpec got;
-  Sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-  if (Sound.device == 0) {
-    std::fprintf(stderr, "dashlings: no sound device (%s)\n", SDL_GetError());
+  SDL_DetachThread(thread);
+  std::unique_lock<std::mutex> hold(opening->lock);
+  if (!opening->finished.wait_for(hold, std::chrono::milliseconds(DeviceWaitMs),
+                                  [opening] { return opening->state == OpeningDone; })) {
+    opening->state = OpeningAbandoned;
+    std::fprintf(stderr, "dashlings: no sound (the sound device did not answer in %d s)\n", DeviceWaitMs / 1000);
     return;
   }
+  if (opening->device == 0) {
+    std::fprintf(stderr, "dashlings: %s\n", opening->error.c_str());
+    return;
+  }
+  Sound.device = opening->device;
   SDL_PauseAudioDevice(Sound.device, 0);
   // A program that ends without ShutdownSound (returning from main, exit)
   // destroys the slots while the audio thread may still be mixing them: close
   // the device first. Registered after Sound was built, so it runs before Sound
   // is destroyed.
-  static bool closeAtExit = false;
-  if (!closeAtExit) {
-    closeAtExit = true;
-    std::atexit(ShutdownSound);
-  }
+  std::atexit(ShutdownSound);
 }
 
 void ShutdownSound() {
@@ -229,7 +293,8 @@ void StopEffect(int slot) {
 void SetEffectFrequency(int slot, int hz) {
   if (!ValidSlot(slot)) return;
   if (Sound.device) SDL_LockAudioDevice(Sound.device);
-  if (!Sound.slots[slot].samples.empty()) Sound.slots[slot].frequency = hz;
+  if (!Sound.slots[slot].samples.empty())
+    Sound.slots[slot].frequency = hz < 0 ? 0 : (hz > MaxEffectFrequency ? MaxEffectFrequency : hz);
   if (Sound.device) SDL_UnlockAudioDevice(Sound.device);
 }
 
@@ -248,8 +313,8 @@ int EffectIsPlaying(int slot) {
 
 int AudioStreamOpen() {
   // The music player may be used without the game's start-up (the renderer,
-  // tests): open the device on first use then.
-  if (!Sound.device && !SDL_WasInit(SDL_INIT_AUDIO)) InitSound();
+  // tests): open the device on first use then, unless it was tried already.
+  if (!Sound.deviceTried) InitSound();
   return Sound.device != 0 ? 1 : 0;
 }
 

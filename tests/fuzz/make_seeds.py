@@ -21,7 +21,7 @@ def put(target, name, data):
         f.write(data)
 
 
-# ---- track maps: 41 parameter bytes, then the file ---------------------------
+# ---- track maps: 37 parameter bytes, the file, then the car's keys ----------
 MAP = 51
 
 
@@ -67,6 +67,12 @@ put("track", "empty_file", track_params())
 put("track", "cut_in_a_value", track_params(cx=1, cy=1) + standard[:4 * 10 * 60 + 3])
 put("track", "longer_than_a_map", track_params(cx=49, cy=49, r=60) + standard + b"\xff" * 100)
 put("track", "parameters_only_short", b"\x00\x05")
+# Boost cells only, then the car's keys after the file (one byte per run of up
+# to eight steps: bit 0 Up, 1 Down, 2 Left, 3 Right, 4 Left Ctrl, bits 5..7 the
+# run's length - 1): Up for 96 steps, then coasting for 320 while the speed
+# grows without bound.
+boost = grid(lambda x, y: [1, 0, 5, 0, 0, 0, 0, 0, 0, 0])
+put("track", "boost_everywhere", track_params() + boost + bytes([0xE1] * 12 + [0xE0] * 40))
 
 # ---- textures: size choice, alpha|clamp bits, filter, then pixels ---------------
 # Size choices: 0:64 1:128 2:256 3:512 4:1024 5:0 6:1 7:2 8:3 9:5 10:17 11:100 12:-1 13:-128
