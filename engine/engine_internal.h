@@ -1,5 +1,5 @@
 // engine_internal.h - what the engine's own files share with each other: the
-// whole-file reader, the texture upload and the start-up resets. Not included
+// texture upload and the start-up resets. Not included
 // outside engine/.
 #pragma once
 
@@ -9,13 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// ---- files (engine_files.cpp) ----
-// Reads at most `limit` bytes of a regular file into `bytes` with one read and
-// stores the file's full length in `length`. Returns false when the path is not
-// a regular file that can be opened for reading. The buffer is zero-filled, so
-// a read that comes up short leaves zeros, never stale memory.
-bool ReadEngineFile(const char* path, size_t limit, std::vector<uint8_t>& bytes, uint64_t& length);
 
 // ---- textures (engine_textures.cpp) ----
 // Sets the filters of the bound texture from `filter` and uploads `pixels`

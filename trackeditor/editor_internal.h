@@ -2,15 +2,22 @@
 // outside trackeditor/ (and its tests).
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // Editor state beside what the editor frame shows (EditorView in views.h,
 // whose cursor is kept between visits and whose selections are reset at
-// entry). selectedSurface and exitRequested are reset at entry; keyDivider
-// is kept between visits and is 0 at program start.
+// entry). selectedSurface, exitRequested and the SAVE outcome are reset at
+// entry; keyDivider is kept between visits and is 0 at program start.
 struct TrackEditorState {
   int selectedSurface; // 0..11, placed by "Set Colmap"
   int exitRequested;   // 1 after EXIT or Escape
   int keyDivider;      // 0..5, lets the keys act on every 6th step
+  uint32_t statusShownAt; // TickMs when the SAVE outcome (EditorView.status) was set
 };
+
+// How long the outcome of a SAVE stays on the screen.
+constexpr uint32_t StatusShownMs = 4000;
 extern TrackEditorState EditorMode;
 
 // Number of editor controls; their ids are 0..EditorControlCount - 1.
@@ -26,3 +33,8 @@ void CreateEditorControls();
 void RemoveEditorControls();
 // Acts on a click of control id. Returns 1 when a file dialog was shown.
 int HandleEditorControl(int id);
+// The line shown after a SAVE: "SAVED path", or "SAVE FAILED: reason" for the
+// errno value of the failure.
+std::string SaveOutcomeText(const std::string& path, int error);
+// Clears the SAVE outcome once it has been shown for StatusShownMs.
+void ExpireEditorStatus(uint32_t now);

@@ -28,6 +28,8 @@ void EnterEditor() {
   EditorView.selectedMesh = 1;
   EditorView.showColmap = 0;
   EditorMode.selectedSurface = 0;
+  EditorView.status.clear();
+  EditorView.statusIsFailure = 0;
   // Presses made before the editor opened (an Escape tried in the menu, say)
   // are not meant for it: ask each key once so that only keys pressed or held
   // from now on count. Keys held now still count at the first key step.
@@ -49,6 +51,13 @@ void EditorStep() {
   EditorView.cursorY = ClampCell(EditorView.cursorY);
 }
 
+void ExpireEditorStatus(uint32_t now) {
+  if (!EditorView.status.empty() && now - EditorMode.statusShownAt >= StatusShownMs) {
+    EditorView.status.clear();
+    EditorView.statusIsFailure = 0;
+  }
+}
+
 void TrackEditor() {
   EnterEditor();
   FixedStepClock clock = {};
@@ -56,6 +65,7 @@ void TrackEditor() {
     int steps = StepsDue(clock, TickMs());
     if (steps > 0) {
       for (int i = 0; i < steps && !EditorMode.exitRequested; i++) EditorStep();
+      ExpireEditorStatus(TickMs());
       DrawEditorFrame();
       // One event per frame, kept for the menu's first frame after the editor.
       Menu.lastEvent = PollEvent();

@@ -3,6 +3,8 @@
 // frame. Drawing goes through the engine; the grid and the catalogue are read.
 #pragma once
 
+#include <string>
+
 void DrawOverheadTiles(int cx, int cy);
 void DrawOverheadObjects(int cx, int cy);
 void DrawTiltedTiles(int cx, int cy);
@@ -23,6 +25,8 @@ struct EditorViewState {
   int selectedTile;     // 1..38
   int selectedMesh;     // 1..4
   int showColmap;       // 0 or 1
+  std::string status;   // the outcome of the last SAVE while it is shown ("" none)
+  int statusIsFailure;  // 1 when status tells of a failed save
 };
 extern EditorViewState EditorView;
 
