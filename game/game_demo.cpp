@@ -11,7 +11,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/demo_driver.h"
 #include "game/game.h"
+#include "game/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -41,12 +43,11 @@ click
 
 std::string DemoFolder;
 
-// The demo's driver: each race step it looks along whiskers fanned around
-// the car's direction of travel, steers towards the one with the longest
-// stretch of drivable ground, and keeps the speed to what it sees. It presses
-// the same keys a player would. It also works the cameras and the cars and
-// takes the screenshots, and presses Escape after one lap.
+// The demo's driver (demo_driver.cpp) presses the keys a player would; this
+// part also works the cameras and the cars, takes the screenshots, and
+// presses Escape after the last lap.
 struct DemoDriverState {
+  DemoDriver driver;
   int step;
   bool leftStart;   // has been far from the start cell
   int laps;         // laps completed
@@ -55,26 +56,6 @@ struct DemoDriverState {
   int heldPedal;    // KeyUp, KeyDown or 0
 };
 DemoDriverState Driver;
-
-bool Drivable(float gx, float gy) {
-  int x = static_cast<int>(std::floor(gx + 0.5f));
-  int y = static_cast<int>(std::floor(gy + 0.5f));
-  if (x < 1 || y < 1 || x > 49 || y > 49) return false;
-  int surface = TrackMap(x, y, FieldSurface);
-  return surface != SurfaceRough && surface != SurfaceBarrier && surface != SurfaceReset;
-}
-
-// Free distance in cells along the direction `angle` (radians, in the car's
-// heading convention) from the grid position (gx, gy).
-float FreeDistance(float gx, float gy, float angle) {
-  float dx = -std::cos(angle), dy = -std::sin(angle);
-  float d = 0;
-  while (d < 10.0f) {
-    d += 0.2f;
-    if (!Drivable(gx + dx * d, gy + dy * d)) break;
-  }
-  return d;
-}
 
 void Hold(int& held, int key) {
   if (held == key) return;
@@ -122,28 +103,15 @@ void DemoDriverStep() {
     if (d.step == e.step + 80) Shot(e.shot);
   }
 
-  float gx = Car.cellX + Car.offsetX / CellSize;
-  float gy = Car.cellY + Car.offsetY / CellSize;
-  float bestAngle = 0, bestDistance = -1;
-  for (int a = -60; a <= 60; a += 10) {
-    float angle = Car.heading + a * 3.14159265f / 180.0f;
-    float free = FreeDistance(gx, gy, angle);
-    // Prefer going straight when the whiskers are about equal.
-    float score = free - std::fabs(static_cast<float>(a)) * 0.01f;
-    if (score > bestDistance) {
-      bestDistance = score;
-      bestAngle = static_cast<float>(a);
-    }
-  }
-  Hold(d.heldSteer, bestAngle > 5 ? KeyRight : (bestAngle < -5 ? KeyLeft : 0));
-  float ahead = FreeDistance(gx, gy, Car.heading);
-  int pedal = KeyUp;
-  if (ahead < 2.5f && Car.speed > 0.22f) pedal = KeyDown;
-  else if (ahead < 4.0f && Car.speed > 0.28f) pedal = 0;
+  uint8_t keys = DemoDriverKeys(d.driver);
+  Hold(d.heldSteer, (keys & DriveRight) ? KeyRight : ((keys & DriveLeft) ? KeyLeft : 0));
+  int pedal = (keys & DriveUp) ? KeyUp : ((keys & DriveDown) ? KeyDown : 0);
   if (d.lapDoneStep) pedal = KeyDown;
   Hold(d.heldPedal, pedal);
 
   // One lap: far from the start, then back at it.
+  float gx = Car.cellX + Car.offsetX / CellSize;
+  float gy = Car.cellY + Car.offsetY / CellSize;
   float fromStart = std::hypot(gx - 16.0f, gy - 11.0f);
   if (fromStart > 12.0f) d.leftStart = true;
   if (d.leftStart && fromStart < 2.0f) {
