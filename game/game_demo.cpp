@@ -4,6 +4,7 @@
 // question, hovers the menu buttons, clicks PRACTICE, drives the standard
 // track through all four cameras and the three cars and presses Escape,
 // saving screenshots at its key moments.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,42 @@ double MeasureFrames(double seconds, Draw draw) {
   return frames * 1000.0 / elapsed;
 }
 
+// The fill limit of a race picture: one quad over the whole screen with a
+// tile texture (mipmapped, repeated about seven times across so that it is
+// minified a little, as the road is), depth-tested, in the GL state the race
+// draws its ground in (culling, fog, the blend factors the car's shadow
+// leaves), cleared and presented like a race frame.
+void DrawFilledFrame() {
+  BeginBlend();
+  EndBlend();
+  Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
+  EnableCulling();
+  ClearScreen();
+  ResetMatrix();
+  SetFogColor(0.1f, 0.1f, 0.1f, 1.0f);
+  EnableFog(48.0f, 51.0f);
+  BindTexture(AssetCatalogue.TileTextures[1]);
+  // 20 units in front of the eye the view is 22.1 x 16.6 units; the quad
+  // reaches past every edge.
+  BeginQuads();
+  TexCoord(0, 0);
+  Vertex(-12.0f, -9.0f, -20.0f);
+  TexCoord(8, 0);
+  Vertex(12.0f, -9.0f, -20.0f);
+  TexCoord(8, 6);
+  Vertex(12.0f, 9.0f, -20.0f);
+  TexCoord(0, 6);
+  Vertex(-12.0f, 9.0f, -20.0f);
+  EndPrimitive();
+  BindTexture(0);
+  FlipScreen();
+}
+
+double Median(double* values, int count) {
+  std::sort(values, values + count);
+  return count % 2 ? values[count / 2] : 0.5 * (values[count / 2 - 1] + values[count / 2]);
+}
+
 }  // namespace
 
 void PrepareDemo() {
@@ -173,30 +210,43 @@ void PrepareDemo() {
   std::atexit(SayDemoFolder);
 }
 
+// The pictures take turns, a second each, over several rounds, so that a
+// change in the machine's load reaches all of them alike; each figure is the
+// median of its rounds, and each camera's ratio is to FilledFrame's median.
 void RunBenchmark() {
   LoadInputScript("answer no\n");
   StartServices();
   StartRace();
 
-  double empty = MeasureFrames(1.0, [](int) {
-    ClearScreen();
-    FlipScreen();
-  });
-  static const char* const names[4] = {"OverheadView", "TiltedView", "AngledView", "ChaseView"};
-  double fps[4];
-  for (int mode = 0; mode < 4; mode++) {
-    ResetCar();
-    RaceCamera.mode = mode;
-    RaceCamera.pitch = 35.0f;
-    RaceCamera.yaw = Car.carYaw = -6213.0f;
-    fps[mode] = MeasureFrames(2.0, [](int frame) {
-      RaceStepWith(1, BenchSteer(frame), 0);
-      DrawRaceFrame();
+  constexpr int Rounds = 5;
+  constexpr int Cameras = 4;
+  static const char* const names[Cameras] = {"OverheadView", "TiltedView", "AngledView", "ChaseView"};
+  double camera[Cameras][Rounds], filled[Rounds], empty[Rounds];
+  for (int round = 0; round < Rounds; round++) {
+    empty[round] = MeasureFrames(0.5, [](int) {
+      ClearScreen();
+      FlipScreen();
     });
+    filled[round] = MeasureFrames(1.0, [](int) { DrawFilledFrame(); });
+    for (int mode = 0; mode < Cameras; mode++) {
+      ResetCar();
+      RaceCamera.mode = mode;
+      RaceCamera.pitch = 35.0f;
+      RaceCamera.yaw = Car.carYaw = -6213.0f;
+      camera[mode][round] = MeasureFrames(1.0, [](int frame) {
+        RaceStepWith(1, BenchSteer(frame), 0);
+        DrawRaceFrame();
+      });
+    }
   }
   PlaySong(nullptr, 0, 0);
-  for (int mode = 0; mode < 4; mode++) std::printf("%s %.1f\n", names[mode], fps[mode]);
-  std::printf("EmptyFrame %.1f\n", empty);
+  double filledFps = Median(filled, Rounds);
+  for (int mode = 0; mode < Cameras; mode++) {
+    double fps = Median(camera[mode], Rounds);
+    std::printf("%s %.1f ratio %.3f\n", names[mode], fps, fps / filledFps);
+  }
+  std::printf("FilledFrame %.1f\n", filledFps);
+  std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
   ProgramEnd();
 }
