@@ -37,19 +37,36 @@ struct GuiState {
   bool ttfStarted;
   bool fontTried;
   TTF_Font* font;
+  std::vector<uint8_t> fontFile; // the font reads from it while it is open
   SDL_GLContext cacheContext;
   std::map<std::string, TextTexture> texts;
+  size_t textBytes; // texture memory the cached texts hold
   bool drawing;
 };
-GuiState Gui = {false, false, nullptr, nullptr, {}, false};
+GuiState Gui = {false, false, nullptr, {}, nullptr, {}, 0, false};
 
 constexpr int FontPixels = 12;
-constexpr size_t MaxCachedTexts = 512;
+// The text cache is bounded by the texture memory it holds, not by its count:
+// one text of a long typed name can be wider than a hundred button labels.
+constexpr size_t MaxCachedTextBytes = 4 << 20;
+
+size_t TextureBytes(const TextTexture& t) { return static_cast<size_t>(t.texWidth) * t.texHeight * 4; }
 
 const char* const FontPlaces[] = {
     "datgui/controls.ttf",                             // beside the executable
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", // the system's copy
 };
+
+// Largest font file read (DejaVu Sans is about 750 kB).
+constexpr size_t MaxFontFileBytes = 32 << 20;
+
+// Opens a font file through the platform's reader, so that a FIFO or a device
+// in its place is refused instead of waited on.
+TTF_Font* OpenFontFile(const std::string& path) {
+  if (ReadWholeFile(path.c_str(), MaxFontFileBytes, Gui.fontFile) != 0 || Gui.fontFile.empty()) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(Gui.fontFile.data(), static_cast<int>(Gui.fontFile.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, FontPixels) : nullptr;
+}
 
 TTF_Font* Font() {
   if (Gui.fontTried) return Gui.font;
@@ -60,9 +77,9 @@ TTF_Font* Font() {
   }
   Gui.ttfStarted = true;
   std::string beside = ExecutableFolder() + FontPlaces[0];
-  Gui.font = TTF_OpenFont(beside.c_str(), FontPixels);
-  if (!Gui.font) Gui.font = TTF_OpenFont(FontPlaces[0], FontPixels);
-  if (!Gui.font) Gui.font = TTF_OpenFont(FontPlaces[1], FontPixels);
+  Gui.font = OpenFontFile(beside);
+  if (!Gui.font) Gui.font = OpenFontFile(FontPlaces[0]);
+  if (!Gui.font) Gui.font = OpenFontFile(FontPlaces[1]);
   if (!Gui.font) std::fprintf(stderr, "dashlings: no font for the window controls (%s)\n", beside.c_str());
   return Gui.font;
 }
@@ -77,6 +94,7 @@ void DropTextTextures(bool deleteThem) {
   if (deleteThem)
     for (auto& [text, t] : Gui.texts) glDeleteTextures(1, &t.texture);
   Gui.texts.clear();
+  Gui.textBytes = 0;
 }
 
 // The texture of a text in white (tinted by the current colour when drawn);
@@ -91,8 +109,6 @@ const TextTexture* TextureOf(const std::string& text) {
   }
   auto found = Gui.texts.find(text);
   if (found != Gui.texts.end()) return &found->second;
-  if (Gui.texts.size() >= MaxCachedTexts) DropTextTextures(true);
-
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(Gui.font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!rendered) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
@@ -100,6 +116,8 @@ const TextTexture* TextureOf(const std::string& text) {
   if (!rgba) return nullptr;
 
   TextTexture t = {0, rgba->w, rgba->h, PowerOfTwoAtLeast(rgba->w), PowerOfTwoAtLeast(rgba->h)};
+  // A full cache starts again: what one frame shows is made again at once.
+  if (Gui.textBytes + TextureBytes(t) > MaxCachedTextBytes) DropTextTextures(true);
   glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -114,10 +132,13 @@ const TextTexture* TextureOf(const std::string& text) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   SDL_FreeSurface(rgba);
+  Gui.textBytes += TextureBytes(t);
   return &Gui.texts.emplace(text, t).first->second;
 }
 
 }  // namespace
+
+size_t GuiTextCacheBytes() { return Gui.textBytes; }
 
 bool GuiBegin() {
   if (!GameWindowHandle() || !SDL_GL_GetCurrentContext() || Gui.drawing) return false;
@@ -431,6 +452,7 @@ void ShutdownControls() {
   else DropTextTextures(false);
   if (Gui.font) TTF_CloseFont(Gui.font);
   Gui.font = nullptr;
+  Gui.fontFile.clear();
   Gui.fontTried = false;
   if (Gui.ttfStarted) TTF_Quit();
   Gui.ttfStarted = false;

@@ -17,6 +17,9 @@ static struct {
   void (*closeHandler)();
 } Process;
 
+// Largest input script read (ours are a few hundred bytes).
+constexpr size_t MaxScriptBytes = 16 << 20;
+
 void InitPlatform(int argc, char** argv) {
   // Keep SDL from grabbing the compositor's bypass and from clobbering the
   // screen saver on a desktop: the game is a plain window.
@@ -44,16 +47,11 @@ void InitPlatform(int argc, char** argv) {
     }
   }
   if (!scriptPath.empty()) {
-    FILE* f = std::fopen(scriptPath.c_str(), "rb");
-    if (!f) {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(scriptPath.c_str(), MaxScriptBytes, bytes) != 0) {
       std::fprintf(stderr, "dashlings: cannot read script %s\n", scriptPath.c_str());
     } else {
-      std::string text;
-      char buf[4096];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-      std::fclose(f);
-      LoadInputScript(text);
+      LoadInputScript(std::string(bytes.begin(), bytes.end()));
     }
   }
 }

@@ -187,23 +187,15 @@ void ShutdownSound() {
 }
 
 // Largest sound-effect file read; ours are a few hundred kilobytes.
-constexpr Sint64 MaxEffectFileBytes = 64 << 20;
+constexpr size_t MaxEffectFileBytes = 64 << 20;
 
 // Reads a WAV file whole and cuts every chunk's length down to the bytes that
 // follow it in the file: SDL allocates what a chunk claims before reading it,
-// so a few bytes claiming gigabytes would otherwise cost gigabytes.
+// so a few bytes claiming gigabytes would otherwise cost gigabytes. Anything
+// but a regular file is refused before it is opened for reading (a FIFO would
+// wait for a writer for ever).
 static bool ReadWavFile(const char* path, std::vector<Uint8>& bytes) {
-  SDL_RWops* rw = path ? SDL_RWFromFile(path, "rb") : nullptr;
-  if (!rw) return false;
-  Sint64 size = SDL_RWsize(rw);
-  if (size < 0 || size > MaxEffectFileBytes) {
-    SDL_RWclose(rw);
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  size_t got = size > 0 ? SDL_RWread(rw, bytes.data(), 1, bytes.size()) : 0;
-  SDL_RWclose(rw);
-  bytes.resize(got);
+  if (ReadWholeFile(path, MaxEffectFileBytes, bytes) != 0) return false;
   // Chunks follow the 12-byte RIFF header, or the 4-byte "WAVE" form type of
   // a file without one (which SDL accepts too).
   size_t first = 0;

@@ -5,6 +5,9 @@
 #                        race play: the game goes on silently
 #   data_partial         a game folder with missing folders and cut, empty or
 #                        garbage data files: the game starts, races, edits
+#   data_fifo            FIFOs in place of a sound, textures, meshes, an editor
+#                        icon, the controls font and the standard track: the
+#                        game starts, races and edits without waiting on them
 #   editor_read_only     the game folder cannot be written: LOAD, SAVE and a
 #                        dialog shown on screen and cancelled do not crash the
 #                        editor, and the track on disk stays as it was
@@ -45,7 +48,7 @@ copy_game() {
 run_script() {
   mkdir -p "$work/shots"
   printf '%b' "$1" > "$work/script"
-  (cd "$work/game" && timeout "${2:-240}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
+  (cd "$work/game" && timeout -k 5 "${2:-240}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
   local rc=$?
   [ "$rc" = 0 ] || { tail -n 40 "$work/out"; fail "exit code $rc"; }
 }
@@ -95,6 +98,19 @@ data_partial)
   run_script "$RACE"
   run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nshot editor\ncontrol 2\nwait 500\nshot editor_new\nwait 300\nquit\n'
   [ -s "$work/shots/race.png" ] && [ -s "$work/shots/editor.png" ] || fail "frames missing"
+  ;;
+data_fifo)
+  copy_game
+  g="$work/game"
+  # Nobody ever writes into these: opening one for reading would wait for ever.
+  for f in datsfx/motor.wav dattex/asphaltstrasse1.zkt datobj/mapobj1.zkm datcar/racer.zkm \
+           editor/mapobj1.zkt editor/coltype1.zkt datgui/controls.ttf maps/test.Map; do
+    rm -f "$g/$f"; mkfifo "$g/$f" || fail "cannot make a FIFO"
+  done
+  run_script "$RACE" 40
+  run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nshot editor\nwait 300\nquit\n' 40
+  [ -s "$work/shots/race.png" ] && [ -s "$work/shots/editor.png" ] || fail "frames missing"
+  [ -p "$g/maps/test.Map" ] || fail "the FIFO in place of the track was replaced"
   ;;
 editor_read_only)
   copy_game
