@@ -220,6 +220,22 @@ std::string AskSavePath(const char* title, const char* initialName, const char* 
 // device would block or never end), is larger than maxBytes or fails to read.
 bool ReadWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& out);
 
+// Reads up to `size` bytes from the start of the file into buffer (bytes
+// beyond the file's end keep what they held). When no file exists under the
+// path and createWhenMissing is set, an empty file is created there (never
+// truncating one that appeared in the meantime). Returns the bytes read, -1
+// when the file could not be opened.
+long ReadFileStart(const char* path, void* buffer, size_t size, bool createWhenMissing);
+
+// Replaces the file at path with `size` bytes in one step: the bytes go to a
+// temporary file beside it, reach the disk, and only then take the old file's
+// place, so a full disk, a crash or a killed process leaves the old file
+// whole. Saving through a symbolic link replaces the file it points to. Only a
+// regular, writable file is replaced (a folder or a read-only file is
+// refused); the new file keeps the old one's permissions. False on any failure,
+// with the old file untouched.
+bool ReplaceWholeFile(const char* path, const void* bytes, size_t size);
+
 // ---------------------------------------------------------------------------
 // Images and sounds
 
