@@ -4,8 +4,6 @@
 // polling thread asks the device how far it has played and has the platform's
 // mixer refill every block the device has moved past. Without a device the
 // open fails and the platform plays nothing.
-#include <mmsystem.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,8 @@
 #include <thread>
 
 #include "platform/win32/win32.h"
+
+#include <mmsystem.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // system.cpp - the Windows back end's start and end, clock, executable folder
 // and message boxes.
-#include <mmsystem.h>
-
 #include "platform/win32/win32.h"
+
+#include <mmsystem.h>
 
 void backend::Start() {
   // A 1 ms timer resolution: the frame pacing sleeps a few milliseconds.
