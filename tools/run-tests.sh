@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds Dashlings and runs every test (unit, GL, audio and end-to-end tests
-# of the real game under a virtual display).
+# of the real game under a virtual display), then the Windows build under wine.
 set -e
 cd "$(dirname "$0")/.."
 bash tools/install-packages.sh
@@ -14,3 +14,4 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null LP_NUM_THREADS=2
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 bash tests/own_display.sh ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs" "$@"
 [ $# -gt 0 ] || bash tools/run-sanitizers.sh # sanitizer builds, their tests and bounded fuzzing (whole runs only)
+[ $# -gt 0 ] || bash tools/run-windows.sh    # the Windows zip, and its tests under wine (whole runs only)
