@@ -24,6 +24,6 @@ add_custom_command(OUTPUT ${HOST_SOURCES} ${CMAKE_BINARY_DIR}/host_content.stamp
 add_custom_target(host_content ALL DEPENDS ${HOST_SOURCES} ${CMAKE_BINARY_DIR}/host_content.stamp)
 set_source_files_properties(${HOST_SOURCES} PROPERTIES GENERATED TRUE)
 target_sources(dash_engine PRIVATE ${HOST_BUILD}/gen/font_picture.cpp)
-target_sources(dash_shell PRIVATE ${HOST_BUILD}/gen/songs.cpp)
+target_sources(dash_assets PRIVATE ${HOST_BUILD}/gen/songs.cpp)
 add_dependencies(dash_engine host_content)
-add_dependencies(dash_shell host_content)
+add_dependencies(dash_assets host_content)

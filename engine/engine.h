@@ -10,7 +10,7 @@
 // ---- display and frame --------------------------------------------------
 // Engine start-up, before everything else: the "info" credit box when the first
 // command-line parameter is exactly "info", the empty glyph table and fog
-// colour, the shared quadric.
+// colour, the shared quadric (made once, kept across calls).
 void InitEngine();
 // Asks "Fullscreen?" (caption: title), opens the window with its GL context,
 // turns the depth test on, selects the whole-screen 2D projection, clears and
@@ -80,8 +80,9 @@ int PointInRect(int x, int y, int w, int h, int px, int py);
 // ---- bitmap font ----------------------------------------------------------
 constexpr int FontCount = 21;
 constexpr int FontCodes = 121;
-// Glyph texture per font and character code; 0 = no glyph.
-extern int GlyphTable[FontCount][FontCodes];
+// The glyph texture of a font's character code; 0 = no glyph (also for a font
+// or code outside 0..FontCount - 1, 0..FontCodes - 1).
+int GlyphTexture(int font, int code);
 // Cuts the 320 x 48 font picture (a BMP file image in memory) into 60 glyph
 // textures for codes 32..91 of the font. The first form takes the image's
 // length from its BMP file header; the second is given it. A picture that does

@@ -16,32 +16,25 @@
 // The one-line credit shown for the "info" parameter.
 static const char* const EngineCredit = "Dashlings engine library 1.0 - OpenGL 1.1 drawing for Dashlings";
 
-// Set by InitEngine and OpenScreen at start-up and kept for the whole run.
-static struct {
-  int screenWidth;
-  int screenHeight;
-  GLUquadric* quadric;
-} Display = {0, 0, nullptr};
-
-GLUquadric* EngineQuadric() { return Display.quadric; }
+EngineState Engine;
 
 void InitEngine() {
   if (std::strcmp(FirstParameter(), "info") == 0) ShowMessage("ZKrequest", EngineCredit);
-  ResetGlyphTable();
-  ResetFogColor();
-  if (!Display.quadric) {
-    Display.quadric = gluNewQuadric();
-    if (Display.quadric) {
-      gluQuadricNormals(Display.quadric, GLU_SMOOTH);
-      gluQuadricTexture(Display.quadric, GL_TRUE);
+  std::memset(Engine.glyphs, 0, sizeof Engine.glyphs);
+  std::memset(Engine.fogColor, 0, sizeof Engine.fogColor);
+  if (!Engine.display.quadric) {
+    Engine.display.quadric = gluNewQuadric();
+    if (Engine.display.quadric) {
+      gluQuadricNormals(Engine.display.quadric, GLU_SMOOTH);
+      gluQuadricTexture(Engine.display.quadric, GL_TRUE);
     }
   }
 }
 
 void OpenScreen(int width, int height, int depth, const char* title) {
   (void)depth; // the platform asks for a 32-bit picture in full screen itself
-  Display.screenWidth = width;
-  Display.screenHeight = height;
+  Engine.display.width = width;
+  Engine.display.height = height;
   if (!title) title = "";
   int fullscreen = AskYesNo(title, "Fullscreen?") == 1 ? 1 : 0;
   int opened = OpenGameWindow(width, height, title, fullscreen);
@@ -89,10 +82,10 @@ void Begin2D(int width, int height) {
 }
 
 void Begin2DScreen() {
-  glViewport(0, 0, Display.screenWidth, Display.screenHeight);
+  glViewport(0, 0, Engine.display.width, Engine.display.height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, Display.screenWidth, Display.screenHeight, 0, 0, 100);
+  glOrtho(0, Engine.display.width, Engine.display.height, 0, 0, 100);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

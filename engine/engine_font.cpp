@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,11 +25,10 @@ constexpr uint32_t MaxPictureBytes = 1u << 24;
 
 }  // namespace
 
-// Texture names per font and character code, 0 = no glyph. Zeroed by
-// InitEngine, filled by CreateBitmapFont, kept for the whole run.
-int GlyphTable[FontCount][FontCodes];
-
-void ResetGlyphTable() { std::memset(GlyphTable, 0, sizeof GlyphTable); }
+// The glyph table (Engine.glyphs) is zeroed by InitEngine and filled here.
+int GlyphTexture(int font, int code) {
+  return font >= 0 && font < FontCount && code >= 0 && code < FontCodes ? Engine.glyphs[font][code] : 0;
+}
 
 int TextureFromImage(const uint8_t* rgb, int width, int height, uint32_t keyColour, int scanMode, int filter,
                      int clamp) {
@@ -74,7 +74,7 @@ void CreateBitmapFont(int font, const void* bmpImage, size_t imageSize, int scan
         std::memcpy(&cell[static_cast<size_t>(y) * CellSize * 3], &picture.rgb[from], CellSize * 3);
       }
       int k = row * CellColumns + column;
-      GlyphTable[font][FirstCode + k] = TextureFromImage(cell.data(), CellSize, CellSize, 0x000000, scanMode, filter, 1);
+      Engine.glyphs[font][FirstCode + k] = TextureFromImage(cell.data(), CellSize, CellSize, 0x000000, scanMode, filter, 1);
     }
   }
 }
@@ -85,8 +85,7 @@ void CreateBitmapFont(int font, const void* bmpImage, int scanMode, int filter) 
   // byte at a time so that a picture that is not a BMP stops at its first byte.
   const auto* bytes = static_cast<const uint8_t*>(bmpImage);
   if (bytes[0] != 'B' || bytes[1] != 'M') return;
-  uint32_t size = static_cast<uint32_t>(bytes[2]) | static_cast<uint32_t>(bytes[3]) << 8 |
-                  static_cast<uint32_t>(bytes[4]) << 16 | static_cast<uint32_t>(bytes[5]) << 24;
+  uint32_t size = ReadLE32(bytes + 2);
   if (size < 14 || size > MaxPictureBytes) return;
   CreateBitmapFont(font, bmpImage, static_cast<size_t>(size), scanMode, filter);
 }
@@ -100,7 +99,7 @@ void DrawText(int font, const char* text, int x, int y, int glyphWidth, int glyp
   size_t length = std::strlen(text);
   for (size_t i = 1; i <= length; i++) {
     int c = static_cast<unsigned char>(text[i - 1]);
-    int texture = font >= 0 && font < FontCount && c < FontCodes ? GlyphTable[font][c] : 0;
+    int texture = GlyphTexture(font, c);
     long long left = static_cast<long long>(x) + static_cast<long long>(i) * glyphWidth + 1;
     DrawSpriteEx(texture, static_cast<float>(left), static_cast<float>(y), static_cast<float>(glyphWidth),
                  static_cast<float>(glyphHeight), r, g, b, a);

@@ -1,6 +1,6 @@
 // engine_internal.h - what the engine's own files share with each other: the
-// whole-file reader, the texture upload and the start-up resets. Not included
-// outside engine/.
+// engine's state record, the whole-file reader and the texture upload. Not
+// included outside engine/ (and its tests).
 #pragma once
 
 #include "platform/gl.h"
@@ -9,6 +9,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/engine.h"
+
+// The engine's one state record, defined in engine_display.cpp. InitEngine
+// wipes the glyph table and the fog colour and makes the quadric once;
+// OpenScreen sets the screen size; all of it is kept for the whole run.
+struct EngineState {
+  struct {
+    int width, height;   // the size OpenScreen was given
+    GLUquadric* quadric; // shared by every cylinder; null before InitEngine
+  } display;
+  float fogColor[4];                // the last SetFogColor
+  int glyphs[FontCount][FontCodes]; // glyph texture per font and code; 0 = none
+};
+extern EngineState Engine;
 
 // ---- files (engine_files.cpp) ----
 // Reads at most `limit` bytes of a regular file into `bytes` with one read and
@@ -24,12 +39,3 @@ bool ReadEngineFile(const char* path, size_t limit, std::vector<uint8_t>& bytes,
 // image. With null `pixels` the filters are set but nothing is uploaded.
 void UploadTexture(GLenum format, int width, int height, int filter, const uint8_t* pixels);
 
-// ---- display (engine_display.cpp) ----
-// The shared quadric for cylinders, created by InitEngine (null before).
-GLUquadric* EngineQuadric();
-
-// ---- font (engine_font.cpp) ----
-void ResetGlyphTable();
-
-// ---- transforms (engine_transforms.cpp) ----
-void ResetFogColor();

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -18,23 +19,14 @@ constexpr size_t TriangleBytes = 3 * VertexBytes;
 // The mesh block stores the file length as a 32-bit signed integer.
 constexpr size_t MaxMeshBytes = 0x7fffffff;
 
-// One little-endian IEEE-754 float, whatever the host's byte order.
-float ReadFloatLE(const uint8_t* p) {
-  uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                  static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // Sends one vertex: the fourth float is t and the fifth s, so s goes first;
 // positions are scaled in single precision, normals sent as stored.
 void SendVertex(const uint8_t* v, float scale) {
-  glNormal3f(ReadFloatLE(v), ReadFloatLE(v + 4), ReadFloatLE(v + 8));
-  glTexCoord2f(ReadFloatLE(v + 16), ReadFloatLE(v + 12));
-  float x = scale * ReadFloatLE(v + 20);
-  float y = scale * ReadFloatLE(v + 24);
-  float z = scale * ReadFloatLE(v + 28);
+  glNormal3f(ReadLEFloat(v), ReadLEFloat(v + 4), ReadLEFloat(v + 8));
+  glTexCoord2f(ReadLEFloat(v + 16), ReadLEFloat(v + 12));
+  float x = scale * ReadLEFloat(v + 20);
+  float y = scale * ReadLEFloat(v + 24);
+  float z = scale * ReadLEFloat(v + 28);
   glVertex3f(x, y, z);
 }
 

@@ -8,6 +8,7 @@
 // texture 0 bound, alpha test off. Game thread only.
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
+#include "platform/wrapping.h"
 
 void DrawSpriteEx(int texture, float x, float y, float w, float h, float r, float g, float b, float a) {
   glEnable(GL_ALPHA_TEST);
@@ -47,12 +48,10 @@ void DrawRect(int x1, int y1, int x2, int y2, float r, float g, float b, float a
   glColor4f(1, 1, 1, 1);
 }
 
-// Integer corner sums wrap explicitly instead of overflowing.
-static int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-
-// The current colour, no texture coordinates, no state change.
+// The current colour, no texture coordinates, no state change. The corner sums
+// wrap explicitly instead of overflowing.
 void DrawQuad2D(int x, int y, int w, int h) {
-  int right = WrapAdd(x, w), bottom = WrapAdd(y, h);
+  int right = AddWrapping(x, w), bottom = AddWrapping(y, h);
   glBegin(GL_QUADS);
   glVertex2i(x, y);
   glVertex2i(right, y);

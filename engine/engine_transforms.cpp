@@ -10,11 +10,6 @@
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
 
-// The fog colour last set; zeroed by InitEngine, kept for the whole run.
-static float FogColor[4];
-
-void ResetFogColor() { FogColor[0] = FogColor[1] = FogColor[2] = FogColor[3] = 0; }
-
 void ResetMatrix() { glLoadIdentity(); }
 void RotateX(float angle) { glRotatef(angle, 1, 0, 0); }
 void RotateY(float angle) { glRotatef(angle, 0, 1, 0); }
@@ -47,11 +42,11 @@ void EnableFog(float start, float end) {
 }
 
 void SetFogColor(float r, float g, float b, float a) {
-  FogColor[0] = r;
-  FogColor[1] = g;
-  FogColor[2] = b;
-  FogColor[3] = a;
-  glFogfv(GL_FOG_COLOR, FogColor);
+  Engine.fogColor[0] = r;
+  Engine.fogColor[1] = g;
+  Engine.fogColor[2] = b;
+  Engine.fogColor[3] = a;
+  glFogfv(GL_FOG_COLOR, Engine.fogColor);
 }
 
 void DisableFog() { glDisable(GL_FOG); }
@@ -67,7 +62,7 @@ static GLint RoundCount(float value) {
 // Stands on the z axis from z = 0 to z = height, texture coordinates around
 // and along it; the caller binds the texture first.
 void DrawCylinder(double baseRadius, double topRadius, float height, float slices, float stacks) {
-  GLUquadric* quadric = EngineQuadric();
+  GLUquadric* quadric = Engine.display.quadric;
   if (!quadric) return;
   gluCylinder(quadric, baseRadius, topRadius, static_cast<double>(height), RoundCount(slices), RoundCount(stacks));
 }

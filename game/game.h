@@ -1,16 +1,13 @@
 // game.h - the game shell: program start and end, the menu, the car driving
-// model, the race, the car drawing and the asset catalogue.
+// model, the race, the car drawing, the demo and the picture set.
 #pragma once
 
 #include <cstdint>
 
+#include "assets/assets.h"
+
 // ---------------------------------------------------------------------------
 // Program entry, start-up and shutdown
-
-constexpr int ScreenWidth = 800;
-constexpr int ScreenHeight = 600;
-constexpr float TargetFrameRate = 80.0f;
-constexpr float FrameTimeMs = 1000.0f / TargetFrameRate; // 12.5 ms
 
 enum GameMode { ModeNone = 0, Practice = 1, Career = 2, Editor = 3, Quit = 4 };
 
@@ -40,9 +37,9 @@ struct MenuState {
   int mouseX, mouseY;
   int clickFlag;
   int lastEvent;
+  uint32_t lastFrameTime; // TickMs at the end of the last menu frame
 };
 extern MenuState Menu;
-extern uint32_t lastFrameTime;
 
 void RunMenuFrame();
 void BuildMenuBackdrop();
@@ -61,8 +58,6 @@ enum SurfaceType {
   SurfaceBoost = 5,
   SurfaceReset = 11,
 };
-
-enum CarModel { Hearse = 0, Racer = 1, Oldtimer = 2 };
 
 // The player's car; reset at race start.
 struct CarState {
@@ -87,24 +82,6 @@ void UpdateCar(int throttle, int steer, int handbrake);
 float SteeringFactor(float speedMagnitude, float fullSpeed);
 float MaxOf(float a, float b);
 float MinOf(float a, float b);
-
-// ---------------------------------------------------------------------------
-// Fixed-step clock: the race and the editor advance in steps of FrameTimeMs
-// of the millisecond clock, however fast the machine draws.
-
-struct FixedStepClock {
-  double nextStep; // TickMs value at which the next step is due
-  bool started;
-};
-constexpr int MaxStepsPerPass = 4; // a stall never fast-forwards more than this
-
-// Steps due at `now` (0..MaxStepsPerPass); the first call starts the clock and
-// gives one step. After a stall the backlog beyond MaxStepsPerPass is dropped.
-int StepsDue(FixedStepClock& clock, uint32_t now);
-// Forget the backlog (after a pause): the next step is due one step from now.
-void RestartSteps(FixedStepClock& clock, uint32_t now);
-// Milliseconds until the next step is due (0 when one is due now).
-uint32_t MsUntilNextStep(const FixedStepClock& clock, uint32_t now);
 
 // ---------------------------------------------------------------------------
 // Race and car drawing
@@ -152,41 +129,3 @@ void PrepareDemo();
 // screenshot folder. Never returns.
 [[noreturn]] void RunPictureSet();
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
-
-// ---------------------------------------------------------------------------
-// Asset catalogue: filled once at start-up, read-only afterwards; 0 = nothing.
-
-constexpr int TileTextureCount = 51;
-constexpr int ObjectCount = 21;
-constexpr int SurfaceIconCount = 12;
-
-struct CarAssetRecord {
-  const void* bodyMesh;  // LoadMeshData block
-  const void* wheelMesh; // LoadMeshData block
-  int bodyTexture;
-  int wheelTexture;
-};
-
-struct AssetCatalogueTables {
-  int TileTextures[TileTextureCount];
-  int ObjectMeshes[ObjectCount];
-  int ObjectTextures[ObjectCount];
-  int ObjectIcons[ObjectCount];
-  int SurfaceIcons[SurfaceIconCount];
-  CarAssetRecord CarAssets[3];
-  int ShadowTexture;
-  int SkyTexture;
-  int LogoTexture;
-  int BackdropTexture;
-  int CursorTexture;
-  int MenuTexture;
-};
-extern AssetCatalogueTables AssetCatalogue;
-
-void LoadAssetCatalogue();
-
-// The two embedded songs (generated at build time from the song sources).
-extern const unsigned char MenuSong[];
-extern const uint32_t MenuSongLength;
-extern const unsigned char RaceSong[];
-extern const uint32_t RaceSongLength;

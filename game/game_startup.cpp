@@ -21,8 +21,8 @@ bool MenuFrameDue(uint32_t now, uint32_t last) {
 static void WaitForMenuFrame() {
   for (;;) {
     uint32_t now = TickMs();
-    if (MenuFrameDue(now, lastFrameTime)) return;
-    uint32_t elapsed = now - lastFrameTime;
+    if (MenuFrameDue(now, Menu.lastFrameTime)) return;
+    uint32_t elapsed = now - Menu.lastFrameTime;
     // 12.5 ms means the 13th millisecond is the first that qualifies.
     uint32_t wait = elapsed < 13 ? 13 - elapsed : 1;
     SleepMs(wait);
@@ -44,7 +44,8 @@ static void WaitForMenuFrame() {
       case Career:
         RunRace();
       case Editor:
-        TrackEditor();
+        // The editor's last event is the menu's first one after the visit.
+        Menu.lastEvent = TrackEditor();
         break;
       default:
         ProgramEnd();

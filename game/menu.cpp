@@ -10,7 +10,6 @@
 
 // Set at program start (all 0) and kept for the whole run, editor visits included.
 MenuState Menu;
-uint32_t lastFrameTime;
 
 namespace {
 
@@ -95,6 +94,6 @@ void RunMenuFrame() {
   FlipScreen();
 
   Menu.clickFlag = Menu.lastEvent == EventLeftButtonUp ? 1 : 0;
-  lastFrameTime = TickMs();
+  Menu.lastFrameTime = TickMs();
   Menu.lastEvent = PollEvent();
 }

@@ -5,29 +5,22 @@
 
 namespace {
 
-// The clock's position and ring. Set by ClockStart, kept until the next one.
-struct ClockState {
-  std::atomic<uint32_t> position;
-  std::atomic<const int16_t*> ring;
-};
-ClockState Clock;
-
 int ClockOpen() { return 1; }
 
 int ClockStart(const int16_t* ring, uint32_t bytes) {
-  Clock.position.store(0);
-  Clock.ring.store(ring);
+  Music.clock.position.store(0);
+  Music.clock.ring.store(ring);
   return ring && bytes ? 1 : 0;
 }
 
-uint32_t ClockPosition() { return Clock.position.load(); }
+uint32_t ClockPosition() { return Music.clock.position.load(); }
 
-void ClockStop() { Clock.ring.store(nullptr); }
+void ClockStop() { Music.clock.ring.store(nullptr); }
 
 } // namespace
 
 const AudioBackEnd ClockAudio = {ClockOpen, ClockStart, ClockPosition, ClockStop};
 
-void AdvanceSongClock(uint32_t bytes) { Clock.position.fetch_add(bytes); }
+void AdvanceSongClock(uint32_t bytes) { Music.clock.position.fetch_add(bytes); }
 
-const int16_t* ClockAudioRing() { return Clock.ring.load(); }
+const int16_t* ClockAudioRing() { return Music.clock.ring.load(); }

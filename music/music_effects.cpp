@@ -178,7 +178,7 @@ void NoteDelayStart(Channel& ch, const uint8_t* cell, Sample* sample) {
 }
 
 void ExtendedFirstTick(Channel& ch, int x, int y, Sample* sample) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   switch (x) {
     case 1:
       if (y) ch.finePortamentoUpMemory = static_cast<uint8_t>(y);
@@ -286,42 +286,42 @@ void VolumeColumnLaterTick(Channel& ch, uint8_t v) {
 }
 
 void EffectFirstTick(Channel& ch, const uint8_t* cell, Sample* sample) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   uint8_t xx = cell[CellParameter];
   int x = xx >> 4, y = xx & 15;
   switch (cell[CellEffect]) {
-    case 1:
-    case 2:
+    case XmPortamentoUp:
+    case XmPortamentoDown:
       if (xx) ch.portamentoMemory = xx;
       break;
-    case 3:
+    case XmTonePortamento:
       if (xx) ch.tonePortamentoSpeed = xx;
       ch.portamentoTarget = ch.notePeriod;
       ch.flags &= static_cast<uint8_t>(~(UpdateTrigger | UpdateFrequency));
       break;
-    case 4:
+    case XmVibrato:
       if (x) ch.vibratoSpeed = static_cast<uint8_t>(x);
       if (y) ch.vibratoDepth = static_cast<uint8_t>(y);
       VibratoStep(ch);
       break;
-    case 5:
+    case XmTonePortamentoVolumeSlide:
       if (xx) ch.volumeSlideMemory = xx;
       ch.portamentoTarget = ch.notePeriod;
       ch.flags &= static_cast<uint8_t>(~(UpdateTrigger | UpdateFrequency));
       break;
-    case 6:
+    case XmVibratoVolumeSlide:
       if (xx) ch.volumeSlideMemory = xx;
       VibratoStep(ch);
       break;
-    case 7:
+    case XmTremolo:
       if (x) ch.tremoloSpeed = static_cast<uint8_t>(x);
       if (y) ch.tremoloDepth = static_cast<uint8_t>(y);
       break;
-    case 8:
+    case XmSetPanning:
       ch.panning = xx;
       ch.flags |= UpdatePanning;
       break;
-    case 9: {
+    case XmSampleOffset: {
       if (xx) ch.sampleOffsetMemory = static_cast<uint32_t>(xx) * 256;
       Voice& voice = song.voices[2 * static_cast<size_t>(&ch - song.channels) + ch.voice];
       uint64_t loopEnd = static_cast<uint64_t>(sample->loopStart) + sample->loopLength;
@@ -335,54 +335,54 @@ void EffectFirstTick(Channel& ch, const uint8_t* cell, Sample* sample) {
       }
       break;
     }
-    case 0x0A:
+    case XmVolumeSlide:
       if (xx) ch.volumeSlideMemory = xx;
       break;
-    case 0x0B:
+    case XmPositionJump:
       song.pendingOrder = xx >= song.songLength ? 0 : xx;
       song.pendingRow = 0;
       song.jumpedThisRow = true;
       break;
-    case 0x0C: ch.volume = xx; break;
-    case 0x0D:
+    case XmSetVolume: ch.volume = xx; break;
+    case XmPatternBreak:
       song.pendingRow = 10 * x + y;
       if (!song.jumpedThisRow) {
         song.pendingOrder = static_cast<uint32_t>(song.orderPosition) + 1 >= song.songLength ? 0 : song.orderPosition + 1;
       }
       break;
-    case 0x0E: ExtendedFirstTick(ch, x, y, sample); break;
-    case 0x0F:
+    case XmExtended: ExtendedFirstTick(ch, x, y, sample); break;
+    case XmSetSpeed:
       if (xx < 0x20) {
         song.speed = xx;
       } else {
         song.samplesPerTick = 120000 / xx;
       }
       break;
-    case 0x10: song.globalVolume = xx > 64 ? 64 : xx; break;
-    case 0x11:
+    case XmSetGlobalVolume: song.globalVolume = xx > 64 ? 64 : xx; break;
+    case XmGlobalVolumeSlide:
       if (xx) song.globalSlideMemory = xx;
       break;
-    case 0x15:
+    case XmSetEnvelopePosition:
       if (ChannelInstrument(ch)->volumeType & EnvelopeOn) SetEnvelopePosition(ch, *ChannelInstrument(ch), xx);
       break;
-    case 0x19:
+    case XmPanningSlide:
       if (xx) ch.panningSlideMemory = xx;
       ch.flags |= UpdatePanning;
       break;
-    case 0x1B:
+    case XmMultiRetrigger:
       if (xx) {
         ch.retriggerType = static_cast<uint8_t>(x);
         ch.retriggerInterval = static_cast<uint8_t>(y);
       }
       break;
-    case 0x1D:
+    case XmTremor:
       if (xx) {
         ch.tremorOn = static_cast<uint8_t>(x);
         ch.tremorOff = static_cast<uint8_t>(y);
       }
       TremorStep(ch);
       break;
-    case 0x21:
+    case XmExtraFinePortamento:
       if (x == 1) {
         if (y) ch.extraFineUpMemory = static_cast<uint8_t>(y);
         AddPeriod(ch, -ch.extraFineUpMemory);
@@ -396,11 +396,11 @@ void EffectFirstTick(Channel& ch, const uint8_t* cell, Sample* sample) {
 }
 
 void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   uint8_t xx = cell[CellParameter];
   int x = xx >> 4, y = xx & 15;
   switch (cell[CellEffect]) {
-    case 0:
+    case XmArpeggio:
       if (xx) {
         int semitones = 0;
         switch (song.tick % 3) {
@@ -417,29 +417,29 @@ void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
         ch.flags |= UpdateFrequency;
       }
       break;
-    case 1: {
+    case XmPortamentoUp: {
       int64_t period = static_cast<int64_t>(ch.period) - 4 * ch.portamentoMemory;
       ch.period = period < 1 ? 1 : static_cast<int32_t>(period);
       ch.flags |= UpdateFrequency;
       break;
     }
-    case 2:
+    case XmPortamentoDown:
       AddPeriod(ch, 4 * ch.portamentoMemory);
       ch.flags |= UpdateFrequency;
       break;
-    case 3: TonePortamentoStep(ch); break;
-    case 4: VibratoStep(ch); break;
-    case 5:
+    case XmTonePortamento: TonePortamentoStep(ch); break;
+    case XmVibrato: VibratoStep(ch); break;
+    case XmTonePortamentoVolumeSlide:
       TonePortamentoStep(ch);
       VolumeSlide(ch);
       break;
-    case 6:
+    case XmVibratoVolumeSlide:
       VibratoStep(ch);
       VolumeSlide(ch);
       break;
-    case 7: TremoloStep(ch); break;
-    case 0x0A: VolumeSlide(ch); break;
-    case 0x0E:
+    case XmTremolo: TremoloStep(ch); break;
+    case XmVolumeSlide: VolumeSlide(ch); break;
+    case XmExtended:
       switch (x) {
         case 9:
           if (y && song.tick % y == 0) ch.flags |= UpdateFrequency | UpdateVolume | UpdateTrigger;
@@ -460,7 +460,7 @@ void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
         default: break;
       }
       break;
-    case 0x11: {
+    case XmGlobalVolumeSlide: {
       int mx = song.globalSlideMemory >> 4, my = song.globalSlideMemory & 15;
       if (mx) {
         song.globalVolume = song.globalVolume + mx > 64 ? 64 : song.globalVolume + mx;
@@ -469,7 +469,7 @@ void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
       }
       break;
     }
-    case 0x19: {
+    case XmPanningSlide: {
       int mx = ch.panningSlideMemory >> 4, my = ch.panningSlideMemory & 15;
       if (mx) {
         ch.panning = ch.panning + mx > 255 ? 255 : ch.panning + mx;
@@ -479,7 +479,7 @@ void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
       ch.flags |= UpdatePanning;
       break;
     }
-    case 0x1B:
+    case XmMultiRetrigger:
       if (ch.retriggerInterval && song.tick % ch.retriggerInterval == 0) {
         ch.flags |= UpdateTrigger;
         if (ch.retriggerType) {
@@ -488,7 +488,7 @@ void EffectLaterTick(Channel& ch, const uint8_t* cell, Sample* sample) {
         }
       }
       break;
-    case 0x1D: TremorStep(ch); break;
+    case XmTremor: TremorStep(ch); break;
     default: break;
   }
 }

@@ -7,49 +7,38 @@
 
 #include "music/music_internal.h"
 
-namespace {
-
+// One allocation of the heap, chained to the one made before it.
 struct HeapBlock {
   HeapBlock* next;
   // the block's bytes follow, aligned for any value
   alignas(16) unsigned char data[1];
 };
 
-// The heap of the loaded song. Set by CreateSongHeap, wiped by DestroySongHeap.
-struct HeapState {
-  bool exists;
-  HeapBlock* blocks;
-  size_t bytes;
-};
-HeapState Heap;
-
-} // namespace
-
 void CreateSongHeap() {
   DestroySongHeap();
-  Heap.exists = true;
+  Music.heap.exists = true;
 }
 
 void* SongHeapAlloc(size_t bytes) {
-  if (!Heap.exists || bytes > SongHeapBudget || Heap.bytes > SongHeapBudget - bytes) return nullptr;
+  if (!Music.heap.exists || bytes > SongHeapBudget || Music.heap.bytes > SongHeapBudget - bytes) return nullptr;
   auto* block = static_cast<HeapBlock*>(std::calloc(1, offsetof(HeapBlock, data) + bytes + 1));
   if (!block) return nullptr;
-  block->next = Heap.blocks;
-  Heap.blocks = block;
-  Heap.bytes += bytes;
+  block->next = Music.heap.blocks;
+  Music.heap.blocks = block;
+  Music.heap.bytes += bytes;
   return block->data;
 }
 
 void DestroySongHeap() {
-  HeapBlock* block = Heap.blocks;
+  HeapBlock* block = Music.heap.blocks;
   while (block) {
     HeapBlock* next = block->next;
     std::free(block);
     block = next;
   }
-  Heap = HeapState{};
+  Music.heap = HeapState{};
 }
 
-bool SongHeapExists() { return Heap.exists; }
+bool SongHeapExists() { return Music.heap.exists; }
 
-size_t SongHeapBytes() { return Heap.bytes; }
+size_t SongHeapBytes() { return Music.heap.bytes; }

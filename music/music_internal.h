@@ -14,8 +14,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <thread>
 
 #include "music/music.h"
+#include "platform/wrapping.h"
 
 // ---------------------------------------------------------------------------
 // Fixed sizes of the output
@@ -102,6 +105,35 @@ struct Pattern {
 // Pattern cell bytes.
 constexpr int CellNote = 0, CellInstrument = 1, CellVolume = 2, CellEffect = 3, CellParameter = 4;
 constexpr int CellBytes = 5;
+
+// XM effect numbers, the pattern cell's CellEffect byte (the letter or digit
+// trackers show it as, and its parameter).
+enum XmEffect : uint8_t {
+  XmArpeggio = 0x00, // 0xy: alternate note, +x, +y semitones
+  XmPortamentoUp = 0x01, // 1xx
+  XmPortamentoDown = 0x02, // 2xx
+  XmTonePortamento = 0x03, // 3xx: slide to the note
+  XmVibrato = 0x04, // 4xy: speed x, depth y
+  XmTonePortamentoVolumeSlide = 0x05, // 5xy: 3 continued plus volume slide
+  XmVibratoVolumeSlide = 0x06, // 6xy: 4 continued plus volume slide
+  XmTremolo = 0x07, // 7xy
+  XmSetPanning = 0x08, // 8xx
+  XmSampleOffset = 0x09, // 9xx: start xx * 256 samples in
+  XmVolumeSlide = 0x0A, // Axy: up x (or, when x is 0, down y) per tick
+  XmPositionJump = 0x0B, // Bxx: to order xx
+  XmSetVolume = 0x0C, // Cxx
+  XmPatternBreak = 0x0D, // Dxy: to row 10x + y of the next order
+  XmExtended = 0x0E, // Exy: sub-effect x
+  XmSetSpeed = 0x0F, // Fxx: ticks per row below 0x20, tempo from 0x20
+  XmSetGlobalVolume = 0x10, // Gxx
+  XmGlobalVolumeSlide = 0x11, // Hxy
+  XmKeyOff = 0x14, // Kxx
+  XmSetEnvelopePosition = 0x15, // Lxx: volume envelope tick
+  XmPanningSlide = 0x19, // Pxy
+  XmMultiRetrigger = 0x1B, // Rxy: retrigger every y ticks, volume change x
+  XmTremor = 0x1D, // Txy: sound x ticks, then silence y
+  XmExtraFinePortamento = 0x21, // X1y up, X2y down
+};
 
 // Channel update flags, read by UpdateVoice.
 constexpr uint8_t UpdateFrequency = 1;
@@ -205,8 +237,6 @@ struct Song {
   bool noLoop;
 };
 
-extern Song CurrentSong;
-
 // Reads the module through the open source into the heap. 1 on success, 0
 // on failure (the caller destroys the heap).
 int LoadModule();
@@ -240,20 +270,23 @@ void VolumeEnvelopeStep(Channel& ch, const Instrument& ins);
 void PanningEnvelopeStep(Channel& ch, const Instrument& ins);
 void AutoVibrato(Channel& ch, const Instrument& ins);
 void ResetTremoloVibrato(Channel& ch);
-// Adds to a 32-bit value with wrap-around (no signed overflow).
-inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 // ---------------------------------------------------------------------------
 // Mixer
 
-void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins);
+void UpdateVoice(Channel& ch, Sample* sample);
 // Adds the next k frames of every voice at the mix cursor and advances it.
 void MixVoices(uint32_t k);
 // Mixes k frames of one voice into out (2 x k values, left first).
 void MixVoice(Voice& voice, int32_t* out, uint32_t k);
+// Frames of the current block already mixed.
+uint32_t MixedFrames();
 // Zeroes the accumulator and puts the mix cursor at its start.
 void ResetMix();
-extern int32_t MixAccumulator[BlockFrames * 2];
+// Whether the mixer takes its AVX2 loops: on where the processor has AVX2;
+// white-box tests turn it off to check the plain loops give the same sums.
+bool MixingWithAvx2();
+void SetMixingWithAvx2(bool on);
 
 // ---------------------------------------------------------------------------
 // Output: the statistics and the values the game thread writes.
@@ -267,7 +300,6 @@ struct PlayerStats {
   std::atomic<uint32_t> blocksFilled; // every block fill, for tests
   std::atomic<uint32_t> info[4];      // channels, patterns, instruments, song length
 };
-extern PlayerStats Stats;
 
 // Converts the accumulator into 2048 16-bit samples at the master volume;
 // returns the levels word (average left << 16 | average right).
@@ -289,3 +321,84 @@ struct AudioBackEnd {
 extern const AudioBackEnd DeviceAudio; // the platform's sound device
 extern const AudioBackEnd ClockAudio;  // no device; AdvanceSongClock moves it
 const int16_t* ClockAudioRing();       // the ring the clock back end was given
+
+// ---------------------------------------------------------------------------
+// The player's state: one record, Music, defined in music_output.cpp. Each
+// part says when it is wiped; everything is zero at program start.
+
+// Values the game thread writes and the output thread reads between blocks.
+// Kept across songs (the stop request and the jump are set anew by PlaySong).
+struct PlayerControl {
+  std::atomic<uint32_t> stopRequest;
+  std::atomic<uint8_t> paused;
+  std::atomic<uint32_t> masterVolume; // 1..32768; 0: not yet set
+  std::atomic<uint32_t> jumpRequest;  // order position + 1; 0: none
+};
+
+// The output's resources: the thread, the device and the heap are released
+// together by ReleaseSong; the selected output is kept.
+struct OutputState {
+  std::thread thread;
+  bool deviceOpen;
+  const AudioBackEnd* backEnd;
+  int selectedOutput;
+  uint32_t fillIndex;
+  alignas(16) int16_t ring[RingBytes / 2];
+  char titleCopy[24]; // GetSongTitle's text, game thread only
+};
+
+// The mix of the block being filled. Reset by ResetMix before every block.
+struct MixState {
+  int32_t accumulator[BlockFrames * 2]; // wraps; no signed overflow
+  uint32_t cursor;                      // frames of the block already mixed
+};
+
+constexpr uint32_t SourceCacheBytes = 8192;
+enum SourceKind { SourceNone, SourceMemory, SourceFile };
+
+// The source of the load in progress. Set by OpenModuleSource, wiped by
+// CloseModuleSource.
+struct ModuleSource {
+  SourceKind kind;
+  uint64_t size;     // bytes the data holds (files: the largest 32-bit value)
+  int64_t position;  // read position; may run past the size
+  const uint8_t* data;
+  FILE* file;
+  uint8_t cache[SourceCacheBytes];
+  int64_t cacheBase;    // -1: empty
+  uint32_t cacheFilled; // bytes of the cache the file really delivered
+};
+
+// The program's built-in modules. Set by SetSongResources and kept.
+struct ResourceTable {
+  const SongResource* entries;
+  uint32_t count;
+};
+
+// The heap of the loaded song. Set by CreateSongHeap, wiped by DestroySongHeap.
+struct HeapBlock;
+struct HeapState {
+  bool exists;
+  HeapBlock* blocks;
+  size_t bytes;
+};
+
+// The clock back end's position and ring. Set by ClockStart, kept until the
+// next one.
+struct ClockState {
+  std::atomic<uint32_t> position;
+  std::atomic<const int16_t*> ring;
+};
+
+struct MusicPlayer {
+  Song song;               // the loaded module; wiped by every load
+  MixState mix;            // reset before every block
+  PlayerStats stats;       // cleared by every PlaySong
+  PlayerControl control;   // kept across songs
+  OutputState output;      // released by ReleaseSong
+  ModuleSource source;     // wiped by CloseModuleSource
+  ResourceTable resources; // kept
+  HeapState heap;          // wiped by DestroySongHeap
+  ClockState clock;        // set by ClockStart
+};
+extern MusicPlayer Music;

@@ -7,17 +7,10 @@
 #include <cstring>
 
 #include "music/music_internal.h"
+#include "platform/little_endian.h"
 
-Song CurrentSong;
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 uint8_t ReadByte() {
   uint8_t b = 0;
@@ -47,8 +40,8 @@ void UnpackPattern(uint8_t* cells, uint32_t count, uint32_t instrumentCount) {
 void ParseInstrument(Instrument& ins, const uint8_t* b) {
   std::memcpy(ins.keyMap, b, 96);
   for (int i = 0; i < EnvelopePoints; i++) {
-    ins.volumePoints[i] = {Get16(b + 96 + 4 * i), Get16(b + 98 + 4 * i)};
-    ins.panningPoints[i] = {Get16(b + 144 + 4 * i), Get16(b + 146 + 4 * i)};
+    ins.volumePoints[i] = {ReadLE16(b + 96 + 4 * i), ReadLE16(b + 98 + 4 * i)};
+    ins.panningPoints[i] = {ReadLE16(b + 144 + 4 * i), ReadLE16(b + 146 + 4 * i)};
   }
   ins.volumeCount = b[192];
   ins.panningCount = b[193];
@@ -64,7 +57,7 @@ void ParseInstrument(Instrument& ins, const uint8_t* b) {
   ins.vibratoSweep = b[203];
   ins.vibratoDepth = b[204];
   ins.vibratoRate = b[205];
-  ins.fadeout = static_cast<uint16_t>(Get16(b + 206) * 2);
+  ins.fadeout = static_cast<uint16_t>(ReadLE16(b + 206) * 2);
   if (ins.volumeCount < 2) ins.volumeType = 0;
   if (ins.panningCount < 2) ins.panningType = 0;
   // A count beyond the stored points counts as 12; the loop start is the only
@@ -79,9 +72,9 @@ void ParseInstrument(Instrument& ins, const uint8_t* b) {
 // Builds a sample record from its file header (header bytes past the
 // declared size count as zero). nullptr when memory runs out.
 Sample* MakeSample(const uint8_t* h) {
-  uint32_t length = Get32(h);
-  uint32_t loopStart = Get32(h + 4);
-  uint32_t loopLength = Get32(h + 8);
+  uint32_t length = ReadLE32(h);
+  uint32_t loopStart = ReadLE32(h + 4);
+  uint32_t loopLength = ReadLE32(h + 8);
   uint8_t type = h[14];
   if (type & 0x10) {
     length /= 2;
@@ -137,7 +130,7 @@ bool ReadSampleData(Sample& s) {
     auto* bytes = reinterpret_cast<uint8_t*>(v);
     ReadModule(bytes, 2 * s.length);
     for (uint32_t i = 0; i < s.length; i++) {
-      v[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+      v[i] = static_cast<int16_t>(ReadLE16(bytes + 2 * i));
     }
   } else {
     // The bytes land in the upper half of the value array, then spread down.
@@ -163,13 +156,13 @@ void SetGuardValue(Sample& s) {
 } // namespace
 
 int LoadModule() {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   song = Song{};
   song.dummySample.values = song.dummyValues + 1;
 
   uint8_t header[336] = {};
   ReadModule(header, sizeof header);
-  SeekModule(60 + static_cast<int64_t>(Get32(header + 60)), false);
+  SeekModule(60 + static_cast<int64_t>(ReadLE32(header + 60)), false);
 
   char title[21] = {};
   int length = 0;
@@ -179,10 +172,10 @@ int LoadModule() {
   }
   SetSongTitle(title);
 
-  song.songLength = Get16(header + 64);
-  song.restartPosition = Get16(header + 66);
+  song.songLength = ReadLE16(header + 64);
+  song.restartPosition = ReadLE16(header + 66);
   song.channelCount = header[68];
-  song.patternCount = Get16(header + 70);
+  song.patternCount = ReadLE16(header + 70);
   song.instrumentCount = header[72];
   song.linearFrequencies = (header[74] & 1) != 0;
   std::memcpy(song.orders, header + 80, 256);
@@ -207,18 +200,18 @@ int LoadModule() {
   song.channels = reinterpret_cast<Channel*>(block + voiceBytes);
   song.patterns = reinterpret_cast<Pattern*>(block + voiceBytes + channelBytes);
   song.instruments = reinterpret_cast<Instrument*>(block + voiceBytes + channelBytes + patternBytes);
-  song.speed = Get16(header + 76);
-  uint32_t bpm = Get16(header + 78);
+  song.speed = ReadLE16(header + 76);
+  uint32_t bpm = ReadLE16(header + 78);
   song.samplesPerTick = bpm == 0 ? 120000 : static_cast<int32_t>(120000 / bpm);
   song.globalVolume = 64;
 
   for (uint32_t p = 0; p < song.patternCount; p++) {
     uint8_t ph[9] = {};
     ReadModule(ph, sizeof ph);
-    uint32_t rows = Get16(ph + 5);
+    uint32_t rows = ReadLE16(ph + 5);
     Pattern& pattern = song.patterns[p];
     pattern.rows = rows;
-    if (Get16(ph + 7) == 0) continue;
+    if (ReadLE16(ph + 7) == 0) continue;
     if (rows == 0 || rows > 256) return 0;
     uint32_t count = rows * song.channelCount;
     pattern.cells = static_cast<uint8_t*>(SongHeapAlloc(static_cast<size_t>(count) * CellBytes));
@@ -236,9 +229,9 @@ int LoadModule() {
     Instrument& ins = song.instruments[i];
     uint8_t ih[33] = {};
     ReadModule(ih, sizeof ih);
-    uint32_t headerSize = Get32(ih);
+    uint32_t headerSize = ReadLE32(ih);
     uint32_t sampleCount = ih[27];
-    uint32_t sampleHeaderSize = Get32(ih + 29);
+    uint32_t sampleHeaderSize = ReadLE32(ih + 29);
     if (sampleCount == 0) {
       SeekModule(static_cast<int32_t>(headerSize - 33u), true);
       continue;
@@ -260,10 +253,10 @@ int LoadModule() {
     }
   }
 
-  Stats.info[0].store(song.channelCount);
-  Stats.info[1].store(song.patternCount);
-  Stats.info[2].store(song.instrumentCount);
-  Stats.info[3].store(song.songLength);
+  Music.stats.info[0].store(song.channelCount);
+  Music.stats.info[1].store(song.patternCount);
+  Music.stats.info[2].store(song.instrumentCount);
+  Music.stats.info[3].store(song.songLength);
   song.samplesLeft = 0;
   song.tick = 0;
   song.patternDelay = 0;
@@ -276,9 +269,9 @@ int LoadModule() {
 
 SongInfo GetSongInfo() {
   SongInfo info{};
-  info.channels = Stats.info[0].load();
-  info.patterns = Stats.info[1].load();
-  info.instruments = Stats.info[2].load();
-  info.songLength = Stats.info[3].load();
+  info.channels = Music.stats.info[0].load();
+  info.patterns = Music.stats.info[1].load();
+  info.instruments = Music.stats.info[2].load();
+  info.songLength = Music.stats.info[3].load();
   return info;
 }

@@ -3,26 +3,31 @@
 // so that the old note fades out), MixVoices resamples every sounding voice
 // with linear interpolation and 64-frame volume ramps into the 32-bit mix
 // accumulator. The accumulator wraps; no signed overflow is relied on.
+// Where the processor has AVX2, the runs at volumes of 0 or above are mixed
+// 8 frames at a time with the same integer results.
 #include <cmath>
 #include <cstring>
 
 #include "music/music_internal.h"
 
-int32_t MixAccumulator[BlockFrames * 2];
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DASH_MIX_AVX2 1
+#endif
+
+#if DASH_MIX_AVX2
+// Static initialisers may run before the compiler's own processor probe.
+static bool MixWithAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#else
+static bool MixWithAvx2 = false;
+#endif
 
 namespace {
-
-// Frames of the current block already mixed. Reset by ResetMix.
-uint32_t MixCursor;
 
 // Steps at or above 32 samples per frame would not fit the boundary count;
 // frequencies are limited just below that.
 constexpr int64_t MaxFrequency = 32 * int64_t(OutputRate) - 1;
 constexpr uint32_t FloorStepFraction = 3579136; // the step of 40 Hz
-
-inline int32_t AddWrapped(int32_t a, int64_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
-}
 
 // The accumulator's share of one product: (floor(p / 32) + [p < 0]) >> 1.
 inline int64_t Scale(int64_t p) { return ((p >> 5) + (p < 0 ? 1 : 0)) >> 1; }
@@ -52,8 +57,8 @@ int64_t MixNonNegative(const int16_t* values, int32_t* out, uint32_t m, int64_t 
   for (int32_t* const end = out + 2 * static_cast<size_t>(m); out != end; out += 2) {
     const int64_t s = Interpolate(values, pos);
     const int64_t round = (s >> 63) & 32;
-    out[0] = AddWrapped(out[0], (s * left + round) >> 6);
-    out[1] = AddWrapped(out[1], (s * right + round) >> 6);
+    out[0] = AddWrapping(out[0], (s * left + round) >> 6);
+    out[1] = AddWrapping(out[1], (s * right + round) >> 6);
     if (Ramp) {
       left += leftStep;
       right += rightStep;
@@ -63,6 +68,108 @@ int64_t MixNonNegative(const int16_t* values, int32_t* out, uint32_t m, int64_t 
   return pos;
 }
 
+#if DASH_MIX_AVX2
+// MixNonNegative for 8 frames at a time in AVX2 registers, over the first
+// m - m % 8 frames; returns the number of frames mixed and leaves pos, left
+// and right where the plain loop takes over. Every value is the one the
+// plain loop computes: the frame positions are carried as 32-bit index and
+// fraction lanes; the 64-bit products come from vpmuldq (both factors fit in
+// signed 32 bits: s below 2^21, the fraction halved below 2^31, volumes at 0
+// or above); and the two shifts of a product only feed 32 bits that are the
+// same for a logical and an arithmetic shift - the interpolated value fits
+// in 32 bits, and the accumulator keeps the low 32 bits of its share.
+template <bool Ramp>
+__attribute__((target("avx2"))) uint32_t MixNonNegativeAvx2(const int16_t* values, int32_t* out, uint32_t m,
+                                                             int64_t& pos, const int64_t step, int32_t& left,
+                                                             int32_t& right, const int32_t leftStep,
+                                                             const int32_t rightStep) {
+  const uint32_t groups = m / 8;
+  if (groups == 0) return 0;
+  alignas(32) int32_t index[8], fraction[8], lefts[8], rights[8];
+  for (int j = 0; j < 8; j++) {
+    const uint64_t p = static_cast<uint64_t>(pos) + static_cast<uint64_t>(step) * static_cast<uint64_t>(j);
+    index[j] = static_cast<int32_t>(static_cast<uint32_t>(p >> 32));
+    fraction[j] = static_cast<int32_t>(static_cast<uint32_t>(p));
+    lefts[j] = static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(leftStep) * j);
+    rights[j] = static_cast<int32_t>(static_cast<uint32_t>(right) + static_cast<uint32_t>(rightStep) * j);
+  }
+  __m256i idx = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
+  __m256i frac = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction));
+  __m256i lv = _mm256_load_si256(reinterpret_cast<const __m256i*>(lefts));
+  __m256i rv = _mm256_load_si256(reinterpret_cast<const __m256i*>(rights));
+  const uint64_t step8 = static_cast<uint64_t>(step) * 8;
+  const __m256i stepFraction = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step8)));
+  const __m256i stepIndex = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step8 >> 32)));
+  const __m256i leftStep8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(leftStep) * 8));
+  const __m256i rightStep8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(rightStep) * 8));
+  const __m256i signBit = _mm256_set1_epi32(INT32_MIN);
+  const __m256i low32 = _mm256_set1_epi64x(0xFFFFFFFFll);
+  const __m256i thirtyTwo = _mm256_set1_epi32(32);
+  const int* base = reinterpret_cast<const int*>(values);
+  for (uint32_t g = 0; g < groups; g++, out += 16) {
+    // s = 32 s0 + floor((s1 - s0) floor(phi / 2) / 2^26), as in Interpolate.
+    const __m256i pair = _mm256_i32gather_epi32(base, idx, 2);
+    const __m256i s0 = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16);
+    const __m256i d = _mm256_sub_epi32(_mm256_srai_epi32(pair, 16), s0);
+    const __m256i half = _mm256_srli_epi32(frac, 1);
+    const __m256i te = _mm256_mul_epi32(d, half);
+    const __m256i to = _mm256_mul_epi32(_mm256_srli_epi64(d, 32), _mm256_srli_epi64(half, 32));
+    const __m256i t = _mm256_blend_epi32(_mm256_srli_epi64(te, 26), _mm256_slli_epi64(to, 6), 0xAA);
+    const __m256i s = _mm256_add_epi32(_mm256_slli_epi32(s0, 5), t);
+    // (s v + 32 [s < 0]) >> 6 for each side, low 32 bits.
+    const __m256i round = _mm256_and_si256(_mm256_srai_epi32(s, 31), thirtyTwo);
+    const __m256i roundEven = _mm256_and_si256(round, low32);
+    const __m256i roundOdd = _mm256_srli_epi64(round, 32);
+    const __m256i sOdd = _mm256_srli_epi64(s, 32);
+    const __m256i le = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epi32(s, lv), roundEven), 6);
+    const __m256i lo = _mm256_slli_epi64(
+        _mm256_add_epi64(_mm256_mul_epi32(sOdd, Ramp ? _mm256_srli_epi64(lv, 32) : lv), roundOdd), 26);
+    const __m256i re = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epi32(s, rv), roundEven), 6);
+    const __m256i ro = _mm256_slli_epi64(
+        _mm256_add_epi64(_mm256_mul_epi32(sOdd, Ramp ? _mm256_srli_epi64(rv, 32) : rv), roundOdd), 26);
+    const __m256i l = _mm256_blend_epi32(le, lo, 0xAA);
+    const __m256i r = _mm256_blend_epi32(re, ro, 0xAA);
+    // Interleave into left, right pairs and add to the accumulator.
+    const __m256i a = _mm256_unpacklo_epi32(l, r);
+    const __m256i b = _mm256_unpackhi_epi32(l, r);
+    __m256i* o = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(o, _mm256_add_epi32(_mm256_loadu_si256(o), _mm256_permute2x128_si256(a, b, 0x20)));
+    _mm256_storeu_si256(o + 1, _mm256_add_epi32(_mm256_loadu_si256(o + 1), _mm256_permute2x128_si256(a, b, 0x31)));
+    // Next 8 positions: add the 64-bit step8 with the carry between lanes.
+    const __m256i nextFrac = _mm256_add_epi32(frac, stepFraction);
+    const __m256i carry = _mm256_cmpgt_epi32(_mm256_xor_si256(frac, signBit), _mm256_xor_si256(nextFrac, signBit));
+    idx = _mm256_sub_epi32(_mm256_add_epi32(idx, stepIndex), carry);
+    frac = nextFrac;
+    if (Ramp) {
+      lv = _mm256_add_epi32(lv, leftStep8);
+      rv = _mm256_add_epi32(rv, rightStep8);
+    }
+  }
+  const uint32_t done = groups * 8;
+  pos = static_cast<int64_t>(static_cast<uint64_t>(pos) + static_cast<uint64_t>(step) * done);
+  if (Ramp) {
+    left = static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(leftStep) * done);
+    right = static_cast<int32_t>(static_cast<uint32_t>(right) + static_cast<uint32_t>(rightStep) * done);
+  }
+  return done;
+}
+
+#endif
+
+// MixNonNegative, 8 frames at a time where the processor can.
+template <bool Ramp>
+int64_t MixNonNegativeFast(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, const int64_t step,
+                           int32_t left, int32_t right, const int32_t leftStep, const int32_t rightStep) {
+#if DASH_MIX_AVX2
+  if (MixWithAvx2) {
+    const uint32_t done = MixNonNegativeAvx2<Ramp>(values, out, m, pos, step, left, right, leftStep, rightStep);
+    out += 2 * static_cast<size_t>(done);
+    m -= done;
+  }
+#endif
+  return MixNonNegative<Ramp>(values, out, m, pos, step, left, right, leftStep, rightStep);
+}
+
 // Mixes m frames from the 32.32 position pos; returns the new position.
 // The volumes advance by their ramp steps every frame.
 int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, int64_t step, Voice& v) {
@@ -70,13 +177,13 @@ int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, 
   const int32_t leftStep = v.leftRampStep, rightStep = v.rightRampStep;
   if (leftStep == 0 && rightStep == 0) {
     if (left == 0 && right == 0) return pos + step * static_cast<int64_t>(m); // silent: only the position moves
-    if (left >= 0 && right >= 0) return MixNonNegative<false>(values, out, m, pos, step, left, right, 0, 0);
+    if (left >= 0 && right >= 0) return MixNonNegativeFast<false>(values, out, m, pos, step, left, right, 0, 0);
   } else {
     // Both ends of a ramp at 0 or above: so is every volume between them.
     const int64_t leftEnd = left + static_cast<int64_t>(leftStep) * m;
     const int64_t rightEnd = right + static_cast<int64_t>(rightStep) * m;
     if (left >= 0 && right >= 0 && leftEnd >= 0 && rightEnd >= 0 && leftEnd <= INT32_MAX && rightEnd <= INT32_MAX) {
-      pos = MixNonNegative<true>(values, out, m, pos, step, left, right, leftStep, rightStep);
+      pos = MixNonNegativeFast<true>(values, out, m, pos, step, left, right, leftStep, rightStep);
       v.leftVolume = static_cast<int32_t>(leftEnd);
       v.rightVolume = static_cast<int32_t>(rightEnd);
       return pos;
@@ -85,8 +192,8 @@ int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, 
   // Negative volumes (a deep tremolo drives the volume below 0).
   for (uint32_t i = 0; i < m; i++) {
     int64_t s = Interpolate(values, pos);
-    out[2 * i] = AddWrapped(out[2 * i], Scale(s * left));
-    out[2 * i + 1] = AddWrapped(out[2 * i + 1], Scale(s * right));
+    out[2 * i] = AddWrapping(out[2 * i], Scale(s * left));
+    out[2 * i + 1] = AddWrapping(out[2 * i + 1], Scale(s * right));
     right = Wrap32(static_cast<int64_t>(right) + rightStep);
     left = Wrap32(static_cast<int64_t>(left) + leftStep);
     pos += step;
@@ -132,13 +239,18 @@ void HandleBoundary(Voice& v, const Sample& s, int64_t& pos) {
 
 } // namespace
 
+uint32_t MixedFrames() { return Music.mix.cursor; }
+
+bool MixingWithAvx2() { return MixWithAvx2; }
+void SetMixingWithAvx2(bool on) { MixWithAvx2 = on; }
+
 void ResetMix() {
-  for (int32_t& value : MixAccumulator) value = 0;
-  MixCursor = 0;
+  for (int32_t& value : Music.mix.accumulator) value = 0;
+  Music.mix.cursor = 0;
 }
 
-void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins) {
-  Song& song = CurrentSong;
+void UpdateVoice(Channel& ch, Sample* sample) {
+  Song& song = Music.song;
   size_t pair = 2 * static_cast<size_t>(&ch - song.channels);
   if (ch.flags & UpdateTrigger) {
     Voice* old = &song.voices[pair + ch.voice];
@@ -216,7 +328,6 @@ void UpdateVoice(Channel& ch, Sample* sample, Instrument* ins) {
     uint64_t fraction = ((static_cast<uint64_t>(f) % OutputRate) << 32) / OutputRate;
     v.step = (integer << 32) | fraction;
   }
-  (void)ins;
 }
 
 void MixVoice(Voice& v, int32_t* out, uint32_t r) {
@@ -298,11 +409,11 @@ void MixVoice(Voice& v, int32_t* out, uint32_t r) {
 }
 
 void MixVoices(uint32_t k) {
-  Song& song = CurrentSong;
-  if (MixCursor + k > BlockFrames) MixCursor = 0; // callers render at most one block at a time
-  int32_t* out = MixAccumulator + 2 * MixCursor;
+  Song& song = Music.song;
+  if (Music.mix.cursor + k > BlockFrames) Music.mix.cursor = 0; // callers render at most one block at a time
+  int32_t* out = Music.mix.accumulator + 2 * Music.mix.cursor;
   for (uint32_t i = 0; i < 2 * song.channelCount; i++) {
     if (song.voices[i].sample) MixVoice(song.voices[i], out, k);
   }
-  MixCursor += k;
+  Music.mix.cursor += k;
 }

@@ -15,91 +15,66 @@
 
 #include "music/music_internal.h"
 
-PlayerStats Stats;
+MusicPlayer Music;
 
 namespace {
-
-// Values the game thread writes and the output thread reads between blocks.
-// Kept across songs (the stop request and the jump are set anew by PlaySong).
-struct PlayerControl {
-  std::atomic<uint32_t> stopRequest;
-  std::atomic<uint8_t> paused;
-  std::atomic<uint32_t> masterVolume; // 1..32768; 0: not yet set
-  std::atomic<uint32_t> jumpRequest;  // order position + 1; 0: none
-};
-PlayerControl Control;
-
-// The player's resources. Zero at program start; the thread, the device and
-// the heap are released together by ReleaseSong.
-struct PlayerState {
-  std::thread thread;
-  bool deviceOpen;
-  bool deviceStarted;
-  const AudioBackEnd* backEnd;
-  int selectedOutput;
-  uint32_t fillIndex;
-  alignas(16) int16_t ring[RingBytes / 2];
-};
-PlayerState Player;
-
-char TitleCopy[24]; // GetSongTitle's text, game thread only
 
 const uint32_t VolumeTable[26] = {1,    130,  164,  207,  260,   328,   413,   519,   654,
                                   823,  1036, 1305, 1642, 2068,  2603,  3277,  4125,  5193,
                                   6538, 8231, 10362, 13045, 16423, 20675, 26029, 32768};
 
 void ClearStats() {
-  Stats.ringIndex.store(0);
-  Stats.elapsed.store(0);
+  Music.stats.ringIndex.store(0);
+  Music.stats.elapsed.store(0);
   for (uint32_t i = 0; i < RingBlocks; i++) {
-    Stats.levels[i].store(0);
-    Stats.positions[i].store(0);
+    Music.stats.levels[i].store(0);
+    Music.stats.positions[i].store(0);
   }
-  for (auto& word : Stats.title) word.store(0);
-  for (auto& count : Stats.info) count.store(0);
+  for (auto& word : Music.stats.title) word.store(0);
+  for (auto& count : Music.stats.info) count.store(0);
 }
 
-// Steps 2 to 5 of StopSong: the release used by every failure path and by
-// the end of a song without loop. Runs on whichever thread owns the song.
+// Stops the device, frees the module and clears the statistics: StopSong's
+// release, also used by every failure path of PlaySong and by the end of a
+// song without loop. Runs on whichever thread owns the song.
 void ReleaseSong() {
-  Player.fillIndex = 0;
-  if (Player.deviceOpen) {
-    Player.backEnd->stop();
-    Player.deviceOpen = false;
-    Player.deviceStarted = false;
+  Music.output.fillIndex = 0;
+  if (Music.output.deviceOpen) {
+    Music.output.backEnd->stop();
+    Music.output.deviceOpen = false;
   }
   if (SongHeapExists()) {
     DestroySongHeap();
-    CurrentSong = Song{};
+    Music.song = Song{};
     ClearStats();
   }
 }
 
 // Takes a jump asked for by JumpToOrder; the engine follows it at its next row.
 void TakeJumpRequest() {
-  uint32_t request = Control.jumpRequest.exchange(0);
+  uint32_t request = Music.control.jumpRequest.exchange(0);
   if (request == 0) return;
   uint32_t order = request - 1;
-  CurrentSong.pendingOrder = order >= CurrentSong.songLength ? 0 : static_cast<int32_t>(order);
-  CurrentSong.pendingRow = 0;
+  Music.song.pendingOrder = order >= Music.song.songLength ? 0 : static_cast<int32_t>(order);
+  Music.song.pendingRow = 0;
 }
 
 // Fills ring block fill index. RenderSongEnded when a song without loop
 // ended (the block is then left unfinished).
 int FillBlock() {
   ResetMix();
-  bool paused = Control.paused.load() != 0;
+  bool paused = Music.control.paused.load() != 0;
   if (!paused) {
     TakeJumpRequest();
     if (RenderFrames(BlockFrames) == RenderSongEnded) return RenderSongEnded;
-    Stats.positions[Player.fillIndex].store((static_cast<uint32_t>(CurrentSong.orderPosition) << 16) |
-                                            (static_cast<uint32_t>(CurrentSong.row) & 0xFFFF));
+    Music.stats.positions[Music.output.fillIndex].store((static_cast<uint32_t>(Music.song.orderPosition) << 16) |
+                                            (static_cast<uint32_t>(Music.song.row) & 0xFFFF));
   }
-  uint32_t levels = ConvertBlock(MixAccumulator, Player.ring + Player.fillIndex * BlockFrames * 2,
-                                 Control.masterVolume.load());
-  Player.fillIndex = (Player.fillIndex + 1) % RingBlocks;
-  Stats.levels[Player.fillIndex].store(levels);
-  Stats.blocksFilled.fetch_add(1);
+  uint32_t levels = ConvertBlock(Music.mix.accumulator, Music.output.ring + Music.output.fillIndex * BlockFrames * 2,
+                                 Music.control.masterVolume.load());
+  Music.output.fillIndex = (Music.output.fillIndex + 1) % RingBlocks;
+  Music.stats.levels[Music.output.fillIndex].store(levels);
+  Music.stats.blocksFilled.fetch_add(1);
   return RenderNormal;
 }
 
@@ -117,16 +92,16 @@ void RaiseThreadPriority() {
 void OutputThread() {
   RaiseThreadPriority();
   for (;;) {
-    uint32_t playing = (Player.backEnd->position() / BlockBytes) % RingBlocks;
+    uint32_t playing = (Music.output.backEnd->position() / BlockBytes) % RingBlocks;
     for (;;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (Control.stopRequest.load() != 0) return;
-      if (Player.fillIndex == playing) break;
-      if (Control.paused.load() == 0) Stats.ringIndex.store((Stats.ringIndex.load() + 1) % RingBlocks);
+      if (Music.control.stopRequest.load() != 0) return;
+      if (Music.output.fillIndex == playing) break;
+      if (Music.control.paused.load() == 0) Music.stats.ringIndex.store((Music.stats.ringIndex.load() + 1) % RingBlocks);
       if (FillBlock() == RenderSongEnded) {
         // The song has ended: stop at once, dropping what waits in the ring.
         // StopSong joins this thread before it looks at what is left.
-        Control.stopRequest.store(1);
+        Music.control.stopRequest.store(1);
         ReleaseSong();
         return;
       }
@@ -134,19 +109,25 @@ void OutputThread() {
   }
 }
 
-// Loads the module into a fresh heap (steps 3, 6 and 7 of PlaySong).
+// Loads the module through the source the flags choose into a fresh heap and
+// remembers whether it loops. False when it does not load.
 bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
   CreateSongHeap();
   OpenModuleSource(data, length, flags);
   int loaded = LoadModule();
   CloseModuleSource();
   if (!loaded) return false;
-  CurrentSong.noLoop = (flags & SongNoLoop) != 0;
+  Music.song.noLoop = (flags & SongNoLoop) != 0;
   return true;
 }
 
 } // namespace
 
+// Cloned for AVX2, where the compiler turns the loop into 8-lane vector code
+// (the same integer results); the default clone runs everywhere else.
+#if defined(__x86_64__) && !defined(__clang__) && !defined(_WIN32) // clones need ELF ifuncs
+__attribute__((target_clones("avx2", "default")))
+#endif
 uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
   uint32_t leftSum = 0, rightSum = 0;
   for (uint32_t i = 0; i < BlockFrames * 2; i += 2) {
@@ -171,7 +152,7 @@ void SetSongTitle(const char* text) {
   uint8_t bytes[24] = {};
   for (int i = 0; i < 23 && text[i]; i++) bytes[i] = static_cast<uint8_t>(text[i]);
   for (int w = 0; w < 6; w++) {
-    Stats.title[w].store(bytes[4 * w] | (bytes[4 * w + 1] << 8) | (bytes[4 * w + 2] << 16) |
+    Music.stats.title[w].store(bytes[4 * w] | (bytes[4 * w + 1] << 8) | (bytes[4 * w + 2] << 16) |
                          (static_cast<uint32_t>(bytes[4 * w + 3]) << 24));
   }
 }
@@ -179,89 +160,88 @@ void SetSongTitle(const char* text) {
 uintptr_t PlaySong(const void* data, uint32_t length, uint32_t flags) {
   StopSong();
   if (!data) return 0;
-  Control.paused.store((flags & SongStartPaused) ? 1 : 0);
-  Control.jumpRequest.store(0);
-  if (Control.masterVolume.load() == 0) Control.masterVolume.store(32768);
-  Player.backEnd = Player.selectedOutput == SongOutputClock ? &ClockAudio : &DeviceAudio;
-  Player.deviceOpen = Player.backEnd->open() != 0;
+  Music.control.paused.store((flags & SongStartPaused) ? 1 : 0);
+  Music.control.jumpRequest.store(0);
+  if (Music.control.masterVolume.load() == 0) Music.control.masterVolume.store(32768);
+  Music.output.backEnd = Music.output.selectedOutput == SongOutputClock ? &ClockAudio : &DeviceAudio;
+  Music.output.deviceOpen = Music.output.backEnd->open() != 0;
   if (!LoadSong(data, length, flags)) {
     ReleaseSong();
     return 0;
   }
-  Player.fillIndex = 0;
+  Music.output.fillIndex = 0;
   do {
     if (FillBlock() == RenderSongEnded) {
       ReleaseSong();
       return 0;
     }
-  } while (Player.fillIndex != 0);
-  Control.stopRequest.store(0);
-  if (!Player.deviceOpen || !Player.backEnd->start(Player.ring, RingBytes)) {
+  } while (Music.output.fillIndex != 0);
+  Music.control.stopRequest.store(0);
+  if (!Music.output.deviceOpen || !Music.output.backEnd->start(Music.output.ring, RingBytes)) {
     ReleaseSong();
     return 0;
   }
-  Player.deviceStarted = true;
   try {
-    Player.thread = std::thread(OutputThread);
+    Music.output.thread = std::thread(OutputThread);
   } catch (...) {
     ReleaseSong();
     return 0;
   }
-  return reinterpret_cast<uintptr_t>(Player.ring);
+  return reinterpret_cast<uintptr_t>(Music.output.ring);
 }
 
 int StopSong() {
-  if (Player.thread.joinable()) {
-    Control.stopRequest.store(1);
-    Player.thread.join();
+  if (Music.output.thread.joinable()) {
+    Music.control.stopRequest.store(1);
+    Music.output.thread.join();
   }
   ReleaseSong();
   return 0;
 }
 
-void PauseSong() { Control.paused.store(1); }
+void PauseSong() { Music.control.paused.store(1); }
 
-void ResumeSong() { Control.paused.store(0); }
+void ResumeSong() { Music.control.paused.store(0); }
 
-void SetSongVolume(uint32_t level) { Control.masterVolume.store(VolumeFactor(level)); }
+void SetSongVolume(uint32_t level) { Music.control.masterVolume.store(VolumeFactor(level)); }
 
-void JumpToOrder(uint32_t order) { Control.jumpRequest.store((order & 0xFFFF) + 1); }
+void JumpToOrder(uint32_t order) { Music.control.jumpRequest.store((order & 0xFFFF) + 1); }
 
-uint32_t GetSongLevels() { return Stats.levels[Stats.ringIndex.load() % RingBlocks].load(); }
+uint32_t GetSongLevels() { return Music.stats.levels[Music.stats.ringIndex.load() % RingBlocks].load(); }
 
-uint32_t GetSongPosition() { return Stats.positions[Stats.ringIndex.load() % RingBlocks].load(); }
+uint32_t GetSongPosition() { return Music.stats.positions[Music.stats.ringIndex.load() % RingBlocks].load(); }
 
-uint32_t GetSongTime() { return Stats.elapsed.load(); }
+uint32_t GetSongTime() { return Music.stats.elapsed.load(); }
 
 const char* GetSongTitle() {
   for (int w = 0; w < 6; w++) {
-    uint32_t word = Stats.title[w].load();
-    for (int b = 0; b < 4; b++) TitleCopy[4 * w + b] = static_cast<char>((word >> (8 * b)) & 0xFF);
+    uint32_t word = Music.stats.title[w].load();
+    for (int b = 0; b < 4; b++) Music.output.titleCopy[4 * w + b] = static_cast<char>((word >> (8 * b)) & 0xFF);
   }
-  TitleCopy[23] = 0;
-  return TitleCopy;
+  Music.output.titleCopy[23] = 0;
+  return Music.output.titleCopy;
 }
 
 int OpenSongRender(const void* data, uint32_t length, uint32_t flags) {
   StopSong();
   if (!data) return 0;
-  Control.paused.store(0);
-  Control.jumpRequest.store(0);
-  if (Control.masterVolume.load() == 0) Control.masterVolume.store(32768);
+  Music.control.paused.store(0);
+  Music.control.jumpRequest.store(0);
+  if (Music.control.masterVolume.load() == 0) Music.control.masterVolume.store(32768);
   if (!LoadSong(data, length, flags)) {
     ReleaseSong();
     return 0;
   }
-  Player.fillIndex = 0;
+  Music.output.fillIndex = 0;
   return 1;
 }
 
 int RenderSongBlock(int16_t* out) {
-  if (!SongHeapExists() || Player.thread.joinable()) return 0;
-  uint32_t block = Player.fillIndex;
+  if (!SongHeapExists() || Music.output.thread.joinable()) return 0;
+  uint32_t block = Music.output.fillIndex;
   if (FillBlock() == RenderSongEnded) return 0;
-  std::memcpy(out, Player.ring + block * BlockFrames * 2, BlockBytes);
+  std::memcpy(out, Music.output.ring + block * BlockFrames * 2, BlockBytes);
   return 1;
 }
 
-void SelectSongOutput(int output) { Player.selectedOutput = output; }
+void SelectSongOutput(int output) { Music.output.selectedOutput = output; }

@@ -3,6 +3,7 @@
 // ProcessTick on the others for every channel, and lets the mixer render
 // the frames of each tick. Runs on whichever thread renders (see
 // music_internal.h).
+#include <atomic>
 #include <cmath>
 
 #include "music/music_internal.h"
@@ -11,13 +12,30 @@ namespace {
 
 const uint8_t EmptyCell[CellBytes] = {};
 
+// Set by the game thread; atomic, as the output thread may be rendering.
+std::atomic<void (*)(const SongRowStart& row)> RowWatcher{nullptr};
+
+void ReportRowStart(void (*watcher)(const SongRowStart& row)) {
+  const Song& song = Music.song;
+  SongRowStart start{};
+  start.order = static_cast<uint32_t>(song.orderPosition);
+  start.row = static_cast<uint32_t>(song.row);
+  start.blockFrame = MixedFrames();
+  start.channels = song.channelCount;
+  for (uint32_t c = 0; c < song.channelCount && c < 64; c++) {
+    start.loopCounters[c] = song.channels[c].loopCounter;
+    start.loopRows[c] = song.channels[c].loopRow;
+  }
+  watcher(start);
+}
+
 const Pattern& CurrentPattern() {
-  const Song& song = CurrentSong;
+  const Song& song = Music.song;
   return song.patterns[song.orders[song.orderPosition]];
 }
 
 const uint8_t* CurrentCell(uint32_t channel) {
-  const Song& song = CurrentSong;
+  const Song& song = Music.song;
   const Pattern& pattern = CurrentPattern();
   if (!pattern.cells || static_cast<uint32_t>(song.row) >= pattern.rows) return EmptyCell;
   return pattern.cells + (static_cast<size_t>(song.row) * song.channelCount + channel) * CellBytes;
@@ -42,7 +60,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
   uint8_t note = cell[CellNote];
   uint8_t instrumentByte = cell[CellInstrument];
   uint8_t effect = cell[CellEffect];
-  bool tonePortamento = effect == 3 || effect == 5;
+  bool tonePortamento = effect == XmTonePortamento || effect == XmTonePortamentoVolumeSlide;
   if (!tonePortamento) {
     if (instrumentByte >= 1 && instrumentByte <= 128) ch.instrument = static_cast<uint8_t>(instrumentByte - 1);
     if (note >= 1 && note <= 96) ch.note = static_cast<uint8_t>(note - 1);
@@ -51,7 +69,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
   Sample* sample = ChannelSample(ch);
   int32_t startPeriod = ch.period, startVolume = ch.volume, startPanning = ch.panning;
 
-  if (effect != 7 && ch.lastEffect == 7) ch.volume = Wrap32(static_cast<int64_t>(ch.volume) + ch.volumeOffset);
+  if (effect != XmTremolo && ch.lastEffect == XmTremolo) ch.volume = Wrap32(static_cast<int64_t>(ch.volume) + ch.volumeOffset);
   ch.lastEffect = effect;
   ch.volumeOffset = 0;
   ch.periodOffset = 0;
@@ -72,7 +90,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
     ch.flags |= UpdateVolume | UpdatePanning;
   }
   VolumeColumnFirstTick(ch, cell[CellVolume]);
-  if (note >= 97 || effect == 0x14) ch.keyOff = true;
+  if (note >= 97 || effect == XmKeyOff) ch.keyOff = true;
   if (ins->volumeType & EnvelopeOn) {
     VolumeEnvelopeStep(ch, *ins);
   } else if (ch.keyOff) {
@@ -85,7 +103,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
     if (ch.fadeout < 0) ch.fadeout = 0;
   }
   EffectFirstTick(ch, cell, sample);
-  if (effect == 0x0E && (cell[CellParameter] >> 4) == 0xD) {
+  if (effect == XmExtended && (cell[CellParameter] >> 4) == 0xD) {
     // Note delay: the row's note waits for its tick; nothing changes now.
     ch.period = startPeriod;
     ch.volume = startVolume;
@@ -93,7 +111,7 @@ void ProcessRow(Channel& ch, const uint8_t* cell) {
     ch.flags = 0;
   }
   AutoVibrato(ch, *ins);
-  UpdateVoice(ch, sample, ins);
+  UpdateVoice(ch, sample);
 }
 
 void ProcessTick(Channel& ch, const uint8_t* cell) {
@@ -112,13 +130,13 @@ void ProcessTick(Channel& ch, const uint8_t* cell) {
   VolumeColumnLaterTick(ch, cell[CellVolume]);
   EffectLaterTick(ch, cell, sample);
   AutoVibrato(ch, *ins);
-  UpdateVoice(ch, sample, ins);
+  UpdateVoice(ch, sample);
 }
 
 // The tick work at the start of a tick. RenderSongEnded when a song without
 // loop has run off the end of its order table.
 int BeginTick() {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   if (song.tick == 0) {
     if (song.pendingOrder != -1) song.orderPosition = song.pendingOrder;
     if (song.pendingRow != -1) song.row = song.pendingRow;
@@ -128,6 +146,7 @@ int BeginTick() {
     // pattern from its first row instead of reading past its cells.
     if (song.row < 0 || static_cast<uint32_t>(song.row) >= CurrentPattern().rows) song.row = 0;
     song.jumpedThisRow = false;
+    if (auto watcher = RowWatcher.load(std::memory_order_relaxed)) ReportRowStart(watcher);
     for (uint32_t c = 0; c < song.channelCount; c++) ProcessRow(song.channels[c], CurrentCell(c));
     if (song.pendingRow == -1) {
       if (static_cast<uint32_t>(song.row) + 1 < CurrentPattern().rows) {
@@ -158,13 +177,13 @@ int BeginTick() {
 } // namespace
 
 Instrument* ChannelInstrument(const Channel& channel) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   if (channel.instrument >= song.instrumentCount) return &song.dummyInstrument;
   return &song.instruments[channel.instrument];
 }
 
 Sample* ChannelSample(const Channel& channel) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   if (channel.instrument >= song.instrumentCount) return &song.dummySample;
   const Instrument& ins = song.instruments[channel.instrument];
   uint8_t entry = ins.keyMap[channel.note < 96 ? channel.note : 95];
@@ -184,17 +203,19 @@ int32_t AmigaPeriod(int note, int fineTune) {
 }
 
 int32_t NotePeriod(int note, int fineTune) {
-  if (CurrentSong.linearFrequencies) return 7680 - 64 * note - fineTune / 2;
+  if (Music.song.linearFrequencies) return 7680 - 64 * note - fineTune / 2;
   return AmigaPeriod(note, fineTune);
 }
 
+void SetSongRowWatcher(void (*watcher)(const SongRowStart& row)) { RowWatcher.store(watcher); }
+
 int RenderFrames(uint32_t n) {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   while (n > 0) {
     if (song.samplesLeft == 0 && BeginTick() == RenderSongEnded) return RenderSongEnded;
     uint32_t k = static_cast<uint32_t>(song.samplesLeft) < n ? static_cast<uint32_t>(song.samplesLeft) : n;
     MixVoices(k);
-    Stats.elapsed.store(Stats.elapsed.load(std::memory_order_relaxed) + k * 20 / 960, std::memory_order_relaxed);
+    Music.stats.elapsed.store(Music.stats.elapsed.load(std::memory_order_relaxed) + k * 20 / 960, std::memory_order_relaxed);
     song.samplesLeft -= static_cast<int32_t>(k);
     n -= k;
   }
@@ -202,7 +223,7 @@ int RenderFrames(uint32_t n) {
 }
 
 int RunTickWork() {
-  Song& song = CurrentSong;
+  Song& song = Music.song;
   song.samplesLeft = 0;
   int result = BeginTick();
   song.samplesLeft = 0;

@@ -66,6 +66,31 @@ uint32_t TickMs();
 void SleepMs(uint32_t ms);
 
 // ---------------------------------------------------------------------------
+// Step clock (platform/step_clock.cpp: plain arithmetic over TickMs values)
+//
+// The race and the editor advance in steps of FrameTimeMs of the millisecond
+// clock, however fast the machine draws; the menu paces its frames by it too.
+
+constexpr float TargetFrameRate = 80.0f;                 // steps per second
+constexpr float FrameTimeMs = 1000.0f / TargetFrameRate; // 12.5 ms
+constexpr int MaxStepsPerPass = 4; // a stall never fast-forwards more than this
+
+// One loop's clock; zero-initialised means "not started".
+struct FixedStepClock {
+  double nextStep; // TickMs value at which the next step is due
+  bool started;
+};
+
+// Steps due at `now` (0..MaxStepsPerPass); the first call starts the clock and
+// gives one step. After a stall the backlog beyond MaxStepsPerPass is dropped;
+// after a wrap of the millisecond counter the clock starts again from now.
+int StepsDue(FixedStepClock& clock, uint32_t now);
+// Forget the backlog (after a pause): the next step is due one step from now.
+void RestartSteps(FixedStepClock& clock, uint32_t now);
+// Milliseconds until the next step is due (0 when one is due now).
+uint32_t MsUntilNextStep(const FixedStepClock& clock, uint32_t now);
+
+// ---------------------------------------------------------------------------
 // Message boxes (modal, shown before or over the window)
 
 // Yes/No question. Returns 1 for Yes, 0 for No. Escape answers No, Enter Yes.

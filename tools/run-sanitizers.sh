@@ -5,8 +5,10 @@
 #      (clang, with libFuzzer coverage) into build-asan/;
 #   2. the whole test suite there, the end-to-end game tests under a virtual
 #      display included (leaks of our own allocations are errors);
-#   3. the music player's tests, whose output thread races the game thread,
-#      with ThreadSanitizer in build-tsan/;
+#   3. with ThreadSanitizer in build-tsan/: the music player's tests, whose
+#      output thread races the game thread, and the game's demo (menu, two
+#      laps, the music and sound threads) with Mesa's worker threads off and
+#      SDL's disk audio driver; any report fails the stage;
 #   4. each fuzz target of tests/fuzz/ for FUZZ_SECONDS (default 45) seconds,
 #      starting from its committed seed corpus.
 # Prints each stage with its duration and result; exits non-zero when any
@@ -66,9 +68,24 @@ build_asan() {
   cmake --build build-asan -j"$jobs"
 }
 
+# The tests run once; only those labelled "timing" (the real game and real
+# devices in real time, which a loaded machine can slow past a deadline) get
+# a second try. Sanitizer reports go to files of their own, and any report
+# fails the stage, even one from a run that a second try then passed.
 test_asan() {
-  LD_PRELOAD=$swrast xvfb-run -a -s "-screen 0 1024x768x24" \
-    ctest --test-dir build-asan --output-on-failure --timeout 600 -j"$jobs" --repeat until-pass:2
+  local reports="$root/build-asan/logs/reports" rc=0
+  rm -rf "$reports" && mkdir -p "$reports"
+  ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/asan" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/ubsan" \
+  LD_PRELOAD=$swrast bash tests/own_display.sh sh -c '
+    ctest --test-dir build-asan --output-on-failure --timeout 600 -j"$1" -LE timing || rc=1
+    ctest --test-dir build-asan --output-on-failure --timeout 600 -j"$1" -L timing --repeat until-pass:2 || rc=1
+    exit ${rc:-0}' sh "$jobs" || rc=1
+  if [ -n "$(ls -A "$reports")" ]; then
+    echo "== sanitizer reports:"
+    for f in "$reports"/*; do echo "---- $f"; cat "$f"; done
+    rc=1
+  fi
+  return $rc
 }
 
 build_tsan() {
@@ -76,11 +93,28 @@ build_tsan() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" &&
-  cmake --build build-tsan -j"$jobs" --target music_tests
+  cmake --build build-tsan -j"$jobs" --target music_tests dashlings
 }
 
 test_tsan() {
   build-tsan/obj/tests/music/music_tests
+}
+
+# The demo under ThreadSanitizer: Mesa's worker threads off (LP_NUM_THREADS=0:
+# Mesa is not instrumented), the disk audio driver playing in real time.
+# Reports go to files; any report fails, as does a demo that does not end well.
+tsan_demo() {
+  local reports="$root/build-tsan/demo" rc=0
+  rm -rf "$reports" && mkdir -p "$reports/shots"
+  TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$reports/tsan" LP_NUM_THREADS=0 \
+    timeout 600 bash tests/own_display.sh build-tsan/game/dashlings --demo --shots "$reports/shots" || rc=1
+  ls "$reports"/shots/*.png > /dev/null 2>&1 || { echo "the demo saved no screenshots"; rc=1; }
+  if ls "$reports"/tsan* > /dev/null 2>&1; then
+    echo "== ThreadSanitizer reports:"
+    cat "$reports"/tsan*
+    rc=1
+  fi
+  return $rc
 }
 
 # fuzz NAME: runs fuzz_NAME from a copy of its seed corpus; a finding leaves
@@ -102,7 +136,10 @@ if [ $failed -eq 0 ]; then
     stage "fuzz-$target" fuzz "$target"
   done
 fi
-stage tsan-build build_tsan && stage tsan-music-tests test_tsan
+if stage tsan-build build_tsan; then
+  stage tsan-music-tests test_tsan
+  stage tsan-demo tsan_demo
+fi
 
 echo "== sanitizer stages"
 printf '%s' "$summary"

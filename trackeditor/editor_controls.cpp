@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game.h"
+#include "assets/assets.h"
 #include "platform/platform.h"
+#include "platform/wrapping.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
 #include "trackeditor/trackeditor.h"
@@ -49,13 +50,7 @@ constexpr const char* DialogTitle = "Bitte Datei zum saven auswählen";
 constexpr const char* DialogInitialName = ".map";
 constexpr const char* DialogFileType = "map (*.map)";
 
-int32_t& CursorCell(int field) { return TrackMap(EditorView.cursorX, EditorView.cursorY, field); }
-
-// Adds to a cell value with the wrap of 32-bit integers (the value is
-// unbounded; a wrap after half a billion clicks is defined, not a fault).
-int32_t AddWrapping(int32_t value, int32_t step) {
-  return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
-}
+int32_t& CursorCell(int field) { return TrackMap(EditorMode.view.cursorX, EditorMode.view.cursorY, field); }
 
 // The tile's quarter turns. Each button wraps in its own direction only:
 // turning left from 0 gives 3, turning right from 3 gives 0, and any other
@@ -109,9 +104,9 @@ int HandleEditorControl(int id) {
     case ControlSave: SaveTrackMapDialog(); return 1;
     case ControlNew: ResetTrackMap(); break;
     case ControlExit: EditorMode.exitRequested = 1; break;
-    case ControlTileDown: EditorView.selectedTile = Lower(EditorView.selectedTile, TileFirst); break;
-    case ControlTileUp: EditorView.selectedTile = Raise(EditorView.selectedTile, TileLast); break;
-    case ControlTileSet: CursorCell(FieldTile) = EditorView.selectedTile; break;
+    case ControlTileDown: EditorMode.view.selectedTile = Lower(EditorMode.view.selectedTile, TileFirst); break;
+    case ControlTileUp: EditorMode.view.selectedTile = Raise(EditorMode.view.selectedTile, TileLast); break;
+    case ControlTileSet: CursorCell(FieldTile) = EditorMode.view.selectedTile; break;
     case ControlTileDelete:
       // Taking the tile away takes its surface type with it.
       CursorCell(FieldTile) = 0;
@@ -120,17 +115,19 @@ int HandleEditorControl(int id) {
       break;
     case ControlTileTurnLeft: CursorCell(FieldTileRotation) = TurnTileLeft(CursorCell(FieldTileRotation)); break;
     case ControlTileTurnRight: CursorCell(FieldTileRotation) = TurnTileRight(CursorCell(FieldTileRotation)); break;
-    case ControlShowColmap: EditorView.showColmap = CheckBoxState(ControlShowColmap) ? 1 : 0; break;
+    case ControlShowColmap: EditorMode.view.showColmap = CheckBoxState(ControlShowColmap) ? 1 : 0; break;
     case ControlSurfaceDown: EditorMode.selectedSurface = Lower(EditorMode.selectedSurface, SurfaceFirst); break;
     case ControlSurfaceUp: EditorMode.selectedSurface = Raise(EditorMode.selectedSurface, SurfaceLast); break;
     case ControlSetColmap: CursorCell(FieldSurface) = EditorMode.selectedSurface; break;
-    case ControlMeshDown: EditorView.selectedMesh = Lower(EditorView.selectedMesh, MeshFirst); break;
-    case ControlMeshUp: EditorView.selectedMesh = Raise(EditorView.selectedMesh, MeshLast); break;
-    case ControlMeshSet: CursorCell(FieldObject) = EditorView.selectedMesh; break;
+    case ControlMeshDown: EditorMode.view.selectedMesh = Lower(EditorMode.view.selectedMesh, MeshFirst); break;
+    case ControlMeshUp: EditorMode.view.selectedMesh = Raise(EditorMode.view.selectedMesh, MeshLast); break;
+    case ControlMeshSet: CursorCell(FieldObject) = EditorMode.view.selectedMesh; break;
     case ControlMeshDelete:
       CursorCell(FieldObject) = 0;
       CursorCell(FieldObjectRotation) = 0;
       break;
+    // The object's rotation is unbounded and wraps as a 32-bit integer: a
+    // wrap after half a billion clicks is defined, not a fault.
     case ControlMeshTurnLeft:
       CursorCell(FieldObjectRotation) = AddWrapping(CursorCell(FieldObjectRotation), -ObjectTurnStep);
       break;

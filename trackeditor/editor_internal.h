@@ -2,11 +2,13 @@
 // outside trackeditor/ (and its tests).
 #pragma once
 
-// Editor state beside what the editor frame shows (EditorView in views.h,
-// whose cursor is kept between visits and whose selections are reset at
-// entry). selectedSurface and exitRequested are reset at entry; keyDivider
-// is kept between visits and is 0 at program start.
+#include "views/views.h"
+
+// The editor's state, all 0 at program start. The cursor (view.cursorX/Y) and
+// keyDivider are kept between editor visits; the selections, showColmap and
+// exitRequested are reset at entry.
 struct TrackEditorState {
+  EditorViewState view; // what the editor frame shows
   int selectedSurface; // 0..11, placed by "Set Colmap"
   int exitRequested;   // 1 after EXIT or Escape
   int keyDivider;      // 0..5, lets the keys act on every 6th step

@@ -9,7 +9,6 @@
 // step. Runs on the game thread; plays no music.
 #include "trackeditor/trackeditor.h"
 
-#include "game/game.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -24,9 +23,9 @@ void EnterEditor() {
   EditorMode.exitRequested = 0;
   LoadTrackMap("maps/test.Map");
   CreateEditorControls();
-  EditorView.selectedTile = 1;
-  EditorView.selectedMesh = 1;
-  EditorView.showColmap = 0;
+  EditorMode.view.selectedTile = 1;
+  EditorMode.view.selectedMesh = 1;
+  EditorMode.view.showColmap = 0;
   EditorMode.selectedSurface = 0;
   // Presses made before the editor opened (an Escape tried in the menu, say)
   // are not meant for it: ask each key once so that only keys pressed or held
@@ -40,26 +39,27 @@ void EditorStep() {
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;
   // Every key is asked on every key step, in this order.
-  if (GetAsyncKeyState(KeyUp)) EditorView.cursorY = EditorView.cursorY - 1;
-  if (GetAsyncKeyState(KeyDown)) EditorView.cursorY = EditorView.cursorY + 1;
-  if (GetAsyncKeyState(KeyLeft)) EditorView.cursorX = EditorView.cursorX - 1;
-  if (GetAsyncKeyState(KeyRight)) EditorView.cursorX = EditorView.cursorX + 1;
+  if (GetAsyncKeyState(KeyUp)) EditorMode.view.cursorY = EditorMode.view.cursorY - 1;
+  if (GetAsyncKeyState(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
+  if (GetAsyncKeyState(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
+  if (GetAsyncKeyState(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
   if (GetAsyncKeyState(KeyEscape)) EditorMode.exitRequested = 1;
-  EditorView.cursorX = ClampCell(EditorView.cursorX);
-  EditorView.cursorY = ClampCell(EditorView.cursorY);
+  EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX);
+  EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY);
 }
 
-void TrackEditor() {
+int TrackEditor() {
   EnterEditor();
   FixedStepClock clock = {};
+  int event = 0;
   for (;;) {
     int steps = StepsDue(clock, TickMs());
     if (steps > 0) {
       for (int i = 0; i < steps && !EditorMode.exitRequested; i++) EditorStep();
-      DrawEditorFrame();
-      // One event per frame, kept for the menu's first frame after the editor.
-      Menu.lastEvent = PollEvent();
-      if (Menu.lastEvent == EventControl && HandleEditorControl(EventControlId())) {
+      DrawEditorFrame(EditorMode.view);
+      // One event per frame; the last one is handed back to the outer loop.
+      event = PollEvent();
+      if (event == EventControl && HandleEditorControl(EventControlId())) {
         // The time spent in a dialog is not made up for.
         RestartSteps(clock, TickMs());
       }
@@ -69,13 +69,14 @@ void TrackEditor() {
     if (wait > 0) SleepMs(wait);
   }
   RemoveEditorControls();
+  return event;
 }
 
 void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {
   EnterEditor();
-  EditorView.cursorX = ClampCell(cursorX);
-  EditorView.cursorY = ClampCell(cursorY);
-  EditorView.showColmap = showColmap ? 1 : 0;
-  DrawEditorFrame();
+  EditorMode.view.cursorX = ClampCell(cursorX);
+  EditorMode.view.cursorY = ClampCell(cursorY);
+  EditorMode.view.showColmap = showColmap ? 1 : 0;
+  DrawEditorFrame(EditorMode.view);
   RemoveEditorControls();
 }

@@ -1,8 +1,9 @@
 // trackeditor.h - the track editor mode: cursor, twenty controls, LOAD/SAVE/NEW.
 #pragma once
 
-// Runs the editor until EXIT or Escape; returns to the main menu.
-void TrackEditor();
+// Runs the editor until EXIT or Escape, then returns the window message of its
+// last frame (PollEvent's code) for the outer loop to hand on to the menu.
+int TrackEditor();
 void LoadTrackMapDialog();
 void SaveTrackMapDialog();
 // Enters the editor (standard track, controls), puts the cursor on the cell,

@@ -4,19 +4,15 @@
 // of what the SET buttons would place. The editor's controls are laid over
 // this picture by the platform when the frame is presented.
 //
-// Reads EditorView (kept by the track editor), the grid and the catalogue;
+// Reads the view state the track editor hands in, the grid and the catalogue;
 // draws through the engine only. Game thread only.
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "game/game.h"
+#include "assets/assets.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"
-
-// The editor's cursor and selections; all zero at start-up, kept between
-// editor visits (the track editor decides what it resets on entry).
-EditorViewState EditorView;
 
 // The editor camera never turns; the readout shows this yaw.
 static constexpr int EditorYaw = 0;
@@ -53,8 +49,8 @@ void DrawEditorColmap(int cx, int cy) {
   EndBlend();
 }
 
-void DrawEditorPicture() {
-  const int cx = EditorView.cursorX, cy = EditorView.cursorY;
+void DrawEditorPicture(const EditorViewState& view) {
+  const int cx = view.cursorX, cy = view.cursorY;
   const int W = ScreenWidth;
 
   // The fixed camera: 60 degrees down, 35 units above and 20 units towards +z
@@ -67,7 +63,7 @@ void DrawEditorPicture() {
   Translate(0.0f, -35.0f, -20.0f);
 
   DrawEditorTiles(cx, cy);
-  if (EditorView.showColmap == 1) DrawEditorColmap(cx, cy);
+  if (view.showColmap == 1) DrawEditorColmap(cx, cy);
   DrawEditorObjects(cx, cy);
 
   // The cursor: a wire cube exactly one cell wide, from 1 unit below the
@@ -88,12 +84,12 @@ void DrawEditorPicture() {
   // Each preview sits in a white frame 2 pixels wider on every side; the tile
   // picture is mirrored vertically (negative height).
   DrawQuad2D(W - 140, 30, 80, 80);
-  DrawSprite(TileTexture(EditorView.selectedTile), static_cast<float>(W - 138), 108.0f, 76.0f, -76.0f);
+  DrawSprite(TileTexture(view.selectedTile), static_cast<float>(W - 138), 108.0f, 76.0f, -76.0f);
   DrawQuad2D(W - 140, 250, 80, 80);
-  DrawSprite(ObjectIcon(EditorView.selectedMesh), static_cast<float>(W - 138), 252.0f, 76.0f, 76.0f);
+  DrawSprite(ObjectIcon(view.selectedMesh), static_cast<float>(W - 138), 252.0f, 76.0f, 76.0f);
 }
 
-void DrawEditorFrame() {
-  DrawEditorPicture();
+void DrawEditorFrame(const EditorViewState& view) {
+  DrawEditorPicture(view);
   FlipScreen();
 }

@@ -5,9 +5,9 @@
 // texturing on with texture 0 bound, and no other state changed.
 //
 // Reads the grid (track/track.h) and the catalogue's tile textures and object
-// meshes (game/game.h); draws through the engine only. Game thread only.
+// meshes (assets/assets.h); draws through the engine only. Game thread only.
 #include "engine/engine.h"
-#include "game/game.h"
+#include "assets/assets.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"

@@ -3,6 +3,8 @@
 // drawing happens here.
 #pragma once
 
+#include "views/views.h"
+
 // A window of cell offsets around the reference cell: dy runs in the outer
 // loop, dx in the inner one, each from its first to its last value.
 struct ViewWindow {
@@ -44,4 +46,15 @@ int ListChaseCells(int cx, int cy, int h, int R, int coneBack, ViewCell* out);
 
 // Draws what the editor frame shows before it is presented (everything but
 // the final FlipScreen), so that tests can read the picture back.
-void DrawEditorPicture();
+void DrawEditorPicture(const EditorViewState& view);
+
+// The editor's own views of the grid around (cx, cy), drawn by the editor
+// frame: tiles, objects and the surface overlay (each cell's type picture,
+// blended 0.3 units above the ground).
+void DrawEditorTiles(int cx, int cy);
+void DrawEditorObjects(int cx, int cy);
+void DrawEditorColmap(int cx, int cy);
+
+// 1 when (px, py) lies inside or on the edge of the triangle, else 0; exact
+// for any int corners.
+int PointInTriangle(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py);

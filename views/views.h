@@ -1,30 +1,38 @@
 // views.h - the track views: the grid around a reference cell drawn for each
-// race camera and for the editor, the chase camera's view cone, and the editor
-// frame. Drawing goes through the engine; the grid and the catalogue are read.
+// race camera, and the editor frame. Drawing goes through the engine; the grid
+// (track/) and the catalogue (assets/) are read, never written. Game thread.
 #pragma once
 
+// Each view draws the cells around the reference cell (cx, cy) with its centre
+// at the origin of the current modelview matrix; the caller has set up the
+// projection, camera, fog and culling. Tiles are 4 x 4 quads on the ground,
+// objects their meshes at the cell centres. The matrix stack is left as it
+// was, texturing on with texture 0 bound. Cells outside the grid's drawable
+// part (1..MapLimitX - 1, 1..MapLimitY - 1) are never drawn.
+
+// Overhead camera: 11 x 9 cells centred on the reference cell.
 void DrawOverheadTiles(int cx, int cy);
 void DrawOverheadObjects(int cx, int cy);
+// Tilted camera: rows -6..4 around the reference cell, 15 columns of tiles and
+// 13 of objects.
 void DrawTiltedTiles(int cx, int cy);
 void DrawTiltedObjects(int cx, int cy);
+// Angled camera: rows -9..4 and columns -4..9 around the reference cell.
 void DrawAngledTiles(int cx, int cy);
 void DrawAngledObjects(int cx, int cy);
+// Chase camera: the cells within R of the reference cell that lie in the view
+// cone for heading h (whole degrees).
 void DrawChaseTiles(int cx, int cy, int h, int R);
 void DrawChaseObjects(int cx, int cy, int h, int R);
-void DrawEditorTiles(int cx, int cy);
-void DrawEditorObjects(int cx, int cy);
-void DrawEditorColmap(int cx, int cy);
-int PointInTriangle(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py);
 
-// Editor state that the editor frame shows. The track editor keeps its cursor
-// and selections here; the cursor is kept between editor visits.
+// What the editor frame shows: the track editor owns this state and hands it
+// to DrawEditorFrame each frame.
 struct EditorViewState {
   int cursorX, cursorY; // 0..50
   int selectedTile;     // 1..38
   int selectedMesh;     // 1..4
   int showColmap;       // 0 or 1
 };
-extern EditorViewState EditorView;
 
-// Draws one complete editor frame around EditorView's cursor and presents it.
-void DrawEditorFrame();
+// Draws one complete editor frame around the view's cursor and presents it.
+void DrawEditorFrame(const EditorViewState& view);

@@ -122,8 +122,8 @@ void RemoveControl(int id) {
                       Controls.list.end());
 }
 
-// The height of a classic window menu bar: the editor lays its EXIT button
-// out above one.
+// The height of a window menu bar in pixels: 20, the usual single-line bar, so
+// that controls placed above one sit where players expect them.
 int MenuBarHeight() { return 20; }
 
 bool ControlsHandleEvent(const backend::Event& event) {

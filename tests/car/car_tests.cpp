@@ -280,7 +280,7 @@ TEST_F(CarModelTest, BarrierPushesTheCarBack) {
   Car.velocityX = 0.4f;
   Surface(16, 11, SurfaceBarrier);
   UpdateCar(1, 0, 0);
-  // The velocity stays 0.4 in step 7, then the barrier takes cos(0) * 0.4 off.
+  // The drift leaves the velocity at 0.4, then the barrier takes cos(0) * 0.4 off.
   EXPECT_NEAR(Car.velocityX, 0.0f, 1e-6);
   EXPECT_NEAR(Car.offsetX, -0.4f, 1e-6);
   UpdateCar(1, 0, 0);

@@ -4,7 +4,7 @@
 // its plates under the buttons' hit boxes.
 #include <unistd.h>
 
-#include "game/game.h"
+#include "assets/assets.h"
 #include "tests/engine/gl_window.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
   EXPECT_EQ(Parameter(a.SkyTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
   for (int t : {a.LogoTexture, a.MenuTexture, a.BackdropTexture}) EXPECT_EQ(Level0(t, GL_TEXTURE_WIDTH), 512);
   EXPECT_EQ(Level0(a.CursorTexture, GL_TEXTURE_WIDTH), 64);
-  for (const char* c = "!-.0123456789?ABCDEFGHIJKLMNOPQRSTUVWXYZ"; *c; c++) EXPECT_NE(GlyphTable[1][int(*c)], 0) << *c;
+  for (const char* c = "!-.0123456789?ABCDEFGHIJKLMNOPQRSTUVWXYZ"; *c; c++) EXPECT_NE(GlyphTexture(1, int(*c)), 0) << *c;
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 

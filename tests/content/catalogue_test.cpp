@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/game.h"
+#include "assets/assets.h"
 
 namespace {
 
@@ -115,16 +115,13 @@ TEST_F(Catalogue, HandlesLandInTheirEntriesAndTheRestIsZero) {
   EXPECT_EQ(block(a.CarAssets[Racer].bodyMesh), 161);
   EXPECT_EQ(block(a.CarAssets[Racer].wheelMesh), 162);
   EXPECT_EQ(a.CarAssets[Racer].bodyTexture, 163);
-  EXPECT_EQ(a.CarAssets[Racer].wheelTexture, 163);
   EXPECT_EQ(block(a.CarAssets[Hearse].bodyMesh), 164);
   EXPECT_EQ(block(a.CarAssets[Hearse].wheelMesh), 165);
   EXPECT_EQ(a.CarAssets[Hearse].bodyTexture, 166);
-  EXPECT_EQ(a.CarAssets[Hearse].wheelTexture, 166);
   EXPECT_EQ(block(a.CarAssets[Oldtimer].bodyMesh), 167);
   EXPECT_EQ(block(a.CarAssets[Oldtimer].wheelMesh), 168); // its own block of the hearse wheel
   EXPECT_NE(a.CarAssets[Oldtimer].wheelMesh, a.CarAssets[Hearse].wheelMesh);
   EXPECT_EQ(a.CarAssets[Oldtimer].bodyTexture, 169);
-  EXPECT_EQ(a.CarAssets[Oldtimer].wheelTexture, 166); // the hearse's texture
   EXPECT_EQ(a.ShadowTexture, 170);
   EXPECT_EQ(a.SkyTexture, 171);
   EXPECT_EQ(a.LogoTexture, 172);

@@ -251,7 +251,9 @@ class TrackRebuild : public ::testing::Test {
   }
   void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen((dir / name).c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    ASSERT_NE(f, nullptr) << name;
+    // An empty vector's data() may be null, which fwrite must not be given.
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   std::vector<uint8_t> Get(const std::string& name) { return ReadFileBytes((dir / name).string()); }

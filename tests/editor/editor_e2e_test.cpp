@@ -32,6 +32,9 @@ namespace {
 
 constexpr int Cells = 51, Fields = 10;
 
+// The longest wait for the game to show something, in seconds.
+constexpr int WaitSeconds = 90;
+
 // A grid as the test expects it, in memory order (x, y, field).
 struct Grid {
   std::vector<int32_t> v = std::vector<int32_t>(Cells * Cells * Fields, 0);
@@ -183,7 +186,7 @@ class EditorGame : public ::testing::Test {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &files, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&files);
-    for (int i = 0; i < 200 && window.empty(); i++) {
+    WaitFor([&] {
       std::string ids = Output("xdotool search --name '^Dashlings$' 2>/dev/null");
       for (size_t at = 0; at < ids.size();) {
         size_t end = ids.find('\n', at);
@@ -192,11 +195,18 @@ class EditorGame : public ::testing::Test {
         if (Output("xdotool getwindowgeometry " + id + " 2>/dev/null").find("800x600") != std::string::npos)
           window = id;
       }
-      if (window.empty()) Sleep(0.1);
-    }
+      return !window.empty();
+    });
     ASSERT_FALSE(window.empty()) << "no 800x600 window";
     Xdo("windowfocus " + window);
-    Sleep(0.8);
+    // The menu is up when its first frame shows (a new window is black).
+    ASSERT_TRUE(WaitFor([&] {
+      Picture p = Look();
+      if (!p.Has()) return false;
+      int lit = 0;
+      for (size_t i = 0; i < p.rgb.size(); i += 3) lit += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 30;
+      return lit > 1000;
+    })) << "the menu shows no frame";
   }
 
   void Xdo(const std::string& args) {
@@ -252,12 +262,57 @@ class EditorGame : public ::testing::Test {
       }
     return face > 80;
   }
-  bool WaitControls(bool shown) {
-    for (int i = 0; i < 30; i++) {
-      if (ControlsShown() == shown) return true;
+  // Waits up to WaitSeconds for a condition on what the window shows. A busy
+  // machine makes the game slow, never the test wrong: the limit only bounds
+  // how long a broken game is waited for.
+  template <typename Condition>
+  bool WaitFor(Condition condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
       Sleep(0.1);
     }
-    return false;
+    return true;
+  }
+  bool WaitControls(bool shown) {
+    return WaitFor([&] { return ControlsShown() == shown; });
+  }
+
+  // The window once all input sent so far has been drawn: two pictures in a
+  // row are the same.
+  Picture Settled(const char* keepAs) {
+    Picture last = Look(keepAs), now;
+    WaitFor([&] {
+      now = Look(keepAs);
+      bool same = now.Has() && now.rgb == last.rgb;
+      last = now;
+      return same;
+    });
+    return last;
+  }
+
+  // Whether a file dialog is on the screen: its blue title bar, centred in
+  // the picture (a 560 x 400 panel), is there.
+  bool DialogShown() {
+    Picture p = Look();
+    if (!p.Has()) return false;
+    int blue = 0;
+    for (int x = 123; x < 677; x++)
+      blue += std::abs(p.R(x, 104) - 10) < 8 && std::abs(p.G(x, 104) - 36) < 8 && std::abs(p.B(x, 104) - 106) < 8;
+    return blue > 400;
+  }
+  bool WaitDialog(bool shown) {
+    return WaitFor([&] { return DialogShown() == shown; });
+  }
+
+  // Types NAME into the dialog now open in place of its initial ".map" and
+  // confirms it; waits until the dialog is gone.
+  void AnswerDialog(const std::string& name) {
+    ASSERT_TRUE(WaitDialog(true)) << "no dialog for " << name;
+    Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
+    Xdo("type --delay 20 '" + name + "'");
+    Xdo("key Return");
+    ASSERT_TRUE(WaitDialog(false)) << "the dialog for " << name << " stayed open";
   }
 
   void EnterEditorFromMenu() {
@@ -271,12 +326,10 @@ class EditorGame : public ::testing::Test {
   Grid SaveAs(const std::string& name) {
     fs::path file = name[0] == '/' ? fs::path(name) : game / name;
     Control(Save);
-    Sleep(0.6);
-    Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
-    Xdo("type --delay 20 '" + name + "'");
-    Xdo("key Return");
-    for (int i = 0; i < 50 && fs::file_size(file, ec) != 104040u; i++) Sleep(0.1);
-    Sleep(0.2);
+    AnswerDialog(name);
+    // The save is done when the dialog has closed (it is written in place of
+    // the old file in one step); the wait covers a slow file system.
+    WaitFor([&] { return fs::file_size(file, ec) == 104040u; });
     std::vector<uint8_t> bytes = FileBytes(file);
     EXPECT_EQ(bytes.size(), 104040u) << name;
     return GridOf(bytes);
@@ -284,11 +337,7 @@ class EditorGame : public ::testing::Test {
 
   void LoadFrom(const std::string& path) {
     Control(Load);
-    Sleep(0.6);
-    Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
-    Xdo("type --delay 20 '" + path + "'");
-    Xdo("key Return");
-    Sleep(0.5);
+    AnswerDialog(path);
   }
 
   fs::path work, game, shotFolder;
@@ -410,9 +459,9 @@ TEST_F(EditorGame, NewLoadAndCancelledDialogs) {
 
   // LOAD cancelled with Escape: the grid stays, and the editor stays open.
   Control(Load);
-  Sleep(0.6);
+  ASSERT_TRUE(WaitDialog(true)) << "LOAD showed no dialog";
   Xdo("key Escape");
-  Sleep(0.5);
+  ASSERT_TRUE(WaitDialog(false)) << "Escape did not close the dialog";
   ASSERT_TRUE(WaitControls(true)) << "Escape in the dialog also left the editor";
   saved = SaveAs((work / "after_cancel.map").string());
   EXPECT_EQ(Differences(GridOf(FileBytes(work / "after_cancel.map")), fresh), std::vector<std::string>{});
@@ -420,10 +469,10 @@ TEST_F(EditorGame, NewLoadAndCancelledDialogs) {
   // SAVE cancelled with the Cancel button: no file, nothing else changes.
   size_t files = std::distance(fs::directory_iterator(work), fs::directory_iterator());
   Control(Save);
-  Sleep(0.6);
+  ASSERT_TRUE(WaitDialog(true)) << "SAVE showed no dialog";
   Xdo("type --delay 20 'never'");
   ClickAt({625, 473});
-  Sleep(0.3);
+  ASSERT_TRUE(WaitDialog(false)) << "Cancel did not close the dialog";
   EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), static_cast<long>(files));
   ASSERT_TRUE(WaitControls(true));
 
@@ -481,12 +530,19 @@ TEST_F(EditorGame, ColmapOverlayShowsTheSurfaceTypes) {
   Tap("Right", 2);
   Tap("Down", 2); // back at (5, 5)
   MoveTo({400, 590});
-  Sleep(0.3);
-  Picture plain = Look("editor_plain");
+  Picture plain = Settled("editor_plain");
   Control(ShowColmap);
   MoveTo({400, 590});
-  Sleep(0.3);
-  Picture overlay = Look("editor_colmap");
+  // The overlay frame has been drawn when the ground changes.
+  Picture overlay;
+  WaitFor([&] {
+    overlay = Look("editor_colmap");
+    int changed = 0;
+    for (int y = 200; y < 420 && overlay.Has() && plain.Has(); y++)
+      for (int x = 200; x < 600; x++) changed += plain.R(x, y) != overlay.R(x, y);
+    return changed > 2000;
+  });
+  overlay = Settled("editor_colmap");
   ASSERT_TRUE(plain.Has() && overlay.Has());
   // The overlay changes the ground around the cursor and nothing of the 2D
   // layer (readout, previews) or far cells without a surface type.
@@ -523,8 +579,11 @@ TEST_F(EditorGame, TrackSavedAsTestMapIsTheOneTheRaceDrives) {
   MoveTo(PracticeButton);
   Sleep(0.2);
   Xdo("click 1");
-  Sleep(2.5);
-  std::string after = Output("cat " + (work / "out").string()).substr(before.size());
+  std::string after;
+  WaitFor([&] {
+    after = Output("cat " + (work / "out").string()).substr(before.size());
+    return after.find("playing 1") != std::string::npos;
+  });
   EXPECT_NE(after.find("effect 4 frequency"), std::string::npos) << "no reports after the race started";
   EXPECT_NE(after.find("playing 1"), std::string::npos) << "the car is not on the saved rough cell";
 }

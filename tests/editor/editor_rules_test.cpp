@@ -70,7 +70,6 @@ class EditorRules : public ::testing::Test {
     WriteStandardTrack(folder / "maps" / "test.Map");
     fs::current_path(folder);
     InitTrackMap();
-    EditorView = EditorViewState{};
     EditorMode = TrackEditorState{};
     EnterEditor();
   }
@@ -92,8 +91,8 @@ TEST_F(EditorRules, EntryLoadsTheStandardTrackAndResetsTheSelections) {
   EXPECT_EQ(TrackMap(3, 4, FieldObject), StandardValue(3, 4, FieldObject));
   EXPECT_EQ(TrackMap(50, 50, 9), StandardValue(50, 50, 9));
   // A second visit: the cursor stays, selections and the tick start again.
-  EditorView.cursorX = 12;
-  EditorView.cursorY = 34;
+  EditorMode.view.cursorX = 12;
+  EditorMode.view.cursorY = 34;
   Click(5);
   Click(15);
   Click(12);
@@ -102,11 +101,11 @@ TEST_F(EditorRules, EntryLoadsTheStandardTrackAndResetsTheSelections) {
   TrackMap(0, 0, 0) = -1;
   RemoveEditorControls();
   EnterEditor();
-  EXPECT_EQ(EditorView.cursorX, 12);
-  EXPECT_EQ(EditorView.cursorY, 34);
-  EXPECT_EQ(EditorView.selectedTile, 1);
-  EXPECT_EQ(EditorView.selectedMesh, 1);
-  EXPECT_EQ(EditorView.showColmap, 0);
+  EXPECT_EQ(EditorMode.view.cursorX, 12);
+  EXPECT_EQ(EditorMode.view.cursorY, 34);
+  EXPECT_EQ(EditorMode.view.selectedTile, 1);
+  EXPECT_EQ(EditorMode.view.selectedMesh, 1);
+  EXPECT_EQ(EditorMode.view.showColmap, 0);
   EXPECT_EQ(EditorMode.selectedSurface, 0);
   EXPECT_EQ(EditorMode.exitRequested, 0);
   EXPECT_EQ(CheckBoxState(10), 0);
@@ -116,39 +115,39 @@ TEST_F(EditorRules, EntryLoadsTheStandardTrackAndResetsTheSelections) {
 TEST_F(EditorRules, HeldArrowMovesOneCellEverySixthStepAndStopsAtTheEdges) {
   Script("down right");
   Steps(60);
-  EXPECT_EQ(EditorView.cursorX, 10);
-  EXPECT_EQ(EditorView.cursorY, 0);
+  EXPECT_EQ(EditorMode.view.cursorX, 10);
+  EXPECT_EQ(EditorMode.view.cursorY, 0);
   Steps(6 * 45);
-  EXPECT_EQ(EditorView.cursorX, 50);
+  EXPECT_EQ(EditorMode.view.cursorX, 50);
   Script("up right");
   Script("down down");
   Steps(6 * 60);
-  EXPECT_EQ(EditorView.cursorY, 50);
+  EXPECT_EQ(EditorMode.view.cursorY, 50);
   Script("up down");
   Script("down left");
   Script("down up");
   Steps(6 * 3);
-  EXPECT_EQ(EditorView.cursorX, 47);
-  EXPECT_EQ(EditorView.cursorY, 47);
+  EXPECT_EQ(EditorMode.view.cursorX, 47);
+  EXPECT_EQ(EditorMode.view.cursorY, 47);
   Steps(6 * 60);
-  EXPECT_EQ(EditorView.cursorX, 0);
-  EXPECT_EQ(EditorView.cursorY, 0);
+  EXPECT_EQ(EditorMode.view.cursorX, 0);
+  EXPECT_EQ(EditorMode.view.cursorY, 0);
 }
 
 TEST_F(EditorRules, TappedKeyCountsOnceAtTheNextKeyStep) {
   Steps(2); // somewhere between two key steps
   Script("tap right");
   Steps(3);
-  EXPECT_EQ(EditorView.cursorX, 0);
+  EXPECT_EQ(EditorMode.view.cursorX, 0);
   Steps(1);
-  EXPECT_EQ(EditorView.cursorX, 1);
+  EXPECT_EQ(EditorMode.view.cursorX, 1);
   Steps(60);
-  EXPECT_EQ(EditorView.cursorX, 1);
+  EXPECT_EQ(EditorMode.view.cursorX, 1);
   // Two taps before one key step are one press.
   Script("tap down");
   Script("tap down");
   Steps(6);
-  EXPECT_EQ(EditorView.cursorY, 1);
+  EXPECT_EQ(EditorMode.view.cursorY, 1);
 }
 
 TEST_F(EditorRules, EscapeIsSeenOnKeyStepsOnly) {
@@ -167,7 +166,7 @@ TEST_F(EditorRules, PressesMadeBeforeEntryDoNotCount) {
   EnterEditor();
   Steps(12);
   EXPECT_EQ(EditorMode.exitRequested, 0);
-  EXPECT_EQ(EditorView.cursorX, 0);
+  EXPECT_EQ(EditorMode.view.cursorX, 0);
 }
 
 // n clicks of one control, then optionally one of another.
@@ -211,8 +210,8 @@ TEST_F(EditorRules, ControlsChangeOnlyTheCursorCell) {
     SCOPED_TRACE(c.what);
     RemoveEditorControls();
     EnterEditor();
-    EditorView.cursorX = 7;
-    EditorView.cursorY = 9;
+    EditorMode.view.cursorX = 7;
+    EditorMode.view.cursorY = 9;
     for (int f = 0; f < 5; f++) TrackMap(7, 9, f) = c.before[f];
     std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
     for (int id : c.clicks) Click(id);
@@ -224,9 +223,9 @@ TEST_F(EditorRules, ControlsChangeOnlyTheCursorCell) {
 
 TEST_F(EditorRules, ShowColmapFollowsTheTickAndExitIsRequested) {
   Click(10);
-  EXPECT_EQ(EditorView.showColmap, 1);
+  EXPECT_EQ(EditorMode.view.showColmap, 1);
   Click(10);
-  EXPECT_EQ(EditorView.showColmap, 0);
+  EXPECT_EQ(EditorMode.view.showColmap, 0);
   Click(3);
   EXPECT_EQ(EditorMode.exitRequested, 1);
 }
@@ -242,8 +241,8 @@ TEST_F(EditorRules, NewGivesTheDefaultLayout) {
 
 TEST_F(EditorRules, SaveAndLoadGoThroughTheDialogsPath) {
   std::string saved = (folder / "mine.map").string();
-  EditorView.cursorX = 1;
-  EditorView.cursorY = 0;
+  EditorMode.view.cursorX = 1;
+  EditorMode.view.cursorY = 0;
   Click(6);
   Script("dialog " + saved);
   Click(1);

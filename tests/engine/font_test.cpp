@@ -75,20 +75,20 @@ class Font : public GlWindow {
 TEST_F(Font, FillsCodes32To91OfTheFontOnly) {
   CreateBitmapFont(1, picture.data(), 0, 1);
   for (int code = 0; code < FontCodes; code++) {
-    if (code >= 32 && code <= 91) EXPECT_GT(GlyphTable[1][code], 0) << code;
-    else EXPECT_EQ(GlyphTable[1][code], 0) << code;
-    EXPECT_EQ(GlyphTable[0][code], 0);
-    EXPECT_EQ(GlyphTable[2][code], 0);
+    if (code >= 32 && code <= 91) EXPECT_GT(GlyphTexture(1, code), 0) << code;
+    else EXPECT_EQ(GlyphTexture(1, code), 0) << code;
+    EXPECT_EQ(GlyphTexture(0, code), 0);
+    EXPECT_EQ(GlyphTexture(2, code), 0);
   }
-  EXPECT_NE(GlyphTable[1]['A'], GlyphTable[1]['B']);
+  EXPECT_NE(GlyphTexture(1, 'A'), GlyphTexture(1, 'B'));
   // The sized form gives the same font.
   CreateBitmapFont(3, picture.data(), picture.size(), 0, 1);
-  EXPECT_GT(GlyphTable[3]['Z'], 0);
+  EXPECT_GT(GlyphTexture(3, 'Z'), 0);
 }
 
 TEST_F(Font, GlyphTextureIsTheCellTransposedWithBlackTransparent) {
   CreateBitmapFont(1, picture.data(), 0, 1);
-  glBindTexture(GL_TEXTURE_2D, GlyphTable[1]['B']);
+  glBindTexture(GL_TEXTURE_2D, GlyphTexture(1, 'B'));
   GLint w = 0, h = 0, wrap = 0, minFilter = 0, magFilter = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
@@ -184,7 +184,7 @@ TEST_F(Font, CodesAndFontsWithoutGlyphsDrawSolidQuads) {
 TEST_F(Font, RefusesPicturesThatAreNotTheFontPicture) {
   std::vector<uint8_t> good = picture;
   auto expectEmpty = [](const char* what) {
-    for (int code = 0; code < FontCodes; code++) ASSERT_EQ(GlyphTable[4][code], 0) << what << " " << code;
+    for (int code = 0; code < FontCodes; code++) ASSERT_EQ(GlyphTexture(4, code), 0) << what << " " << code;
   };
   std::vector<uint8_t> notBmp(2000, 0x41);
   CreateBitmapFont(4, notBmp.data(), 0, 1);
@@ -265,7 +265,7 @@ TEST_F(Font, TextureFromImageKeysTheColourAndTransposesAnyShape) {
 TEST_F(Font, TheEmbeddedPictureIsAFontPicture) {
   if (FontPictureSize < 62) GTEST_SKIP() << "the generated font picture is not in this build yet";
   CreateBitmapFont(1, FontPicture, 0, 1);
-  ASSERT_GT(GlyphTable[1]['A'], 0);
+  ASSERT_GT(GlyphTexture(1, 'A'), 0);
   // "A" has strokes, the space none.
   ClearScreen();
   DrawText(1, "A", 0, 0, 16, 16, 1, 1, 1, 1);

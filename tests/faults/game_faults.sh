@@ -32,11 +32,12 @@ copy_game() {
 }
 
 # run_script SCRIPT [SECONDS]: runs the copy with the script and its shots in
-# $work/shots; fails unless it exits with 0.
+# $work/shots; fails unless it exits with 0 (SECONDS, default 240, only
+# bounds a game that hangs).
 run_script() {
   mkdir -p "$work/shots"
   printf '%b' "$1" > "$work/script"
-  (cd "$work/game" && timeout "${2:-50}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
+  (cd "$work/game" && timeout "${2:-240}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
   local rc=$?
   [ "$rc" = 0 ] || { tail -n 40 "$work/out"; fail "exit code $rc"; }
 }
@@ -94,6 +95,8 @@ editor_read_only)
   if [ "$(id -u)" = 0 ]; then
     # Root writes through permissions: only a read-only mount stops it.
     if ! { mount --bind "$g" "$g" && mounted+=("$g") && mount -o remount,bind,ro "$g"; }; then
+      # CI runs as root with mount rights: there a skip would hide the test.
+      [ "${CI:-}" = true ] && fail "no read-only bind mount can be made under CI"
       echo "skipped: no read-only bind mount can be made here"
       exit 77
     fi
@@ -108,11 +111,18 @@ editor_read_only)
   mkdir -p "$work/shots"
   GAME="$g/dashlings"
   start_game "$work/rc" --script "$work/script" --shots "$work/shots"
-  win=$(wait_window_size Dashlings 800 600 30) || fail "no game window"
-  sleep 6 # until the unanswered dialog is on screen
+  win=$(wait_window_size Dashlings 800 600) || fail "no game window"
+  # The shot before the last SAVE, then that SAVE's dialog over the editor.
+  wait_output "$work/rc.out" "screenshot $work/shots/after_load.png" || { cat "$work/rc.out"; fail "no editor frame"; }
+  # The dialog's blue title bar across the top of its centred panel.
+  deadline=$((SECONDS + WAIT_SECONDS))
+  until import -window "$win" "$work/now.png" 2>/dev/null && near "$(pixel "$work/now.png" 400 104)" "10 36 106"; do
+    [ $SECONDS -lt $deadline ] || fail "the SAVE dialog did not appear"
+    sleep 0.1
+  done
   import -window root "$work/dialog.png" 2>/dev/null
   answer_box "$win" Escape
-  rc=$(wait_exit "$work/rc" 40) || { cat "$work/rc.out"; fail "the game did not end"; }
+  rc=$(wait_exit "$work/rc") || { cat "$work/rc.out"; fail "the game did not end"; }
   [ "$rc" = 0 ] || { tail -n 40 "$work/rc.out"; fail "exit code $rc"; }
   cmp -s "$g/maps/test.Map" "$work/before.Map" || fail "the track changed on a read-only folder"
   [ -e "$g/newtrack.map" ] && fail "a new track appeared in a read-only folder"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,16 @@
 #include "track/track.h"
 
 namespace fs = std::filesystem;
+
+// Tests that need a filesystem of their own skip where nothing can be
+// mounted; under CI (CI=true, run as root) a skip would only hide that the
+// test never ran, so there it fails.
+#define SKIP_WITHOUT_MOUNT()                                                       \
+  do {                                                                             \
+    const char* ci = std::getenv("CI");                                            \
+    if (ci && std::string(ci) == "true") FAIL() << "no small filesystem can be mounted under CI"; \
+    GTEST_SKIP() << "no small filesystem can be mounted here";                     \
+  } while (0)
 
 namespace {
 
@@ -126,7 +137,7 @@ TEST_F(SaveFaults, FileSizeLimitBelowOneTrack) {
 // A filesystem with room for the previous track but not for a second copy:
 // the disk fills up during the save.
 TEST_F(SaveFaults, DiskFullDuringTheSave) {
-  if (!MountSmallFilesystem("size=160k")) GTEST_SKIP() << "no small filesystem can be mounted here";
+  if (!MountSmallFilesystem("size=160k")) SKIP_WITHOUT_MOUNT();
   SaveOldTrackThenChangeGrid();
   EXPECT_FALSE(SaveTrackMap(track.c_str()));
   ExpectOldTrackAloneAndGridUnchanged();
@@ -134,7 +145,7 @@ TEST_F(SaveFaults, DiskFullDuringTheSave) {
 
 // A disk with no room at all left, not even for an empty file.
 TEST_F(SaveFaults, DiskAlreadyFull) {
-  if (!MountSmallFilesystem("size=160k")) GTEST_SKIP() << "no small filesystem can be mounted here";
+  if (!MountSmallFilesystem("size=160k")) SKIP_WITHOUT_MOUNT();
   SaveOldTrackThenChangeGrid();
   std::string filler = folder + "/maps/filler";
   {
@@ -150,7 +161,7 @@ TEST_F(SaveFaults, DiskAlreadyFull) {
 
 // A read-only filesystem refuses even root.
 TEST_F(SaveFaults, ReadOnlyFilesystem) {
-  if (!MountSmallFilesystem("size=1m")) GTEST_SKIP() << "no small filesystem can be mounted here";
+  if (!MountSmallFilesystem("size=1m")) SKIP_WITHOUT_MOUNT();
   SaveOldTrackThenChangeGrid();
   ASSERT_EQ(mount("tmpfs", (folder + "/maps").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
   EXPECT_FALSE(SaveTrackMap(track.c_str()));

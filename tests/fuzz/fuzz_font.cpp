@@ -6,6 +6,7 @@
 // Input: the BMP file image itself.
 #include <vector>
 
+#include "engine/engine_internal.h"
 #include "fuzz_common.h"
 
 namespace {
@@ -14,15 +15,15 @@ constexpr int FuzzFont = 5;
 
 void DeleteGlyphs() {
   for (int code = 0; code < FontCodes; code++) {
-    GLuint name = static_cast<GLuint>(GlyphTable[FuzzFont][code]);
+    GLuint name = static_cast<GLuint>(Engine.glyphs[FuzzFont][code]);
     if (name) glDeleteTextures(1, &name);
-    GlyphTable[FuzzFont][code] = 0;
+    Engine.glyphs[FuzzFont][code] = 0;
   }
 }
 
 int GlyphCount() {
   int count = 0;
-  for (int code = 0; code < FontCodes; code++) count += GlyphTable[FuzzFont][code] != 0;
+  for (int code = 0; code < FontCodes; code++) count += Engine.glyphs[FuzzFont][code] != 0;
   return count;
 }
 

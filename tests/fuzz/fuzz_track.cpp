@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "fuzz_common.h"
-#include "game/game.h"
+#include "assets/assets.h"
 #include "track/track.h"
+#include "views/view_cells.h"
 #include "views/views.h"
 
 namespace {
@@ -85,12 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int h = in.I32();
   int32_t rawR = in.I32();
   int R = fold ? static_cast<int>((rawR & 0x7fffffff) % 40) : rawR;
-  EditorView.cursorX = Cell(in.I32(), fold);
-  EditorView.cursorY = Cell(in.I32(), fold);
-  EditorView.selectedTile = in.I32();
-  EditorView.selectedMesh = in.I32();
-  EditorView.showColmap = in.I32();
-  if (fold) EditorView.showColmap &= 1;
+  EditorViewState view = {};
+  view.cursorX = Cell(in.I32(), fold);
+  view.cursorY = Cell(in.I32(), fold);
+  view.selectedTile = in.I32();
+  view.selectedMesh = in.I32();
+  view.showColmap = in.I32();
+  if (fold) view.showColmap &= 1;
 
   WriteScratch(MapPath, in.Rest(), in.RestSize());
   LoadTrackMap(MapPath.c_str());
@@ -100,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawEditorTiles(cx, cy);
   DrawEditorObjects(cx, cy);
   DrawEditorColmap(cx, cy);
-  DrawEditorFrame();
+  DrawEditorFrame(view);
   RequireNoGlError("the editor frame");
   return 0;
 }

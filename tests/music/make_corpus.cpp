@@ -23,12 +23,14 @@ std::vector<int16_t> Wave(int length, int period, int level) {
   return v;
 }
 
-// An 8-channel song: every channel plays looping notes with effects.
-XmModule EightChannels() {
+// An 8-channel song: every channel plays looping notes with effects, the two
+// patterns taking turns for the given number of orders (7.6 s each).
+XmModule EightChannels(int orders) {
   XmModule m;
   m.title = "eight channels";
   m.channels = 8;
-  m.orders = {0, 1, 0, 1};
+  m.orders.clear();
+  for (int i = 0; i < orders; i++) m.orders.push_back(static_cast<uint8_t>(i % 2));
   for (int p = 0; p < 2; p++) {
     XmPattern pat;
     pat.rows = 64;
@@ -137,7 +139,8 @@ XmModule Jumps() {
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : ".";
-  Save(dir, "eight_channels.xm", EightChannels());
+  Save(dir, "eight_channels.xm", EightChannels(4));
+  Save(dir, "eight_channels_long.xm", EightChannels(23)); // 2:56, the speed comparison with other renderers
   Save(dir, "effects.xm", Effects());
   Save(dir, "jumps.xm", Jumps());
   XmModule tiny;

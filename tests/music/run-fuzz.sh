@@ -3,13 +3,18 @@
 # UndefinedBehaviorSanitizer) into its own build folder and runs it over the
 # seed corpus for a bounded time.
 #   bash tests/music/run-fuzz.sh [SECONDS] [BUILD_DIR]
-# Exits 77 (skipped) when clang is not installed, non-zero on any finding.
+# Exits 77 (skipped) when clang is not installed, except under CI (CI=true),
+# which installs clang: there a missing clang fails. Non-zero on any finding.
 set -e
 seconds=${1:-60}
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build=${2:-$root/build-fuzz}
-command -v clang++ > /dev/null || { echo "clang++ not found: fuzzing skipped"; exit 77; }
+if ! command -v clang++ > /dev/null; then
+  [ "${CI:-}" = true ] && { echo "clang++ not found: CI cannot fuzz the music player"; exit 1; }
+  echo "clang++ not found: fuzzing skipped"
+  exit 77
+fi
 mkdir -p "$build/corpus"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
 # The player runs on the platform's null back end: no window, no sound device.

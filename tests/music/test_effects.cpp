@@ -30,7 +30,7 @@ std::vector<int> Trace(int ticks, const std::function<int(const Channel&)>& fiel
   std::vector<int> values;
   for (int i = 0; i < ticks; i++) {
     RunTickWork();
-    values.push_back(field(CurrentSong.channels[0]));
+    values.push_back(field(Music.song.channels[0]));
   }
   return values;
 }
@@ -107,10 +107,10 @@ TEST(Effects, TonePortamentoKeepsThePitchAndSlides) {
   XmModule m = EffectSong(cells);
   ASSERT_TRUE(LoadXm(m));
   Trace(6, Period);
-  Voice* before = CurrentSong.voices[0].sample ? &CurrentSong.voices[0] : &CurrentSong.voices[1];
+  Voice* before = Music.song.voices[0].sample ? &Music.song.voices[0] : &Music.song.voices[1];
   std::vector<int> v = Trace(6, Period);
   EXPECT_EQ(v, (std::vector<int>{4608, 4544, 4480, 4480, 4480, 4480}));
-  EXPECT_EQ(CurrentSong.channels[0].voice, before - CurrentSong.voices); // no new start
+  EXPECT_EQ(Music.song.channels[0].voice, before - Music.song.voices); // no new start
   StopSong();
   // The volume column's 0xF5 with a note jumps to the new pitch at once,
   // still without restarting the sample.
@@ -118,10 +118,10 @@ TEST(Effects, TonePortamentoKeepsThePitchAndSlides) {
   m = EffectSong(cells);
   ASSERT_TRUE(LoadXm(m));
   Trace(6, Period);
-  int voice = CurrentSong.channels[0].voice;
+  int voice = Music.song.channels[0].voice;
   v = Trace(2, Period);
   EXPECT_EQ(v[0], 4480);
-  EXPECT_EQ(CurrentSong.channels[0].voice, voice);
+  EXPECT_EQ(Music.song.channels[0].voice, voice);
   StopSong();
 }
 
@@ -164,7 +164,7 @@ TEST(Effects, RetriggersCutsAndDelays) {
   // ED2: the note starts on tick 2; the row's volume column is applied then.
   m = EffectSong({{NoteC4, 1, 0x30, 0x0E, 0xD2}});
   ASSERT_TRUE(LoadXm(m));
-  std::vector<int> started = Trace(4, [](const Channel& c) { return CurrentSong.voices[c.voice].sample ? c.volume : -1; });
+  std::vector<int> started = Trace(4, [](const Channel& c) { return Music.song.voices[c.voice].sample ? c.volume : -1; });
   EXPECT_EQ(started, (std::vector<int>{-1, -1, 32, 32}));
   StopSong();
 }
@@ -174,13 +174,13 @@ TEST(Effects, SampleOffset) {
   XmModule m = EffectSong({{NoteC4, 1, 0, 0x09, 0x02}}, &ins);
   ASSERT_TRUE(LoadXm(m));
   RunTickWork();
-  EXPECT_EQ(CurrentSong.voices[0].position, 512u);
+  EXPECT_EQ(Music.song.voices[0].position, 512u);
   StopSong();
   // An offset at or beyond the loop end does not start the note.
   m = EffectSong({{NoteC4, 1, 0, 0x09, 0x04}}, &ins);
   ASSERT_TRUE(LoadXm(m));
   RunTickWork();
-  EXPECT_EQ(CurrentSong.voices[0].sample, nullptr);
+  EXPECT_EQ(Music.song.voices[0].sample, nullptr);
   StopSong();
 }
 
@@ -193,7 +193,7 @@ TEST(Effects, PanningAndGlobalVolume) {
   EXPECT_EQ(v[17], 0xF0 - 5 * 3); // the column's slide ran before E8F on the first tick
   XmModule m = EffectSong({{NoteC4, 1, 0, 0x10, 0x30}, {0, 0, 0, 0x11, 0x02}, {0, 0, 0, 0x11, 0xF0}});
   ASSERT_TRUE(LoadXm(m));
-  std::vector<int> g = Trace(18, [](const Channel&) { return CurrentSong.globalVolume; });
+  std::vector<int> g = Trace(18, [](const Channel&) { return Music.song.globalVolume; });
   EXPECT_EQ(g[5], 0x30);
   EXPECT_EQ(g[11], 0x30 - 10);
   EXPECT_EQ(g[17], 64);
@@ -228,7 +228,7 @@ TEST(Effects, VolumeEnvelopeSustainLoopAndKeyOff) {
     EXPECT_EQ(v[9 + round], 16) << round;
     EXPECT_EQ(v[10 + round], 32) << round;
   }
-  EXPECT_FALSE(CurrentSong.channels[0].volumeEnvelope.ended);
+  EXPECT_FALSE(Music.song.channels[0].volumeEnvelope.ended);
   StopSong();
   // Without an envelope, key off silences the note at once.
   XmInstrument plain = MakeInstrument(SquareWave(), 1, 0, 64);

@@ -52,7 +52,7 @@ TEST(Loader, HeaderValuesAndStartState) {
   m.restart = 7;
   m.flags = 0;
   ASSERT_TRUE(LoadXm(m));
-  const Song& s = CurrentSong;
+  const Song& s = Music.song;
   EXPECT_STREQ(GetSongTitle(), "ab");
   EXPECT_EQ(s.speed, 3);
   EXPECT_EQ(s.samplesPerTick, 800);
@@ -64,7 +64,7 @@ TEST(Loader, HeaderValuesAndStartState) {
   StopSong();
   m.bpm = 0;
   ASSERT_TRUE(LoadXm(m));
-  EXPECT_EQ(CurrentSong.samplesPerTick, 120000);
+  EXPECT_EQ(Music.song.samplesPerTick, 120000);
   StopSong();
 }
 
@@ -91,12 +91,12 @@ TEST(Loader, MissingPatternsAndPatternsWithoutData) {
   for (int i = 0; i < 5; i++) m.patterns.push_back(XmPattern{});
   m.patterns[1].rows = 32; // no cells: a pattern without data keeps its rows
   ASSERT_TRUE(LoadXm(m));
-  EXPECT_EQ(CurrentSong.patternSlots, 10u);
-  EXPECT_EQ(CurrentSong.patterns[1].rows, 32u);
-  EXPECT_EQ(CurrentSong.patterns[1].cells, nullptr);
+  EXPECT_EQ(Music.song.patternSlots, 10u);
+  EXPECT_EQ(Music.song.patterns[1].rows, 32u);
+  EXPECT_EQ(Music.song.patterns[1].cells, nullptr);
   for (int p = 5; p <= 9; p++) {
-    EXPECT_EQ(CurrentSong.patterns[p].rows, 64u);
-    EXPECT_NE(CurrentSong.patterns[p].cells, nullptr);
+    EXPECT_EQ(Music.song.patterns[p].rows, 64u);
+    EXPECT_NE(Music.song.patterns[p].cells, nullptr);
   }
   StopSong();
 }
@@ -126,7 +126,7 @@ TEST(Loader, PackedCellsAndInstrumentNumbersAboveTheCount) {
   b[336 + 7] = static_cast<uint8_t>(data.size());
   b.insert(b.begin() + 345, data.begin(), data.end());
   ASSERT_TRUE(LoadBytes(b));
-  const uint8_t* c = CurrentSong.patterns[0].cells;
+  const uint8_t* c = Music.song.patterns[0].cells;
   const uint8_t expected[25] = {0, 0, 0, 0, 0, 12, 3, 0x40, 0x0F, 0x06, 13, 2, 0x20, 1, 2, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 25; i++) EXPECT_EQ(c[i], expected[i]) << "byte " << i;
   StopSong();
@@ -169,7 +169,7 @@ TEST(Loader, SampleFieldsAndDecoding) {
   ins.fadeout = 0x1234;
   m.instruments.push_back(ins);
   ASSERT_TRUE(LoadXm(m));
-  const Instrument& loaded = CurrentSong.instruments[0];
+  const Instrument& loaded = Music.song.instruments[0];
   const Sample& a = *loaded.samples[0];
   EXPECT_EQ(a.length, 3u);
   EXPECT_EQ(a.values[0], 2560);
@@ -217,7 +217,7 @@ TEST(Loader, SampleLengthsAndLoops) {
     }
     b[h + 14] = c.type;
     ASSERT_TRUE(LoadBytes(b)); // the data is missing: it reads as zeros
-    const Sample& s = *CurrentSong.instruments[0].samples[0];
+    const Sample& s = *Music.song.instruments[0].samples[0];
     EXPECT_EQ(s.length, c.length);
     EXPECT_EQ(s.loopStart, c.loopStart);
     EXPECT_EQ(s.loopLength, c.loopLength);
@@ -245,11 +245,11 @@ TEST(Loader, FourBitDeltaTableSamples) {
   data.push_back(5);
   b.insert(b.end(), data.begin(), data.end());
   ASSERT_TRUE(LoadBytes(b));
-  const Sample& s = *CurrentSong.instruments[0].samples[0];
+  const Sample& s = *Music.song.instruments[0].samples[0];
   EXPECT_EQ(s.values[0], 2 * 256);
   EXPECT_EQ(s.values[1], 3 * 256);
   EXPECT_EQ(s.values[2], 2 * 256);
-  const Sample& t = *CurrentSong.instruments[0].samples[1];
+  const Sample& t = *Music.song.instruments[0].samples[1];
   EXPECT_EQ(t.values[0], 5 * 256); // the 4-bit sample consumed exactly 2 bytes
   EXPECT_EQ(t.values[1], 10 * 256);
   StopSong();
@@ -272,7 +272,7 @@ TEST(Loader, TruncatedFilesLoadWithZeros) {
   }
   std::vector<uint8_t> b(full.begin(), full.end() - 1000);
   ASSERT_TRUE(LoadBytes(b));
-  const Sample& s = *CurrentSong.instruments[0].samples[0];
+  const Sample& s = *Music.song.instruments[0].samples[0];
   EXPECT_EQ(s.length, 1000u);
   EXPECT_EQ(s.values[999], s.values[500]); // missing data: the delta sum stands still
   StopSong();
@@ -329,7 +329,7 @@ TEST(Loader, EnvelopesStayWithinTheStoredPoints) {
   b[at + 3] = 240;  // loop start
   b[at + 4] = 230;  // loop end
   ASSERT_TRUE(LoadBytes(b));
-  const Instrument& loaded = CurrentSong.instruments[0];
+  const Instrument& loaded = Music.song.instruments[0];
   EXPECT_EQ(loaded.volumeCount, 12);
   EXPECT_LT(loaded.volumeLoopStart, 12);
   EXPECT_EQ(loaded.panningType, 0);

@@ -66,17 +66,17 @@ TEST(Mixer, VolumeAndPanningTargets) {
       {99, 64, 64, 65536, 128, 32, 127, 63, 63}, // volume limited to 64
   };
   for (const Case& c : cases) {
-    Channel& ch = CurrentSong.channels[0];
+    Channel& ch = Music.song.channels[0];
     ch = Channel{};
     ch.volume = c.volume;
     ch.volumeEnvelope.value = c.envelope;
-    CurrentSong.globalVolume = c.global;
+    Music.song.globalVolume = c.global;
     ch.fadeout = c.fadeout;
     ch.panning = c.panning;
     ch.panningEnvelope.value = c.panningEnvelope;
     ch.flags = UpdateVolume | UpdatePanning;
-    UpdateVoice(ch, &CurrentSong.dummySample, &CurrentSong.dummyInstrument);
-    const Voice& v = CurrentSong.voices[0];
+    UpdateVoice(ch, &Music.song.dummySample);
+    const Voice& v = Music.song.voices[0];
     EXPECT_EQ(v.volume, c.voiceVolume);
     EXPECT_EQ(v.rightTarget, c.right);
     EXPECT_EQ(v.leftTarget, c.left);
@@ -102,13 +102,13 @@ TEST(Mixer, StepOfAFrequency) {
   // 4608 - 1792 is 28 semitones above C-4: 8363 x 2^(1792/768) = 42147 Hz.
   cases[1].step = (42147ull << 32) / 48000;
   for (const Case& c : cases) {
-    Channel& ch = CurrentSong.channels[0];
-    CurrentSong.linearFrequencies = c.linear;
+    Channel& ch = Music.song.channels[0];
+    Music.song.linearFrequencies = c.linear;
     ch.period = c.period;
     ch.periodOffset = c.offset;
     ch.flags = UpdateFrequency;
-    UpdateVoice(ch, &CurrentSong.dummySample, &CurrentSong.dummyInstrument);
-    EXPECT_EQ(CurrentSong.voices[0].step, c.step) << c.period;
+    UpdateVoice(ch, &Music.song.dummySample);
+    EXPECT_EQ(Music.song.voices[0].step, c.step) << c.period;
   }
   StopSong();
 }
@@ -243,22 +243,22 @@ TEST(Mixer, RestartsUseTheOtherVoiceOfThePair) {
   ASSERT_TRUE(LoadXm(m));
   ResetMix();
   RenderFrames(950);
-  EXPECT_EQ(CurrentSong.channels[0].voice, 0);
+  EXPECT_EQ(Music.song.channels[0].voice, 0);
   RenderFrames(20); // the second note starts at frame 960: the old voice fades out, the new fades in
-  const Voice& old = CurrentSong.voices[0];
-  const Voice& fresh = CurrentSong.voices[1];
-  EXPECT_EQ(CurrentSong.channels[0].voice, 1);
+  const Voice& old = Music.song.voices[0];
+  const Voice& fresh = Music.song.voices[1];
+  EXPECT_EQ(Music.song.channels[0].voice, 1);
   EXPECT_EQ(old.leftTarget, 0);
   EXPECT_EQ(old.rampFramesLeft, 54);
   EXPECT_EQ(fresh.rampFramesLeft, 54);
   EXPECT_EQ(fresh.leftVolume, 10 * fresh.leftRampStep);
   // A third start within the fade moves back to the first voice, from silence.
-  Channel& ch = CurrentSong.channels[0];
+  Channel& ch = Music.song.channels[0];
   ch.flags = UpdateTrigger;
-  UpdateVoice(ch, ChannelSample(ch), ChannelInstrument(ch));
+  UpdateVoice(ch, ChannelSample(ch));
   EXPECT_EQ(ch.voice, 0);
-  EXPECT_EQ(CurrentSong.voices[0].leftVolume, 0);
-  EXPECT_EQ(CurrentSong.voices[0].position, 0u);
+  EXPECT_EQ(Music.song.voices[0].leftVolume, 0);
+  EXPECT_EQ(Music.song.voices[0].position, 0u);
   StopSong();
 }
 

@@ -17,10 +17,10 @@ namespace {
 // Lets the clock play n blocks (at most 15) and waits for the thread to
 // refill them, or for the song to stop.
 bool PlayBlocks(uint32_t n) {
-  uint32_t before = Stats.blocksFilled.load();
+  uint32_t before = Music.stats.blocksFilled.load();
   AdvanceSongClock(n * BlockBytes);
   for (int i = 0; i < 5000; i++) {
-    if (Stats.blocksFilled.load() >= before + n || !ClockAudioRing()) return true;
+    if (Music.stats.blocksFilled.load() >= before + n || !ClockAudioRing()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
@@ -31,7 +31,7 @@ bool PlayOneBlock() { return PlayBlocks(1); }
 // The song position the output thread stored with the block it filled last;
 // base is the fill count before PlaySong.
 uint32_t LastFilledPosition(uint32_t base) {
-  return Stats.positions[(Stats.blocksFilled.load() - base - 1) % RingBlocks].load();
+  return Music.stats.positions[(Music.stats.blocksFilled.load() - base - 1) % RingBlocks].load();
 }
 
 // A looping one-channel song of 64 rows with a note on row 0 and a second
@@ -175,18 +175,18 @@ TEST(Sources, BuiltInModulesByNameAndNumber) {
 }
 
 TEST_F(Output, PlayFillsTheRingAndTheThreadRefillsPlayedBlocks) {
-  uint32_t before = Stats.blocksFilled.load();
+  uint32_t before = Music.stats.blocksFilled.load();
   ASSERT_NE(Play(LoopingSong(), 0), 0u);
-  EXPECT_EQ(Stats.blocksFilled.load() - before, 16u); // the whole ring before the start
+  EXPECT_EQ(Music.stats.blocksFilled.load() - before, 16u); // the whole ring before the start
   EXPECT_STREQ(GetSongTitle(), "test");
   const int16_t* ring = ClockAudioRing();
   ASSERT_NE(ring, nullptr);
   uint32_t time = GetSongTime();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(Stats.blocksFilled.load() - before, 16u); // nothing played: nothing refilled
+  EXPECT_EQ(Music.stats.blocksFilled.load() - before, 16u); // nothing played: nothing refilled
   ASSERT_TRUE(PlayOneBlock());
   EXPECT_GT(GetSongTime(), time);
-  EXPECT_EQ(Stats.ringIndex.load(), 1u);
+  EXPECT_EQ(Music.stats.ringIndex.load(), 1u);
   // The ring holds the song: the same samples as rendering without output.
   std::vector<int16_t> played(ring, ring + 2048);
   StopSong();
@@ -203,11 +203,11 @@ TEST_F(Output, PauseResumeAndVolume) {
   ASSERT_TRUE(PlayOneBlock()); // the paused flag is read with the next block
   uint32_t time = GetSongTime();
   uint32_t position = GetSongPosition();
-  uint32_t ringIndex = Stats.ringIndex.load();
+  uint32_t ringIndex = Music.stats.ringIndex.load();
   for (int i = 0; i < 3; i++) ASSERT_TRUE(PlayOneBlock());
   EXPECT_EQ(GetSongTime(), time);
   EXPECT_EQ(GetSongPosition(), position);
-  EXPECT_EQ(Stats.ringIndex.load(), ringIndex);
+  EXPECT_EQ(Music.stats.ringIndex.load(), ringIndex);
   const int16_t* ring = ClockAudioRing();
   for (int i = 2 * 2048; i < 4 * 2048; i++) ASSERT_EQ(ring[i], 0) << "silent while paused";
   ResumeSong();
@@ -220,7 +220,7 @@ TEST_F(Output, PauseResumeAndVolume) {
 }
 
 TEST_F(Output, StartPausedJumpAndRestart) {
-  uint32_t base = Stats.blocksFilled.load();
+  uint32_t base = Music.stats.blocksFilled.load();
   ASSERT_NE(Play(LoopingSong(), SongStartPaused), 0u);
   EXPECT_EQ(GetSongTime(), 0u);
   ResumeSong();
@@ -234,7 +234,7 @@ TEST_F(Output, StartPausedJumpAndRestart) {
   EXPECT_EQ(LastFilledPosition(base) >> 16, 0u);
   // A new PlaySong stops the old song and starts from the beginning.
   ASSERT_NE(Play(LoopingSong(), 0), 0u);
-  EXPECT_EQ(Stats.ringIndex.load(), 0u);
+  EXPECT_EQ(Music.stats.ringIndex.load(), 0u);
   EXPECT_LT(GetSongTime(), 400u);
 }
 
@@ -270,7 +270,7 @@ TEST_F(Output, TheEndOfASongWithoutLoop) {
   for (int i = 0; i < 200 && GetSongTime() != 0; i++) SleepMs(5);
   EXPECT_EQ(GetSongTime(), 0u);
   EXPECT_EQ(StopSong(), 0);
-  EXPECT_EQ(Stats.blocksFilled.load() > 0, true);
+  EXPECT_EQ(Music.stats.blocksFilled.load() > 0, true);
 }
 
 TEST_F(Output, NoDeviceMeansNoSong) {
@@ -292,7 +292,7 @@ TEST(DeviceOutput, PlaysOnTheSoundDevice) {
   EXPECT_EQ(GetSongTime(), 0u);
 }
 
-TEST(Renderer, WritesExactlyTheBlocksOfTheSong) {
+TEST(Renderer, WritesExactlyOnePassOfTheSong) {
   std::string dir = std::getenv("MUSIC_TEST_TMP") ? std::getenv("MUSIC_TEST_TMP") : "/tmp";
   std::string in = dir + "/render_test.xm", out = dir + "/render_test.wav";
   XmModule m = LoopingSong();
@@ -306,9 +306,10 @@ TEST(Renderer, WritesExactlyTheBlocksOfTheSong) {
   ASSERT_NE(f, nullptr);
   for (int c; (c = std::fgetc(f)) != EOF;) wav.push_back(static_cast<uint8_t>(c));
   std::fclose(f);
-  ASSERT_TRUE(LoadBytes(xm, SongNoLoop));
-  int blocks = 0;
-  std::vector<int16_t> pcm = RenderBlocks(100000, &blocks);
+  // Three orders of 64 rows of 5,760 frames, up to where the song would go
+  // back to its first row: the looping song's first 1,080 blocks.
+  ASSERT_TRUE(LoadBytes(xm));
+  std::vector<int16_t> pcm = RenderBlocks(1080);
   StopSong();
   ASSERT_EQ(wav.size(), 44 + pcm.size() * 2);
   EXPECT_EQ(std::memcmp(wav.data() + 44, pcm.data(), pcm.size() * 2), 0);

@@ -30,9 +30,9 @@ XmModule TestSong(int channels, int patterns, int rows = 64) {
 std::vector<std::pair<int, int>> Rows(int count) {
   std::vector<std::pair<int, int>> rows;
   for (int guard = 0; static_cast<int>(rows.size()) < count && guard < 100000; guard++) {
-    bool rowStarts = CurrentSong.tick == 0;
+    bool rowStarts = Music.song.tick == 0;
     if (RunTickWork() == RenderSongEnded) break;
-    if (rowStarts) rows.push_back({CurrentSong.orderPosition, CurrentSong.row});
+    if (rowStarts) rows.push_back({Music.song.orderPosition, Music.song.row});
   }
   return rows;
 }
@@ -43,7 +43,7 @@ int TicksOfRow() {
   do {
     RunTickWork();
     ticks++;
-  } while (CurrentSong.tick != 0);
+  } while (Music.song.tick != 0);
   return ticks;
 }
 
@@ -57,7 +57,7 @@ TEST(Replay, PatternDelayAndLaterTickEffects) {
   m.patterns[0].At(1, 0, 1) = Effect(0x0E, 0xE2);
   ASSERT_TRUE(LoadXm(m));
   EXPECT_EQ(TicksOfRow(), 6);
-  EXPECT_EQ(CurrentSong.channels[0].volume, 59);
+  EXPECT_EQ(Music.song.channels[0].volume, 59);
   // EE2 at speed 6: 18 ticks; no slide on this row (its effect is E).
   EXPECT_EQ(TicksOfRow(), 18);
   EXPECT_EQ(TicksOfRow(), 6);
@@ -67,7 +67,7 @@ TEST(Replay, PatternDelayAndLaterTickEffects) {
   ASSERT_TRUE(LoadXm(m));
   TicksOfRow();
   TicksOfRow();
-  EXPECT_EQ(CurrentSong.channels[0].volume, 59 - 18);
+  EXPECT_EQ(Music.song.channels[0].volume, 59 - 18);
   StopSong();
 }
 
@@ -81,9 +81,9 @@ TEST(Replay, SpeedAndTempo) {
   EXPECT_EQ(TicksOfRow(), 1); // F00: every tick is a row tick
   EXPECT_EQ(TicksOfRow(), 1);
   EXPECT_EQ(TicksOfRow(), 1);
-  EXPECT_EQ(CurrentSong.samplesPerTick, 3750);
+  EXPECT_EQ(Music.song.samplesPerTick, 3750);
   TicksOfRow();
-  EXPECT_EQ(CurrentSong.samplesPerTick, 960);
+  EXPECT_EQ(Music.song.samplesPerTick, 960);
   EXPECT_EQ(TicksOfRow(), 3);
   StopSong();
 }
@@ -156,12 +156,12 @@ TEST(Replay, EndOfTheOrderTable) {
 TEST(Replay, PeriodsOfBothFrequencyTables) {
   XmModule m = TestSong(1, 1);
   ASSERT_TRUE(LoadXm(m));
-  CurrentSong.linearFrequencies = true;
+  Music.song.linearFrequencies = true;
   EXPECT_EQ(NotePeriod(48, 0), 4608);
   EXPECT_EQ(NotePeriod(49, 0), 4544);
   EXPECT_EQ(NotePeriod(48, -3), 4609); // -3 / 2 truncates to -1
   EXPECT_EQ(NotePeriod(48, 127), 4545);
-  CurrentSong.linearFrequencies = false;
+  Music.song.linearFrequencies = false;
   EXPECT_EQ(NotePeriod(48, 0), 1712);
   EXPECT_EQ(AmigaPeriod(60, 0), 856);
   // Half-way fine-tune lies half-way to the next note's period.
@@ -211,8 +211,8 @@ TEST(Replay, CutsCompareWithTheTickOfADelayedRow) {
   ASSERT_TRUE(LoadXm(m));
   for (int tick = 0; tick < 18; tick++) {
     RunTickWork();
-    EXPECT_EQ(CurrentSong.channels[1].volume, tick < 15 ? 64 : 0) << tick;
+    EXPECT_EQ(Music.song.channels[1].volume, tick < 15 ? 64 : 0) << tick;
   }
-  EXPECT_EQ(CurrentSong.tick, 0);
+  EXPECT_EQ(Music.song.tick, 0);
   StopSong();
 }

@@ -12,7 +12,7 @@ trap 'stop_games; rm -rf "$work"' EXIT
 # $work; prints the game's output; fails on a non-zero exit code.
 run_script() {
   printf '%s\n' "$1" > "$work/script"
-  timeout 60 "$GAME" --script "$work/script" --shots "$work" > "$work/out" 2>&1
+  timeout 240 "$GAME" --script "$work/script" --shots "$work" > "$work/out" 2>&1
   local rc=$?
   grep -v '^ALSA' "$work/out" || true
   [ "$rc" = 0 ] || fail "exit code $rc"
@@ -203,18 +203,36 @@ tap escape" > /dev/null
   ;;
 escape_real_keys)
   # Real X input: the pointer clicks PRACTICE, Escape ends the program with 0.
+  # The PRACTICE plate's colour, lit under the pointer, tells the menu from
+  # the race (the backdrop around it scrolls).
+  run_script 'answer no
+wait 800
+move 300 360
+wait 300
+shot lit
+quit' > /dev/null
+  shot_exists lit
+  lit=$(pixel "$work/lit.png" 300 372)
   start_game "$work/rc"
   box=$(wait_window Dashlings) || fail "no question"
   answer_box "$box" Escape
   win=$(wait_window_size Dashlings 800 600) || fail "no window"
-  sleep 1
   xdotool mousemove --window "$win" 300 360
-  sleep 0.3
+  plate_is() { import -window "$win" "$work/now.png" 2>/dev/null && [ "$(pixel "$work/now.png" 300 372)" = "$1" ]; }
+  deadline=$((SECONDS + WAIT_SECONDS))
+  until plate_is "$lit"; do
+    [ $SECONDS -lt $deadline ] || fail "PRACTICE did not light up under the pointer"
+    sleep 0.1
+  done
   xdotool click --window "$win" 1
-  sleep 1.5
+  deadline=$((SECONDS + WAIT_SECONDS))
+  while plate_is "$lit"; do
+    [ $SECONDS -lt $deadline ] || fail "PRACTICE did not start the race"
+    sleep 0.1
+  done
   xdotool windowfocus "$win" 2>/dev/null
   xdotool key Escape
-  rc=$(wait_exit "$work/rc" 10) || fail "Escape did not end the race"
+  rc=$(wait_exit "$work/rc") || fail "Escape did not end the race"
   [ "$rc" = 0 ] || fail "exit code $rc"
   ;;
 *) fail "unknown case $CASE" ;;

@@ -1,5 +1,11 @@
 # Helpers for end-to-end tests of the real game under the virtual display.
 # Source it; GAME must name the dashlings executable.
+#
+# Every wait is on a condition (a window, a frame, an exit code) with a
+# deadline in seconds of wall time: a busy machine makes the game slow, never
+# the test wrong. The deadlines only bound how long a broken game is waited
+# for, so they are generous (WAIT_SECONDS, default 90).
+WAIT_SECONDS=${WAIT_SECONDS:-90}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -12,15 +18,15 @@ windows() {
 }
 
 # wait_window NAME [SECONDS] - prints the id of the first window whose name
-# is exactly NAME, waiting up to SECONDS (default 20).
+# is exactly NAME, waiting up to SECONDS (default WAIT_SECONDS).
 wait_window() {
-  local name="$1" limit="${2:-20}" id
-  for _ in $(seq $((limit * 10))); do
+  local name="$1" deadline=$((SECONDS + ${2:-$WAIT_SECONDS})) id
+  while :; do
     id=$(windows | awk -v n="$name" '{ id=$1; $1=""; $2=""; sub(/^  /, ""); if ($0 == n) { print id; exit } }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # has_window NAME - true when a window named exactly NAME exists now.
@@ -29,13 +35,36 @@ has_window() { [ -n "$(windows | awk -v n="$1" '{ $1=""; $2=""; sub(/^  /, ""); 
 # wait_window_size NAME W H [SECONDS] - the id of a window named NAME whose
 # size is W x H.
 wait_window_size() {
-  local name="$1" size="$2x$3" limit="${4:-20}" id
-  for _ in $(seq $((limit * 10))); do
+  local name="$1" size="$2x$3" deadline=$((SECONDS + ${4:-$WAIT_SECONDS})) id
+  while :; do
     id=$(windows | awk -v n="$name" -v s="$size" '{ id=$1; sz=$2; $1=""; $2=""; sub(/^  /, ""); if ($0 == n && sz == s) { print id; exit } }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.1
   done
-  return 1
+}
+
+# wait_drawn ID [SECONDS] - waits until the window ID shows a frame: more than
+# a few of its pixels are not black (a new window is black until the game
+# presents its first frame).
+wait_drawn() {
+  local deadline=$((SECONDS + ${2:-$WAIT_SECONDS})) lit
+  while :; do
+    lit=$(import -window "$1" png:- 2>/dev/null |
+      convert - -threshold 4% -format '%[fx:int(mean*w*h)]' info: 2>/dev/null)
+    [ "${lit:-0}" -gt 1000 ] && return 0
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+}
+
+# wait_output FILE TEXT [SECONDS] - waits until FILE contains the line TEXT.
+wait_output() {
+  local deadline=$((SECONDS + ${3:-$WAIT_SECONDS}))
+  until grep -qxF -- "$2" "$1" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
 }
 
 # stop_games - ends the games this test started (and only those: other
@@ -59,14 +88,22 @@ start_game() {
 # wait_exit FILE [SECONDS] - waits for the game started with start_game FILE
 # to end and prints its exit code ("timeout" when it does not end).
 wait_exit() {
-  local rcfile="$1" limit="${2:-20}"
-  for _ in $(seq $((limit * 10))); do
-    if [ -s "$rcfile" ]; then cat "$rcfile"; return 0; fi
+  local rcfile="$1" deadline=$((SECONDS + ${2:-$WAIT_SECONDS}))
+  until [ -s "$rcfile" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      stop_games
+      echo timeout
+      return 1
+    fi
     sleep 0.1
   done
-  stop_games
-  echo timeout
-  return 1
+  cat "$rcfile"
+}
+
+# near "R G B" "R G B" - true when two colours differ by at most 4 in each
+# channel.
+near() {
+  echo "$1 $2" | awk '{ for (i = 1; i <= 3; i++) { d = $i - $(i + 3); if (d < -4 || d > 4) exit 1 } }'
 }
 
 # pixel FILE X Y - prints "R G B" of a pixel of a PNG.

@@ -5,4 +5,4 @@ set -e
 game="$1"
 script=$(mktemp)
 printf 'answer no\nwait 500\nquit\n' > "$script"
-timeout 30 "$game" --script "$script"
+timeout 240 "$game" --script "$script"

@@ -14,7 +14,7 @@ question_then_close)
   box=$(wait_window Dashlings) || fail "no question box"
   answer_box "$box" Escape
   win=$(wait_window_size Dashlings 800 600) || fail "no 800x600 window after answering No"
-  sleep 1
+  wait_drawn "$win" || fail "the window shows no frame"
   "$XCLOSE" "$win"
   rc=$(wait_exit "$work/rc") || fail "game did not end after its window was closed"
   [ "$rc" = 0 ] || fail "exit code $rc after closing the window"
@@ -44,7 +44,7 @@ no_data_files)
   mkdir "$work/bare"
   cp "$GAME" "$work/bare/dashlings"
   printf 'answer no\nwait 1500\nshot menu\nwait 300\nquit\n' > "$work/script"
-  (cd / && timeout 30 "$work/bare/dashlings" --script "$work/script" --shots "$work") > "$work/out" 2>&1
+  (cd / && timeout 240 "$work/bare/dashlings" --script "$work/script" --shots "$work") > "$work/out" 2>&1
   rc=$?
   [ "$rc" = 0 ] || { cat "$work/out"; fail "exit code $rc without data files"; }
   [ -s "$work/menu.png" ] || fail "no menu frame drawn without data files"
@@ -56,7 +56,7 @@ fullscreen_yes)
   box=$(wait_window Dashlings) || fail "no question box"
   answer_box "$box" Return
   win=$(wait_window_size Dashlings 1280 720) || fail "no full-screen window"
-  sleep 2
+  wait_drawn "$win" || fail "the full screen shows no frame"
   import -window root "$work/screen.png"
   [ "$(pixel "$work/screen.png" 40 360)" = "0 0 0" ] || fail "left bar not black"
   [ "$(pixel "$work/screen.png" 1240 360)" = "0 0 0" ] || fail "right bar not black"

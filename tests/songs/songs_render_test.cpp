@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "assets/assets.h"
 #include "music/music.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
-#include "game/game.h"
+#include "assets/assets.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "views/view_cells.h"
@@ -358,10 +358,10 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
   TrackMap(27, 26, FieldSurface) = 11; // the object stands on top of the overlay
   TrackMap(22, 25, FieldTileRotation) = 1;
   TrackMap(22, 25, FieldSurface) = 11;
-  EditorView = {25, 25, 2, 1, 1};
+  EditorViewState view = {25, 25, 2, 1, 1};
   EditorCamera();
   Remember();
-  DrawEditorPicture();
+  DrawEditorPicture(view);
   ReadBack();
   EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Green);
   EXPECT_EQ(AtCell(1, 0), Red);
@@ -389,8 +389,8 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
   EXPECT_GT(lit, 100) << "the ROT readout";
 
   // With the overlay switched off the tiles show through.
-  EditorView.showColmap = 0;
-  DrawEditorPicture();
+  view.showColmap = 0;
+  DrawEditorPicture(view);
   ReadBack();
   EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Red);
   EXPECT_EQ(AtCell(-1, 0), Red);
@@ -398,10 +398,10 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
 
 TEST_F(ViewsOnScreen, EditorAtTheFirstCornerAndSelectionsOutsideTheTables) {
   FillTiles(1);
-  EditorView = {0, 0, 99, -3, 0};
+  const EditorViewState view = {0, 0, 99, -3, 0};
   EditorCamera();
   Remember();
-  DrawEditorPicture();
+  DrawEditorPicture(view);
   ReadBack();
   EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Black); // the cursor cell (0, 0) is not drawn
   EXPECT_EQ(AtCell(1, 1), Red);

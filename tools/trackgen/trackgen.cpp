@@ -17,12 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "tools/texgen/kit.h"
+#include "track/track.h"
 
 namespace {
-
-constexpr int Size = 51;
-constexpr int Fields = 10;
 
 // Surface types as the driving model reads them.
 enum Surface { Road = 0, Rough = 1, Barrier = 2, Slick = 3, Ice = 4, Boost = 5, Reset = 11 };
@@ -31,11 +30,11 @@ struct Cell {
   int tile, rotation, surface, object, objectRotation;
 };
 // The grid being built, indexed [x][y].
-Cell Grid[Size][Size];
-bool IsRoad[Size][Size];
-int RoadDistance[Size][Size]; // cells to the nearest road cell (8-neighbour steps)
+Cell Grid[MapSize][MapSize];
+bool IsRoad[MapSize][MapSize];
+int RoadDistance[MapSize][MapSize]; // cells to the nearest road cell (8-neighbour steps)
 
-bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < Size && y < Size; }
+bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < MapSize && y < MapSize; }
 bool RoadAt(int x, int y) { return Inside(x, y) && IsRoad[x][y]; }
 
 // The middle lane of the circuit, corner by corner, clockwise from the start.
@@ -63,8 +62,8 @@ Point TurnLeft(Point d) { return {d.y, -d.x}; }
 // Chooses every road cell's tile from which of its neighbours are road.
 void TileRoad() {
   const Point sides[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}; // north, east, south, west
-  for (int x = 0; x < Size; x++)
-    for (int y = 0; y < Size; y++) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
       if (!IsRoad[x][y]) continue;
       bool off[4];
       int count = 0;
@@ -94,8 +93,8 @@ void TileRoad() {
     }
   // Widen every outer corner into the two-cell curve: the corner cell and its
   // neighbours along both straights take the three curve pieces.
-  for (int x = 0; x < Size; x++)
-    for (int y = 0; y < Size; y++) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
       Cell& c = Grid[x][y];
       if (!IsRoad[x][y] || c.tile != TileKerbCurve) continue;
       Point east{1, 0}, south{0, 1};
@@ -109,12 +108,12 @@ void TileRoad() {
 }
 
 void MeasureDistances() {
-  for (int x = 0; x < Size; x++)
-    for (int y = 0; y < Size; y++) RoadDistance[x][y] = IsRoad[x][y] ? 0 : 1000;
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) RoadDistance[x][y] = IsRoad[x][y] ? 0 : 1000;
   for (bool changed = true; changed;) {
     changed = false;
-    for (int x = 0; x < Size; x++)
-      for (int y = 0; y < Size; y++)
+    for (int x = 0; x < MapSize; x++)
+      for (int y = 0; y < MapSize; y++)
         for (int dx = -1; dx <= 1; dx++)
           for (int dy = -1; dy <= 1; dy++)
             if (Inside(x + dx, y + dy) && RoadDistance[x + dx][y + dy] + 1 < RoadDistance[x][y]) {
@@ -134,8 +133,8 @@ uint32_t Noise(int x, int y, uint32_t seed) {
 constexpr int BarrierRing = 3;
 
 void LayGround() {
-  for (int x = 0; x < Size; x++)
-    for (int y = 0; y < Size; y++) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
       if (IsRoad[x][y]) continue;
       Cell& c = Grid[x][y];
       int d = RoadDistance[x][y];
@@ -173,20 +172,20 @@ void LayGround() {
 // cell then takes the gravel piece that its four corners call for, so the
 // patch's border runs through the middle of the cells and bends round with the
 // kit's quarter circles.
-bool GravelAt[Size + 1][Size + 1];
+bool GravelAt[MapSize + 1][MapSize + 1];
 
 void LayGravelTraps() {
   auto runoff = [](int x, int y) {
     return Inside(x, y) && RoadDistance[x][y] >= 1 && RoadDistance[x][y] < BarrierRing && Grid[x][y].surface == Rough;
   };
-  for (int vx = 1; vx < Size; vx++)
-    for (int vy = 1; vy < Size; vy++) {
+  for (int vx = 1; vx < MapSize; vx++)
+    for (int vy = 1; vy < MapSize; vy++) {
       if (!(runoff(vx - 1, vy - 1) && runoff(vx, vy - 1) && runoff(vx - 1, vy) && runoff(vx, vy))) continue;
       // Near a corner's outer cell, and on the outside of the bend (the
       // outer cell's sand lies north-west of it at rotation 0).
       const int out[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-      for (int x = 0; x < Size; x++)
-        for (int y = 0; y < Size; y++) {
+      for (int x = 0; x < MapSize; x++)
+        for (int y = 0; y < MapSize; y++) {
           if (Grid[x][y].tile != TileWideCurveCorner) continue;
           float dx = vx - (x + 0.5f), dy = vy - (y + 0.5f);
           const int* o = out[Grid[x][y].rotation & 3];
@@ -197,8 +196,8 @@ void LayGravelTraps() {
   // such vertices until none is left.
   for (bool changed = true; changed;) {
     changed = false;
-    for (int x = 0; x < Size; x++)
-      for (int y = 0; y < Size; y++) {
+    for (int x = 0; x < MapSize; x++)
+      for (int y = 0; y < MapSize; y++) {
         bool nw = GravelAt[x][y], ne = GravelAt[x + 1][y], sw = GravelAt[x][y + 1], se = GravelAt[x + 1][y + 1];
         if ((nw && se && !ne && !sw) || (ne && sw && !nw && !se)) {
           GravelAt[x][y] = GravelAt[x + 1][y] = GravelAt[x][y + 1] = GravelAt[x + 1][y + 1] = false;
@@ -206,8 +205,8 @@ void LayGravelTraps() {
         }
       }
   }
-  for (int x = 0; x < Size; x++)
-    for (int y = 0; y < Size; y++) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
       bool nw = GravelAt[x][y], ne = GravelAt[x + 1][y], sw = GravelAt[x][y + 1], se = GravelAt[x + 1][y + 1];
       int count = nw + ne + sw + se;
       if (count == 0) continue;
@@ -273,15 +272,15 @@ void PlaceObjects() {
   // Grandstands behind the barrier along the start straight, facing the track.
   for (int x : {14, 19, 24}) put(x, 5, 3, 0);
   // Tyre stacks where the barrier bends round the outside of a corner.
-  for (int x = 1; x < Size - 1; x++)
-    for (int y = 1; y < Size - 1; y++)
+  for (int x = 1; x < MapSize - 1; x++)
+    for (int y = 1; y < MapSize - 1; y++)
       if (Grid[x][y].tile == TileBarrierInner && Noise(x, y, 3) % 2 == 0) put(x, y, 2, static_cast<int>(Noise(x, y, 4) % 90));
   // Cones on the run-off at the inside of the corners.
   for (Point p : {Point{38, 14}, Point{33, 25}, Point{33, 29}, Point{37, 39}, Point{11, 39}, Point{11, 14}})
     if (!IsRoad[p.x][p.y]) put(p.x, p.y, 4, 0);
   // Trees scattered over the grass, away from the barrier.
-  for (int x = 1; x < Size - 1; x++)
-    for (int y = 1; y < Size - 1; y++)
+  for (int x = 1; x < MapSize - 1; x++)
+    for (int y = 1; y < MapSize - 1; y++)
       if (RoadDistance[x][y] > BarrierRing + 1 && Grid[x][y].object == 0 && Noise(x, y, 5) % 9 == 0)
         put(x, y, 1, static_cast<int>(Noise(x, y, 6) % 90) * 4);
 }
@@ -297,24 +296,26 @@ void Build() {
   PaintMarkings();
   PlaceObjects();
   // The outer ring, never drawn, sends a car that gets there back to the start.
-  for (int i = 0; i < Size; i++) {
-    Grid[i][0].surface = Grid[i][Size - 1].surface = Reset;
-    Grid[0][i].surface = Grid[Size - 1][i].surface = Reset;
+  for (int i = 0; i < MapSize; i++) {
+    Grid[i][0].surface = Grid[i][MapSize - 1].surface = Reset;
+    Grid[0][i].surface = Grid[MapSize - 1][i].surface = Reset;
   }
 }
 
+// The built grid in the game's grid (reserved fields 0), then as the bytes of
+// a ".map" file.
 std::vector<uint8_t> Encode() {
-  std::vector<uint8_t> out;
-  out.reserve(Size * Size * Fields * 4);
-  for (int y = 0; y < Size; y++)
-    for (int x = 0; x < Size; x++) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
       const Cell& c = Grid[x][y];
-      int32_t values[Fields] = {c.tile, c.rotation, c.surface, c.object, c.objectRotation, 0, 0, 0, 0, 0};
-      for (int32_t v : values) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int b = 0; b < 4; b++) out.push_back(static_cast<uint8_t>(u >> (8 * b)));
-      }
+      const int32_t values[MapFields] = {c.tile, c.rotation, c.surface, c.object, c.objectRotation, 0, 0, 0, 0, 0};
+      for (int field = 0; field < MapFields; field++) TrackMap(x, y, field) = values[field];
     }
+  std::vector<uint8_t> out(MapFileBytes);
+  uint8_t* p = out.data();
+  for (int y = 0; y < MapSize; y++)
+    for (int x = 0; x < MapSize; x++)
+      for (int field = 0; field < MapFields; field++, p += 4) WriteLES32(p, TrackMap(x, y, field));
   return out;
 }
 

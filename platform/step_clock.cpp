@@ -1,6 +1,7 @@
-// fixed_step.cpp - the fixed-step clock of the race and the editor: steps of
-// 12.5 ms of the millisecond clock, at most a few per pass after a stall.
-#include "game/game.h"
+// step_clock.cpp - the fixed-step clock of the race, the editor and the menu:
+// steps of 12.5 ms of the millisecond clock, at most a few per pass after a
+// stall. Pure arithmetic on TickMs values; calls no back end.
+#include "platform/platform.h"
 
 int StepsDue(FixedStepClock& clock, uint32_t now) {
   if (!clock.started) {

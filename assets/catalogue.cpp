@@ -1,12 +1,12 @@
 // catalogue.cpp - the asset catalogue: every picture, model and the font the
 // game uses, loaded once at start-up into fixed tables of engine handles.
-// Depends on the engine's loaders (engine/engine.h). A file that cannot be
+// Depends on the engine's loaders (engine/engine.h) only. A file that cannot be
 // opened leaves 0 in its entry and start-up carries on; every entry that the
 // loading below does not fill stays 0.
 #include <string>
 
 #include "engine/engine.h"
-#include "game/game.h"
+#include "assets/assets.h"
 
 // Filled once by LoadAssetCatalogue at start-up, read-only afterwards.
 AssetCatalogueTables AssetCatalogue;
@@ -49,14 +49,11 @@ void LoadAssetCatalogue() {
     AssetCatalogue.SurfaceIcons[k] = LoadTextureAlpha(Numbered("editor/coltype", k, ".zkt").c_str(), 128, 1, 1);
 
   // Cars: racer, hearse, oldtimer. The hearse wheel file is read a second time
-  // for the oldtimer, which owns a block of its own. The hearse and the racer
-  // draw their wheels with their body texture, the oldtimer with the hearse's.
+  // for the oldtimer, which owns a block of its own. The car drawing gives the
+  // oldtimer's wheels the hearse's texture.
   LoadCar(Racer, "datcar/racer.zkm", "datcar/racerrad.zkm", "datcar/racer.zkt");
   LoadCar(Hearse, "datcar/hearse.zkm", "datcar/hearserad.zkm", "datcar/hearse.zkt");
   LoadCar(Oldtimer, "datcar/oldtimer.zkm", "datcar/hearserad.zkm", "datcar/oldtimer.zkt");
-  AssetCatalogue.CarAssets[Racer].wheelTexture = AssetCatalogue.CarAssets[Racer].bodyTexture;
-  AssetCatalogue.CarAssets[Hearse].wheelTexture = AssetCatalogue.CarAssets[Hearse].bodyTexture;
-  AssetCatalogue.CarAssets[Oldtimer].wheelTexture = AssetCatalogue.CarAssets[Hearse].bodyTexture;
   AssetCatalogue.ShadowTexture = LoadTextureAlpha("datcar/shadow.zkt", 128, 1, 2);
 
   // Sky and menu pictures.
