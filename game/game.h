@@ -38,6 +38,8 @@ struct MenuState {
   int clickFlag;
   int lastEvent;
   uint32_t lastFrameTime; // TickMs at the end of the last menu frame
+  int keyHighlight;        // button 1..4 chosen with Up/Down, 0 none
+  bool heldUp, heldDown, heldEnter; // the keys' state in the last frame
 };
 extern MenuState Menu;
 
@@ -82,6 +84,10 @@ void UpdateCar(int throttle, int steer, int handbrake);
 float SteeringFactor(float speedMagnitude, float fullSpeed);
 float MaxOf(float a, float b);
 float MinOf(float a, float b);
+// The motor effect's pitch in Hz for a speed: speed x 12000 + 8000 to the
+// nearest integer, kept within 0..MaxEffectFrequency (boosts can raise the
+// speed without bound).
+int MotorFrequency(float speed);
 
 // ---------------------------------------------------------------------------
 // Race and car drawing
@@ -109,8 +115,18 @@ void ReadCameraAndCarKeys();
 void RaceStepWith(int throttle, int steer, int handbrake);
 // Draws the race picture of the current state and presents it.
 void DrawRaceFrame();
+// The race picture without presenting it: the 3D scene (cameras, views, the
+// car), then the ghost, the lap display and the pause banner over it.
+void DrawRacePicture();
+void DrawRaceScene();
 
-[[noreturn]] void RunRace();
+// The race on the standard track. Returns when the player goes back to the
+// menu (Backspace); Escape ends the program.
+void RunRace();
+// --replay FILE: the recorded lap driven again with the real car model and
+// all four cameras. Never returns; ends the program with exit code 1 when
+// the file cannot be used.
+[[noreturn]] void RunReplay(const char* path);
 
 // Called before every race step when set (the demo's driver uses it).
 extern void (*RaceStepHook)();
@@ -129,3 +145,6 @@ void PrepareDemo();
 // screenshot folder. Never returns.
 [[noreturn]] void RunPictureSet();
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+// The best lap's ghost: translucent, no shadow.
+void DrawGhostCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+

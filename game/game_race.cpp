@@ -1,7 +1,8 @@
 // game_race.cpp - the race: set-up, the fixed-step loop, the key map, the four
 // cameras with their fog and views, the chase camera's sky and pointer
 // control, the motor pitch, the pause while the window is inactive, and
-// Escape, which ends the program.
+// Escape, which ends the program. Laps, records, the ghost, the lap display,
+// P, R, Tab and F12 live in race_session.cpp; Backspace returns to the menu.
 //
 // The race advances in fixed steps of 12.5 ms (80 per second): every rule that
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
@@ -9,9 +10,12 @@
 // speed on every machine. Each pass of the loop runs the steps the clock calls
 // for and then draws once; between passes it sleeps.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -61,12 +65,23 @@ void DrawSky() {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* RaceTrack = "maps/test.Map";
+
+// The lap that --replay plays; kept for the whole run.
+LapRecord ReplayLap;
+bool Replaying;
+
+}  // namespace
+
 void StartRace() {
-  LoadTrackMap("maps/test.Map");
+  LoadTrackMap(RaceTrack);
   RaceCamera = RaceCameraState{};
   RaceCamera.pitch = 35.0f;
   RaceCamera.mode = OverheadView;
   ResetCar();
+  StartRaceSession(RaceTrack, Replaying ? &ReplayLap : nullptr);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
@@ -80,14 +95,10 @@ void StartRace() {
 
 void RaceStep() {
   ReadCameraAndCarKeys();
-  int up = GetAsyncKeyState(KeyUp);
-  int down = GetAsyncKeyState(KeyDown);
-  int handbrake = GetAsyncKeyState(KeyLeftControl) ? 1 : 0;
-  int left = GetAsyncKeyState(KeyLeft);
-  int right = GetAsyncKeyState(KeyRight);
-  int throttle = up ? 1 : (down ? -1 : 0);
-  int steer = left ? -1 : (right ? 1 : 0);
-  RaceStepWith(throttle, steer, handbrake);
+  uint8_t keys = NextDriveKeys();
+  BeforeRaceStep();
+  RaceStepWith(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
+  AfterRaceStep(keys);
 }
 
 void ReadCameraAndCarKeys() {
@@ -110,7 +121,7 @@ void RaceStepWith(int throttle, int steer, int handbrake) {
   RaceCamera.camOffsetY = WrapOffsetCopy(Car.offsetY);
   RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
   RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
-  SetEffectFrequency(EffectMotor, RoundEven(Car.speed * 12000.0f + 8000.0f));
+  SetEffectFrequency(EffectMotor, MotorFrequency(Car.speed));
 
   // The chase camera's pointer control: this step's distance and height
   // were computed from the pitch before the change.
@@ -122,6 +133,16 @@ void RaceStepWith(int throttle, int steer, int handbrake) {
 }
 
 void DrawRaceFrame() {
+  DrawRacePicture();
+  FlipScreen();
+}
+
+void DrawRacePicture() {
+  DrawRaceScene();
+  DrawRaceSessionOverlay();
+}
+
+void DrawRaceScene() {
   Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
   EnableCulling();
   ClearScreen();
@@ -165,19 +186,20 @@ void DrawRaceFrame() {
     }
   }
   DrawCar(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
-  FlipScreen();
 }
 
 void RunRace() {
   StartRace();
   FixedStepClock clock = {};
-  bool wasActive = true;
+  bool wasRunning = true;
   for (;;) {
     uint32_t now = TickMs();
-    if (ScreenIsActive()) {
+    bool active = ScreenIsActive() != 0;
+    bool held = UpdateRaceControls(active);
+    if (active && !held) {
       // Coming back from a pause does not make up for the time away.
-      if (!wasActive) RestartSteps(clock, now);
-      wasActive = true;
+      if (!wasRunning) RestartSteps(clock, now);
+      wasRunning = true;
       int steps = StepsDue(clock, now);
       for (int i = 0; i < steps; i++) {
         if (RaceStepHook) RaceStepHook();
@@ -186,8 +208,9 @@ void RunRace() {
       // A picture only shows something new after a step.
       if (steps > 0) DrawRaceFrame();
     } else {
-      wasActive = false;
-      FlipScreen();
+      // Paused: the picture stays, with "PAUSED" over it; no steps run.
+      wasRunning = false;
+      DrawRaceFrame();
     }
     PollEvent();
     if (GetAsyncKeyState(KeyEscape)) {
@@ -196,7 +219,29 @@ void RunRace() {
       CloseScreen();
       ProgramEnd();
     }
-    uint32_t wait = wasActive ? MsUntilNextStep(clock, TickMs()) : 12;
+    if (GetAsyncKeyState(KeyBackspace) && !Replaying) {
+      // Back to the menu, which starts its own song again.
+      PlaySong(nullptr, 0, 0);
+      StopEffect(EffectMotor);
+      EnableVSync();
+      return;
+    }
+    uint32_t wait = wasRunning ? MsUntilNextStep(clock, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
+}
+
+void RunReplay(const char* path) {
+  // The lap is checked against the track before any window opens.
+  InitTrackMap();
+  LoadTrackMap(RaceTrack);
+  std::string problem = ReadTrackRecord(path, TrackContentHash(), ReplayLap);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "dashlings: cannot replay %s: %s\n", path, problem.c_str());
+    ExitProgram(1);
+  }
+  StartServices();
+  Replaying = true;
+  RunRace();
+  ProgramEnd();
 }

@@ -35,6 +35,11 @@ bool HasFocus();             // the window has the keyboard focus
 bool ContextIsCurrent();     // the window's GL context is current here
 // Maps a window pixel position to the game's picture; false outside it.
 bool WindowToPicture(int wx, int wy, int& px, int& py);
+// The same for the pointer queries: in the scaled full screen the screen's
+// edge is the picture's, so a position in the black bars maps to the nearest
+// picture edge (as a real mode of the picture's size would report it). In a
+// window, outside is still outside.
+bool ScreenToPicture(int wx, int wy, int& px, int& py);
 // The pointer in window pixels; false when it is not over our window.
 bool PointerInWindow(int& wx, int& wy);
 bool LeftButtonHeld();

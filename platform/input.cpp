@@ -74,7 +74,7 @@ void PumpInput() {
   while (backend::NextEvent(e, 0)) HandleEvent(e);
   int wx, wy;
   Input.pointerInside = backend::PointerInWindow(wx, wy) &&
-                        backend::WindowToPicture(wx, wy, Input.pointerX, Input.pointerY);
+                        backend::ScreenToPicture(wx, wy, Input.pointerX, Input.pointerY);
   Input.focused = backend::HasFocus();
 }
 

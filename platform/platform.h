@@ -24,9 +24,13 @@
 // All services run on the game thread unless a comment says otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 // ---------------------------------------------------------------------------
 // Process
@@ -151,11 +155,16 @@ int EventControlId();
 
 // Pointer position in window 0's client area in pixels (800 x 600 space),
 // -1 on both axes when the pointer is outside it, as of the last PollEvent.
-// The argument is the window number and is always 0.
+// In the scaled full screen (black bars around the picture) a pointer in the
+// bars reports the nearest picture edge, as a real 800 x 600 mode would. The
+// argument is the window number and is always 0.
 int PointerX(int window);
 int PointerY(int window);
 
 // Virtual-key codes understood by GetAsyncKeyState.
+constexpr int KeyBackspace = 0x08;
+constexpr int KeyTab = 0x09;
+constexpr int KeyEnter = 0x0D;
 constexpr int KeyEscape = 0x1B;
 constexpr int KeyLeft = 0x25;
 constexpr int KeyUp = 0x26;
@@ -168,6 +177,9 @@ constexpr int KeyF4 = 0x73;
 constexpr int KeyF5 = 0x74;
 constexpr int KeyF6 = 0x75;
 constexpr int KeyF7 = 0x76;
+constexpr int KeyF12 = 0x7B;
+constexpr int KeyP = 0x50;
+constexpr int KeyR = 0x52;
 constexpr int KeyLeftControl = 0xA2;
 
 // Key-state query by virtual-key code: non-zero when the key is held now or
@@ -190,11 +202,24 @@ void PlayEffect(int slot);
 // Plays the slot's effect in an endless loop (loop non-zero) from the start.
 void PlayEffectLooped(int slot, int loop);
 
-// Rate in Hz at which the effect's samples are consumed (its pitch).
+// Highest effect frequency the mixer plays: 64 of the effect's samples for
+// each sample of the 48 kHz output.
+constexpr int MaxEffectFrequency = 64 * 48000;
+
+// Rate in Hz at which the effect's samples are consumed (its pitch), kept
+// within 0..MaxEffectFrequency; at 0 the effect is silent.
 void SetEffectFrequency(int slot, int hz);
 
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
+
+// While muted (non-zero), PlayEffect and PlayEffectLooped start nothing: a
+// car that is only simulated (the ghost) stays silent. Effects already
+// playing go on.
+void SetEffectsMuted(int muted);
+
+// Stops the slot's effect (a looped one too).
+void StopEffect(int slot);
 
 // 1 while the slot's effect is playing.
 int EffectIsPlaying(int slot);
@@ -238,28 +263,8 @@ std::string AskOpenPath(const char* title, const char* initialName, const char* 
 std::string AskSavePath(const char* title, const char* initialName, const char* fileType);
 
 // ---------------------------------------------------------------------------
-// Files
-
-// Reads a whole regular file of at most maxBytes bytes. False (and `out`
-// empty) when the file cannot be opened, is not a regular file (a FIFO or a
-// device would block or never end), is larger than maxBytes or fails to read.
-bool ReadWholeFile(const char* path, size_t maxBytes, std::vector<uint8_t>& out);
-
-// Reads up to `size` bytes from the start of the file into buffer (bytes
-// beyond the file's end keep what they held). When no file exists under the
-// path and createWhenMissing is set, an empty file is created there (never
-// truncating one that appeared in the meantime). Returns the bytes read, -1
-// when the file could not be opened.
-long ReadFileStart(const char* path, void* buffer, size_t size, bool createWhenMissing);
-
-// Replaces the file at path with `size` bytes in one step: the bytes go to a
-// temporary file beside it, reach the disk, and only then take the old file's
-// place, so a full disk, a crash or a killed process leaves the old file
-// whole. Saving through a symbolic link replaces the file it points to. Only a
-// regular, writable file is replaced (a folder or a read-only file is
-// refused); the new file keeps the old one's permissions. False on any failure,
-// with the old file untouched.
-bool ReplaceWholeFile(const char* path, const void* bytes, size_t size);
+// Files: platform/files.h (included above), the one part of the platform that
+// the track library links alone.
 
 // ---------------------------------------------------------------------------
 // Images and sounds
@@ -295,7 +300,7 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
 // ---------------------------------------------------------------------------
 // Scripted input: commands run against TickMs, fed into the same input state
 // a player's keys and mouse reach. Loaded by --script or by the game itself
-// (the demo). See platform_script.cpp for the command language.
+// (the demo). See script.cpp for the command language.
 
 void LoadInputScript(const std::string& text);
 

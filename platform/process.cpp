@@ -39,10 +39,11 @@ void InitPlatform(int argc, char** argv) {
   }
   if (!scriptPath.empty()) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(scriptPath.c_str(), MaxScriptBytes, bytes))
+    if (ReadWholeFile(scriptPath.c_str(), MaxScriptBytes, bytes) != 0) {
       std::fprintf(stderr, "dashlings: cannot read script %s\n", scriptPath.c_str());
-    else
+    } else {
       LoadInputScript(std::string(bytes.begin(), bytes.end()));
+    }
   }
 }
 

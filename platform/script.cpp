@@ -8,7 +8,8 @@
 //   dialog PATH          answer the next file dialog with PATH (queued at load)
 //   dialog-cancel        cancel the next file dialog (queued at load)
 //   down KEY / up KEY    hold or release a key (escape, left, up, right, down,
-//                        f1..f7, lctrl, or a hexadecimal virtual-key code)
+//                        f1..f7, f12, lctrl, enter, backspace, tab, p, r,
+//                        or a hexadecimal virtual-key code)
 //   tap KEY              press a key and release it at once (it still counts
 //                        for the next query of that key)
 //   move X Y             put the pointer at picture position (X, Y)
@@ -55,7 +56,8 @@ int KeyByName(const std::string& name) {
       {"escape", KeyEscape}, {"left", KeyLeft},   {"up", KeyUp},     {"right", KeyRight},
       {"down", KeyDown},     {"f1", KeyF1},       {"f2", KeyF2},     {"f3", KeyF3},
       {"f4", KeyF4},         {"f5", KeyF5},       {"f6", KeyF6},     {"f7", KeyF7},
-      {"lctrl", KeyLeftControl}, {"enter", 0x0D},
+      {"lctrl", KeyLeftControl}, {"enter", KeyEnter}, {"backspace", KeyBackspace},
+      {"tab", KeyTab},       {"p", KeyP},         {"r", KeyR},       {"f12", KeyF12},
   };
   for (const auto& n : names)
     if (name == n.name) return n.key;

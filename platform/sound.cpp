@@ -4,7 +4,7 @@
 //
 // The mixing runs on the device's own thread; every change made from the game
 // thread takes the device lock. Without a device everything stays silent and
-// no call fails.
+// no call fails. The device is asked for once per run.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -99,17 +99,16 @@ struct DeviceLock {
 };
 
 void InitSound() {
+  // One attempt per run: without a device the game stays silent, and asking
+  // again (for every song) could cost the same wait each time.
+  if (Sound.tried) return;
   Sound.tried = true;
   if (!backend::OpenAudio(Mix)) return; // the back end said why
   // A program that ends without ShutdownSound (returning from main, exit)
   // destroys the slots while the audio thread may still be mixing them: close
   // the device first. Registered after Sound was built, so it runs before Sound
   // is destroyed.
-  static bool closeAtExit = false;
-  if (!closeAtExit) {
-    closeAtExit = true;
-    std::atexit(ShutdownSound);
-  }
+  std::atexit(ShutdownSound);
 }
 
 void ShutdownSound() {
@@ -135,13 +134,18 @@ void LoadEffect(int slot, const char* path) {
   // A file that cannot be read or decoded leaves the slot empty (and silent).
   std::vector<uint8_t> file;
   SoundClip clip;
-  if (!ReadWholeFile(path, MaxEffectFileBytes, file) || !DecodeWav(file.data(), file.size(), clip))
+  if (ReadWholeFile(path, MaxEffectFileBytes, file) != 0 || !DecodeWav(file.data(), file.size(), clip))
     return StoreEffect(slot, {}, 0);
   StoreEffect(slot, std::move(clip.samples), clip.rate);
 }
 
+// Set by SetEffectsMuted; game thread only.
+static bool EffectsMuted = false;
+
+void SetEffectsMuted(int muted) { EffectsMuted = muted != 0; }
+
 static void StartEffect(int slot, bool loop) {
-  if (!ValidSlot(slot)) return;
+  if (!ValidSlot(slot) || EffectsMuted) return;
   DeviceLock lock;
   EffectSlotData& s = Sound.slots[slot];
   if (!s.samples.empty()) {
@@ -155,10 +159,17 @@ void PlayEffect(int slot) { StartEffect(slot, false); }
 
 void PlayEffectLooped(int slot, int loop) { StartEffect(slot, loop != 0); }
 
+void StopEffect(int slot) {
+  if (!ValidSlot(slot)) return;
+  DeviceLock lock;
+  Sound.slots[slot].playing = false;
+}
+
 void SetEffectFrequency(int slot, int hz) {
   if (!ValidSlot(slot)) return;
   DeviceLock lock;
-  if (!Sound.slots[slot].samples.empty()) Sound.slots[slot].frequency = hz;
+  if (!Sound.slots[slot].samples.empty())
+    Sound.slots[slot].frequency = hz < 0 ? 0 : (hz > MaxEffectFrequency ? MaxEffectFrequency : hz);
 }
 
 int GetEffectFrequency(int slot) {
@@ -174,7 +185,7 @@ int EffectIsPlaying(int slot) {
 
 int AudioStreamOpen() {
   // The music player may be used without the game's start-up (the renderer,
-  // tests): open the device on first use then.
+  // tests): open the device on first use then, unless it was tried already.
   if (!Sound.tried) InitSound();
   return backend::AudioIsOpen() ? 1 : 0;
 }

@@ -3,11 +3,13 @@
 // A ".map" file is the grid's 26,010 integers as little-endian signed 32-bit
 // values, no header: y outermost, then x, then the ten fields of a cell. The
 // in-memory block runs x outermost instead, so both directions reorder.
-// Files go through the platform's file service. Game thread only.
+// Files go through the platform's file service (no display, no sound).
+// Game thread only.
 #include "track/track.h"
 
+#include <cerrno>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -29,13 +31,27 @@ static int FileValueIndex(int x, int y, int field) {
   return (y * MapSize + x) * MapFields + field;
 }
 
+// Reads the track file into bytes (at most one track's worth; the rest of
+// the buffer keeps its zeros). A path under which no file exists gets an
+// empty file (a fresh track), which reads as all zeros; so does every path
+// that cannot be read, a FIFO or a folder included. A read-only file is read
+// as it is: loading never needs to write, and refusing it would throw the
+// track away.
+static void ReadTrackFile(const char* path, uint8_t* bytes) {
+  if (path == nullptr || path[0] == '\0') return;
+  std::vector<uint8_t> file;
+  int error = ReadWholeFile(path, MapFileBytes, file, ReadPrefix);
+  if (error == 0) {
+    std::memcpy(bytes, file.data(), file.size());
+  } else if (error == ENOENT) {
+    CreateEmptyFile(path);
+  }
+}
+
 void LoadTrackMap(const char* path) {
   static uint8_t bytes[MapFileBytes];
   std::memset(bytes, 0, sizeof bytes);
-  // A path under which no file exists gets an empty file (a fresh track),
-  // which reads as all zeros; so does every path that cannot be opened. A
-  // read-only file is read as it is: loading never needs to write.
-  if (path != nullptr && path[0] != '\0') ReadFileStart(path, bytes, sizeof bytes, true);
+  ReadTrackFile(path, bytes);
   // A value cut short by the end of the file keeps the bytes that are there
   // as its low-order bytes; the missing high-order bytes stay 0.
   for (int y = 0; y < MapSize; y++) {
@@ -50,11 +66,7 @@ void LoadTrackMap(const char* path) {
   }
 }
 
-bool SaveTrackMap(const char* path) {
-  if (path == nullptr || path[0] == '\0') return false;
-  std::string target = path;
-  if (target.back() == '/') return false;
-
+bool SaveTrackMap(const char* path, int* error) {
   static uint8_t bytes[MapFileBytes];
   for (int y = 0; y < MapSize; y++) {
     for (int x = 0; x < MapSize; x++) {
@@ -68,9 +80,10 @@ bool SaveTrackMap(const char* path) {
       }
     }
   }
-
-  // The previous track stays whole unless the new one is complete on disk.
-  return ReplaceWholeFile(target.c_str(), bytes, sizeof bytes);
+  // The old file is replaced only by a complete new one (see ReplaceFile).
+  int failure = ReplaceFile(path, bytes, sizeof bytes);
+  if (error) *error = failure;
+  return failure == 0;
 }
 
 void ResetTrackMap() {

@@ -3,6 +3,7 @@
 // file dialogs. Not included outside platform/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,8 @@ void GuiLine(float x0, float y0, float x1, float y1, float width, GuiColor c);
 void GuiText(const std::string& text, int x, int y, GuiColor c); // UTF-8, top-left at (x, y)
 int GuiTextWidth(const std::string& text);
 int GuiTextHeight();
+// Texture memory held by the cache of set texts (bounded; a few megabytes).
+size_t GuiTextCacheBytes();
 void GuiClip(int x, int y, int w, int h); // scissor to a picture rectangle
 void GuiNoClip();
 // The real pointer in picture pixels; false when it is not over the picture.

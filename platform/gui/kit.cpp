@@ -28,19 +28,24 @@ struct TextTexture {
 // window closes and by GuiShutdown.
 struct GuiState {
   std::map<std::string, TextTexture> texts;
+  size_t textBytes; // texture memory the cached texts hold
   bool drawing;
 };
-GuiState Gui = {{}, false};
+GuiState Gui = {{}, 0, false};
 
 // Line height used when there is no font.
 constexpr int FallbackTextHeight = 12;
-constexpr size_t MaxCachedTexts = 512;
+// The text cache is bounded by the texture memory it holds, not by its count:
+// one text of a long typed name can be wider than a hundred button labels.
+constexpr size_t MaxCachedTextBytes = 4 << 20;
 
+size_t TextureBytes(const TextTexture& t) { return static_cast<size_t>(t.texWidth) * t.texHeight * 4; }
 
 void DropTextTextures(bool deleteThem) {
   if (deleteThem)
     for (auto& [text, t] : Gui.texts) glDeleteTextures(1, &t.texture);
   Gui.texts.clear();
+  Gui.textBytes = 0;
 }
 
 // The texture of a text in white (tinted by the current colour when drawn);
@@ -49,13 +54,14 @@ const TextTexture* TextureOf(const std::string& text) {
   if (text.empty()) return nullptr;
   auto found = Gui.texts.find(text);
   if (found != Gui.texts.end()) return &found->second;
-  if (Gui.texts.size() >= MaxCachedTexts) DropTextTextures(true);
 
   std::vector<uint8_t> rgba;
   int width = 0, height = 0;
   if (!backend::RenderText(text, rgba, width, height) || width <= 0 || height <= 0) return nullptr;
 
   TextTexture t = {0, width, height, PowerOfTwoAtLeast(width), PowerOfTwoAtLeast(height)};
+  // A full cache starts again: what one frame shows is made again at once.
+  if (Gui.textBytes + TextureBytes(t) > MaxCachedTextBytes) DropTextTextures(true);
   glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -68,10 +74,13 @@ const TextTexture* TextureOf(const std::string& text) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  Gui.textBytes += TextureBytes(t);
   return &Gui.texts.emplace(text, t).first->second;
 }
 
 }  // namespace
+
+size_t GuiTextCacheBytes() { return Gui.textBytes; }
 
 bool GuiBegin() {
   if (!backend::WindowExists() || !backend::ContextIsCurrent() || Gui.drawing) return false;

@@ -40,6 +40,7 @@ void backend::SetSwapInterval(int) {}
 bool backend::HasFocus() { return false; }
 bool backend::ContextIsCurrent() { return false; }
 bool backend::WindowToPicture(int, int, int&, int&) { return false; }
+bool backend::ScreenToPicture(int, int, int&, int&) { return false; }
 bool backend::PointerInWindow(int&, int&) { return false; }
 bool backend::LeftButtonHeld() { return false; }
 

@@ -20,9 +20,13 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_F7: return 0x76;        // oldtimer
     case SDLK_LCTRL: return 0xA2;     // handbrake
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return backend::KeyReturn; // confirms dialogs
+    case SDLK_KP_ENTER: return backend::KeyReturn; // confirms dialogs, chooses a menu button
     case SDLK_SPACE: return backend::KeySpace;
-    case SDLK_BACKSPACE: return backend::KeyBackspace;
+    case SDLK_BACKSPACE: return backend::KeyBackspace; // race: back to the menu
+    case SDLK_TAB: return 0x09;       // race: hides and shows the lap display
+    case SDLK_p: return 0x50;         // race: pause
+    case SDLK_r: return 0x52;         // race: back to the start cell
+    case SDLK_F12: return 0x7B;       // race: saves the last lap as a replay
     case SDLK_DELETE: return backend::KeyDelete;
     case SDLK_HOME: return backend::KeyHome;
     case SDLK_END: return backend::KeyEnd;

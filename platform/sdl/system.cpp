@@ -12,6 +12,7 @@ void backend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "dashlings: cannot start the video system: %s\n", SDL_GetError());
   }
+  WatchDisplayConnection();
 }
 
 void backend::Stop() { SDL_Quit(); }

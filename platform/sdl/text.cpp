@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -14,10 +16,22 @@ struct FontState {
   bool started;
   bool tried;
   TTF_Font* font;
+  std::vector<uint8_t> fontFile; // the font reads from it while it is open
 };
-FontState Text = {false, false, nullptr};
+FontState Text = {false, false, nullptr, {}};
 
 constexpr int FontPixels = 12;
+
+// Largest font file read (DejaVu Sans is about 750 kB).
+constexpr size_t MaxFontFileBytes = 32 << 20;
+
+// Opens a font file through the platform's reader, so that a FIFO or a device
+// in its place is refused instead of waited on.
+TTF_Font* OpenFontFile(const std::string& path) {
+  if (ReadWholeFile(path.c_str(), MaxFontFileBytes, Text.fontFile) != 0 || Text.fontFile.empty()) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(Text.fontFile.data(), static_cast<int>(Text.fontFile.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, FontPixels) : nullptr;
+}
 
 const char* const FontPlaces[] = {
     "datgui/controls.ttf",                             // beside the executable
@@ -33,9 +47,9 @@ TTF_Font* Font() {
   }
   Text.started = true;
   std::string beside = backend::ExecutableFolder() + FontPlaces[0];
-  Text.font = TTF_OpenFont(beside.c_str(), FontPixels);
-  if (!Text.font) Text.font = TTF_OpenFont(FontPlaces[0], FontPixels);
-  if (!Text.font) Text.font = TTF_OpenFont(FontPlaces[1], FontPixels);
+  Text.font = OpenFontFile(beside);
+  if (!Text.font) Text.font = OpenFontFile(FontPlaces[0]);
+  if (!Text.font) Text.font = OpenFontFile(FontPlaces[1]);
   if (!Text.font) std::fprintf(stderr, "dashlings: no font for the window controls (%s)\n", beside.c_str());
   return Text.font;
 }
@@ -72,6 +86,7 @@ int backend::FontHeight() { return Font() ? TTF_FontHeight(Text.font) : 0; }
 void backend::ReleaseFont() {
   if (Text.font) TTF_CloseFont(Text.font);
   Text.font = nullptr;
+  Text.fontFile.clear();
   Text.tried = false;
   if (Text.started) TTF_Quit();
   Text.started = false;

@@ -64,7 +64,9 @@ static void PictureRect(int& x, int& y, int& w, int& h) {
   y = (wh - h) / 2;
 }
 
-bool backend::WindowToPicture(int wx, int wy, int& px, int& py) {
+// The mapping of both queries below; clampToPicture takes a position in the
+// letterboxed full screen's bars to the nearest picture edge.
+static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) {
   if (!Win.window) return false;
   int x, y, w, h;
   PictureRect(x, y, w, h);
@@ -77,6 +79,10 @@ bool backend::WindowToPicture(int wx, int wy, int& px, int& py) {
       wx = static_cast<int>(static_cast<long>(wx) * drawW / winW);
       wy = static_cast<int>(static_cast<long>(wy) * drawH / winH);
     }
+    if (clampToPicture) {
+      wx = wx < x ? x : (wx >= x + w ? x + w - 1 : wx);
+      wy = wy < y ? y : (wy >= y + h ? y + h - 1 : wy);
+    }
     if (wx < x || wy < y || wx >= x + w || wy >= y + h) return false;
     px = static_cast<int>(static_cast<long>(wx - x) * Win.pictureWidth / w);
     py = static_cast<int>(static_cast<long>(wy - y) * Win.pictureHeight / h);
@@ -87,6 +93,10 @@ bool backend::WindowToPicture(int wx, int wy, int& px, int& py) {
   py = wy;
   return true;
 }
+
+bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
+
+bool backend::ScreenToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, true); }
 
 // Creates the off-screen picture for the letterboxed full screen.
 static bool CreatePictureBuffer() {

@@ -248,15 +248,25 @@ HWND win32::Window() { return Win.window; }
 
 void win32::QueueEvent(const backend::Event& event) { Win.events.push_back(event); }
 
-bool backend::WindowToPicture(int wx, int wy, int& px, int& py) {
+// The mapping of both queries below; clampToPicture takes a position in the
+// letterboxed full screen's bars to the nearest picture edge.
+static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) {
   if (!Win.window) return false;
   int x, y, w, h;
   PictureRect(x, y, w, h);
+  if (clampToPicture && Win.letterbox && w > 0 && h > 0) {
+    wx = wx < x ? x : (wx >= x + w ? x + w - 1 : wx);
+    wy = wy < y ? y : (wy >= y + h ? y + h - 1 : wy);
+  }
   if (wx < x || wy < y || wx >= x + w || wy >= y + h || w <= 0 || h <= 0) return false;
   px = static_cast<int>(static_cast<long long>(wx - x) * Win.pictureWidth / w);
   py = static_cast<int>(static_cast<long long>(wy - y) * Win.pictureHeight / h);
   return true;
 }
+
+bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
+
+bool backend::ScreenToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, true); }
 
 bool backend::OpenWindow(int width, int height, const char* title, bool fullscreen) {
   if (!RegisterOnce()) return false;

@@ -4,6 +4,9 @@
 // the pump at the end of a frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/engine.h"
 #include "game/game.h"
 #include "platform/platform.h"
@@ -78,4 +81,41 @@ TEST_F(MenuClickTest, PointerOutsideReadsMinusOne) {
   Frames(2);
   EXPECT_EQ(Menu.mouseX, -1);
   EXPECT_EQ(Menu.mouseY, -1);
+}
+
+TEST_F(MenuClickTest, UpDownMoveTheHighlightAndEnterChooses) {
+  LoadInputScript("leave\n");
+  Frames(1);
+  struct Case { const char* keys; int mode; };
+  const Case cases[] = {
+      {"down", Practice}, {"down down", Career}, {"down down down", Editor},
+      {"up", Quit},       {"down down down down down", Practice}, {"", 0}, // Enter without a highlight
+  };
+  for (const Case& c : cases) {
+    Menu = MenuState{};
+    std::string script;
+    for (const char* k = c.keys; *k;) {
+      script += "tap " + std::string(k, k + (std::strchr(k, ' ') ? std::strchr(k, ' ') - k : std::strlen(k))) + "\n";
+      k = std::strchr(k, ' ') ? std::strchr(k, ' ') + 1 : k + std::strlen(k);
+    }
+    // A key pressed in one frame and seen released in the next, as a
+    // player's key press lasts.
+    for (size_t start = 0; start < script.size();) {
+      size_t end = script.find('\n', start);
+      LoadInputScript(script.substr(start, end - start + 1));
+      Frames(2);
+      start = end + 1;
+    }
+    EXPECT_EQ(Menu.mode, 0) << c.keys;
+    LoadInputScript("tap enter\n");
+    Frames(2);
+    EXPECT_EQ(Menu.mode, c.mode) << c.keys;
+  }
+  // The pointer over a button wins over the keyboard's highlight.
+  Menu = MenuState{};
+  LoadInputScript("tap down\n");
+  Frames(1);
+  LoadInputScript("move 300 530\nrelease\n");
+  Frames(3);
+  EXPECT_EQ(Menu.mode, Quit);
 }
