@@ -134,6 +134,11 @@ void DrawCylinder(double baseRadius, double topRadius, float height, float slice
 // right, left.
 void DrawCube(float x, float y, float z, float half);
 // Immediate-mode quads: TexCoord then Vertex per corner.
+// Colour (and alpha, with blending on) that untinted drawing is multiplied
+// by; white (1, 1, 1, 1) is the normal state that every other Part leaves.
+void SetDrawColor(float r, float g, float b, float a);
+// Whether drawing writes the depth buffer (1, the normal state) or not (0).
+void SetDepthWrite(int on);
 void BeginQuads();
 void TexCoord(float s, float t);
 void Vertex(float x, float y, float z);

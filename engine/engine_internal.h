@@ -1,9 +1,9 @@
 // engine_internal.h - what the engine's own files share with each other: the
-// engine's state record, the whole-file reader and the texture upload. Not
-// included outside engine/ (and its tests).
+// engine's state record and the texture upload. Not included outside engine/
+// (and its tests).
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <GL/glu.h>
 
 #include <cstddef>
@@ -24,13 +24,6 @@ struct EngineState {
   int glyphs[FontCount][FontCodes]; // glyph texture per font and code; 0 = none
 };
 extern EngineState Engine;
-
-// ---- files (engine_files.cpp) ----
-// Reads at most `limit` bytes of a regular file into `bytes` with one read and
-// stores the file's full length in `length`. Returns false when the path is not
-// a regular file that can be opened for reading. The buffer is zero-filled, so
-// a read that comes up short leaves zeros, never stale memory.
-bool ReadEngineFile(const char* path, size_t limit, std::vector<uint8_t>& bytes, uint64_t& length);
 
 // ---- textures (engine_textures.cpp) ----
 // Sets the filters of the bound texture from `filter` and uploads `pixels`

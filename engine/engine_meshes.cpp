@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
 #include "platform/little_endian.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ void SendTriangles(const uint8_t* bytes, size_t length, float scale) {
 
 int LoadMeshList(const char* path, float scale) {
   std::vector<uint8_t> bytes;
-  uint64_t length = 0;
-  if (!ReadEngineFile(path, MaxMeshBytes, bytes, length)) return 0;
-  if (length > MaxMeshBytes) return 0;
+  if (ReadWholeFile(path, MaxMeshBytes, bytes) != 0) return 0;
   GLuint list = glGenLists(1);
   if (list == 0) return 0;
   glNewList(list, GL_COMPILE);
@@ -73,9 +72,7 @@ void DrawList(int list, float x, float y, float z, float rx, float ry, float rz)
 // rest of the run.
 const void* LoadMeshData(const char* path) {
   std::vector<uint8_t> bytes;
-  uint64_t length = 0;
-  if (!ReadEngineFile(path, MaxMeshBytes, bytes, length)) return nullptr;
-  if (length > MaxMeshBytes) return nullptr;
+  if (ReadWholeFile(path, MaxMeshBytes, bytes) != 0) return nullptr;
   auto* block = static_cast<uint8_t*>(std::calloc(bytes.size() + 4, 1));
   if (!block) return nullptr;
   int32_t n = static_cast<int32_t>(bytes.size());

@@ -5,6 +5,7 @@
 // neither. Textures live until the GL context goes. Game thread only.
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
+#include "platform/platform.h"
 
 void UploadTexture(GLenum format, int width, int height, int filter, const uint8_t* pixels) {
   // Rows are tightly packed: with the default alignment of 4 an RGB picture
@@ -48,8 +49,7 @@ static int LoadTextureFile(const char* path, int size, int clamp, int filter, GL
   // ignored, a shorter one is padded with zero bytes so that the upload never
   // reads past the file's data.
   std::vector<uint8_t> pixels;
-  uint64_t length = 0;
-  if (!ReadEngineFile(path, needed, pixels, length)) return 0;
+  if (ReadWholeFile(path, needed, pixels, ReadPrefix) != 0) return 0;
   if (uploads) pixels.resize(needed, 0);
 
   GLuint name = 0;

@@ -113,6 +113,10 @@ void DrawCube(float x, float y, float z, float half) {
   glEnd();
 }
 
+void SetDepthWrite(int on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+
+void SetDrawColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+
 void BeginQuads() { glBegin(GL_QUADS); }
 void TexCoord(float s, float t) { glTexCoord2f(s, t); }
 void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }

@@ -66,6 +66,22 @@ static int HeadingToDegrees(float heading) {
   return static_cast<int>(degrees);
 }
 
+int MotorFrequency(float speed) {
+  float hz = speed * 12000.0f + 8000.0f;
+  // Converted only once inside int's range; NaN counts as the lowest pitch.
+  if (!(hz > 0.0f)) return 0;
+  if (hz >= static_cast<float>(MaxEffectFrequency)) return MaxEffectFrequency;
+  return static_cast<int>(std::nearbyint(hz));
+}
+
+// Cosine and sine of the heading: taken in double precision and rounded to
+// float, as the engine's CosDeg and SinDeg are. The C libraries' float
+// functions miss that value by a unit in the last place for some headings,
+// and one such miss moves the car: the same keys would give another drive on
+// another C library.
+static float HeadingCos(float heading) { return static_cast<float>(std::cos(static_cast<double>(heading))); }
+static float HeadingSin(float heading) { return static_cast<float>(std::sin(static_cast<double>(heading))); }
+
 // What the surface under the car does to it, once per step.
 static void ApplySurface(int surface) {
   switch (surface) {
@@ -80,8 +96,8 @@ static void ApplySurface(int surface) {
       // The barrier pushes the car back against its driving direction.
       PlayEffect(EffectHit);
       Car.surfaceGrip = 0.9f;
-      Car.velocityX -= std::cos(Car.heading) * Car.speed;
-      Car.velocityY -= std::sin(Car.heading) * Car.speed;
+      Car.velocityX -= HeadingCos(Car.heading) * Car.speed;
+      Car.velocityY -= HeadingSin(Car.heading) * Car.speed;
       break;
     case SurfaceSlick:
       Car.surfaceGrip = 0.05f;
@@ -155,8 +171,8 @@ void UpdateCar(int throttle, int steer, int handbrake) {
 
   // The velocity closes part of its gap to the heading vector; both components
   // are computed from the old velocity.
-  float targetX = std::cos(Car.heading) * Car.speed;
-  float targetY = std::sin(Car.heading) * Car.speed;
+  float targetX = HeadingCos(Car.heading) * Car.speed;
+  float targetY = HeadingSin(Car.heading) * Car.speed;
   float stepX = (targetX - Car.velocityX) / Car.driftDivisor;
   float stepY = (targetY - Car.velocityY) / Car.driftDivisor;
   Car.velocityX += stepX;

@@ -13,7 +13,14 @@
 enum GameMode { ModeNone = 0, Practice = 1, Career = 2, Editor = 3, Quit = 4 };
 
 // Sound-effect slots.
-enum EffectSlot { EffectSkid = 0, EffectHit = 3, EffectRough = 4, EffectMotor = 5 };
+enum EffectSlot {
+  EffectSkid = 0,
+  EffectHit = 3,
+  EffectRough = 4,
+  EffectMotor = 5,
+  EffectLap = 6,     // a lap completed
+  EffectBestLap = 7, // a lap completed in a new best time
+};
 
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();
@@ -39,6 +46,8 @@ struct MenuState {
   int clickFlag;
   int lastEvent;
   uint32_t lastFrameTime; // TickMs at the end of the last menu frame
+  int keyHighlight;        // button 1..4 chosen with Up/Down, 0 none
+  bool heldUp, heldDown, heldEnter; // the keys' state in the last frame
 };
 extern MenuState Menu;
 
@@ -83,6 +92,10 @@ void UpdateCar(int throttle, int steer, int handbrake);
 float SteeringFactor(float speedMagnitude, float fullSpeed);
 float MaxOf(float a, float b);
 float MinOf(float a, float b);
+// The motor effect's pitch in Hz for a speed: speed x 12000 + 8000 to the
+// nearest integer, kept within 0..MaxEffectFrequency (boosts can raise the
+// speed without bound).
+int MotorFrequency(float speed);
 
 // ---------------------------------------------------------------------------
 // Race and car drawing
@@ -110,11 +123,23 @@ void ReadCameraAndCarKeys();
 void RaceStepWith(int throttle, int steer, int handbrake);
 // Draws the race picture of the current state and presents it.
 void DrawRaceFrame();
+// The race picture without presenting it: the 3D scene (cameras, views, the
+// car), then the ghost, the lap display and the pause banner over it.
+void DrawRacePicture();
+void DrawRaceScene();
 
-[[noreturn]] void RunRace();
+// The race on the standard track. Returns when the player goes back to the
+// menu (Backspace); Escape ends the program.
+void RunRace();
+// --replay FILE: the recorded lap driven again with the real car model and
+// all four cameras. Never returns; ends the program with exit code 1 when
+// the file cannot be used.
+[[noreturn]] void RunReplay(const char* path);
 
 // Called before every race step when set (the demo's driver uses it).
 extern void (*RaceStepHook)();
+// Called on every pass of the race loop, paused or not, when set (the demo).
+extern void (*RacePassHook)();
 
 // ---------------------------------------------------------------------------
 // Smooth motion (race_interpolation.cpp): the race is drawn at the display's
@@ -170,3 +195,6 @@ void PrepareDemo();
 // screenshot folder. Never returns.
 [[noreturn]] void RunPictureSet();
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+// The best lap's ghost: translucent, no shadow.
+void DrawGhostCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+

@@ -41,7 +41,8 @@ void DrawShadow(float x, float z, float yaw) {
 
 }  // namespace
 
-int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
+// The body and the wheels, without the shadow.
+static void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
   if (model >= Hearse && model <= Oldtimer) {
     const CarLayout& layout = Layouts[model];
     const CarAssetRecord& assets = AssetCatalogue.CarAssets[model];
@@ -64,6 +65,22 @@ int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float whee
     BindTexture(0);
     PopMatrix();
   }
+}
+
+int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
+  DrawCarBody(model, x, z, yaw, wheelAngle, wheelSpin, speed);
   DrawShadow(x, z, yaw);
   return 0;
+}
+
+// The ghost: the body and wheels at 40 % opacity with a blue tint, no shadow.
+// It writes no depth, so the player's car and the track show through it.
+void DrawGhostCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
+  BeginBlend();
+  SetDepthWrite(0);
+  SetDrawColor(0.7f, 0.85f, 1.0f, 0.4f);
+  DrawCarBody(model, x, z, yaw, wheelAngle, wheelSpin, speed);
+  SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
+  SetDepthWrite(1);
+  EndBlend();
 }

@@ -34,7 +34,7 @@ constexpr PictureCarState PictureStates[] = {
 const char* const CameraNames[4] = {"overhead", "tilted", "angled", "chase"};
 const char* const CarNames[3] = {"hearse", "racer", "oldtimer"};
 
-void DrawRacePicture(const PictureCarState& s, int mode, int model) {
+void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   ResetCar();
   Car.cellX += s.dx;
   Car.cellY += s.dy;
@@ -56,7 +56,9 @@ void DrawRacePicture(const PictureCarState& s, int mode, int model) {
   char name[64];
   std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, CameraNames[mode], CarNames[model]);
   RequestScreenshot(name);
-  DrawRaceFrame();
+  // The race picture itself, without the lap display laid over it.
+  DrawRaceScene();
+  FlipScreen();
 }
 
 }  // namespace
@@ -70,15 +72,18 @@ void RunPictureSet() {
   RequestScreenshot("menu");
   RunMenuFrame();
 
-  StartRace();
-  for (const PictureCarState& s : PictureStates)
-    for (int mode = 0; mode < 4; mode++)
-      for (int model = 0; model < 3; model++) DrawRacePicture(s, mode, model);
-  EnableVSync();
-
+  // The editor as it is entered from the menu, before any race has set its
+  // drawing state.
   RequestScreenshot("editor");
   DrawEditorSnapshot(16, 11, 0);
   RequestScreenshot("editor-overlay");
   DrawEditorSnapshot(20, 14, 1);
+
+  StartRace();
+  for (const PictureCarState& s : PictureStates)
+    for (int mode = 0; mode < 4; mode++)
+      for (int model = 0; model < 3; model++) DrawPictureSetRace(s, mode, model);
+  EnableVSync();
+
   ProgramEnd();
 }

@@ -1,7 +1,8 @@
 // game_race.cpp - the race: set-up, the fixed-step loop, the key map, the four
 // cameras with their fog and views, the chase camera's sky and pointer
 // control, the motor pitch, the pause while the window is inactive, and
-// Escape, which ends the program.
+// Escape, which ends the program. Laps, records, the ghost, the lap display,
+// P, R, Tab and F12 live in race_session.cpp; Backspace returns to the menu.
 //
 // The race advances in fixed steps of 12.5 ms (80 per second): every rule that
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
@@ -11,19 +12,27 @@
 // blended between the last two steps (race_interpolation.cpp); between frames
 // the loop sleeps.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "views/views.h"
+
+// The circle number, as the heading in radians needs it (M_PI is not
+// standard C++ and missing on some compilers).
+constexpr double Pi = 3.14159265358979323846;
 
 // Reset at race start.
 RaceCameraState RaceCamera;
 
 // Set before the race by the demo; null otherwise.
 void (*RaceStepHook)();
+void (*RacePassHook)();
 
 namespace {
 
@@ -69,17 +78,28 @@ void DrawSky() {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* RaceTrack = "maps/test.Map";
+
+// The lap that --replay plays; kept for the whole run.
+LapRecord ReplayLap;
+bool Replaying;
+
+}  // namespace
+
 void StartRace() {
-  LoadTrackMap("maps/test.Map");
+  LoadTrackMap(RaceTrack);
   RaceCamera = RaceCameraState{};
   RaceCamera.pitch = 35.0f;
   RaceCamera.mode = OverheadView;
   ResetCar();
+  StartRaceSession(RaceTrack, Replaying ? &ReplayLap : nullptr);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
   // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
-  Car.carYaw = 90.0f - static_cast<float>(RoundEven(Car.heading * 180.0f / static_cast<float>(M_PI)));
+  Car.carYaw = 90.0f - static_cast<float>(RoundEven(Car.heading * 180.0f / static_cast<float>(Pi)));
   RaceCamera.yaw = Car.carYaw;
   RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
   RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
@@ -88,14 +108,10 @@ void StartRace() {
 
 void RaceStep() {
   ReadCameraAndCarKeys();
-  int up = GetAsyncKeyState(KeyUp);
-  int down = GetAsyncKeyState(KeyDown);
-  int handbrake = GetAsyncKeyState(KeyLeftControl) ? 1 : 0;
-  int left = GetAsyncKeyState(KeyLeft);
-  int right = GetAsyncKeyState(KeyRight);
-  int throttle = up ? 1 : (down ? -1 : 0);
-  int steer = left ? -1 : (right ? 1 : 0);
-  RaceStepWith(throttle, steer, handbrake);
+  uint8_t keys = NextDriveKeys();
+  BeforeRaceStep();
+  RaceStepWith(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
+  AfterRaceStep(keys);
 }
 
 void ReadCameraAndCarKeys() {
@@ -118,7 +134,7 @@ void RaceStepWith(int throttle, int steer, int handbrake) {
   RaceCamera.camOffsetY = WrapOffsetCopy(Car.offsetY);
   RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
   RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
-  SetEffectFrequency(EffectMotor, RoundEven(Car.speed * 12000.0f + 8000.0f));
+  SetEffectFrequency(EffectMotor, MotorFrequency(Car.speed));
 
   // The chase camera's pointer control: this step's distance and height
   // were computed from the pitch before the change.
@@ -130,6 +146,16 @@ void RaceStepWith(int throttle, int steer, int handbrake) {
 }
 
 void DrawRaceFrame() {
+  DrawRacePicture();
+  FlipScreen();
+}
+
+void DrawRacePicture() {
+  DrawRaceScene();
+  DrawRaceSessionOverlay();
+}
+
+void DrawRaceScene() {
   Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
   EnableCulling();
   ClearScreen();
@@ -174,7 +200,6 @@ void DrawRaceFrame() {
     }
   }
   DrawCar(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
-  FlipScreen();
 }
 
 void RunRace() {
@@ -183,17 +208,20 @@ void RunRace() {
   RaceFrameClock frames = {};
   int refreshRate = DisplayRefreshRate();
   StartRaceFrames(frames, refreshRate, TickMs());
-  RacePose before = CurrentRacePose();
-  bool wasActive = true;
+  RacePose before = CurrentRacePose(), shown = before;
+  bool wasRunning = true;
   for (;;) {
+    if (RacePassHook) RacePassHook();
     uint32_t now = TickMs();
-    if (ScreenIsActive()) {
+    bool active = ScreenIsActive() != 0;
+    bool held = UpdateRaceControls(active);
+    if (active && !held) {
       // Coming back from a pause does not make up for the time away.
-      if (!wasActive) {
+      if (!wasRunning) {
         RestartSteps(clock, now);
         StartRaceFrames(frames, refreshRate, now);
       }
-      wasActive = true;
+      wasRunning = true;
       double moment;
       if (RaceFrameDue(frames, now, moment)) {
         int steps = StepsDueBy(clock, moment);
@@ -204,11 +232,13 @@ void RunRace() {
         }
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
-        DrawRacePose(BlendRacePoses(before, CurrentRacePose(), t));
+        shown = BlendRacePoses(before, CurrentRacePose(), t);
+        DrawRacePose(shown);
       }
     } else {
-      wasActive = false;
-      FlipScreen();
+      // Paused: the picture stays, with "PAUSED" over it; no steps run.
+      wasRunning = false;
+      DrawRacePose(shown);
     }
     PollEvent();
     if (GetAsyncKeyState(KeyEscape)) {
@@ -217,7 +247,29 @@ void RunRace() {
       CloseScreen();
       ProgramEnd();
     }
-    uint32_t wait = wasActive ? MsUntilRaceFrame(frames, TickMs()) : 12;
+    if (GetAsyncKeyState(KeyBackspace) && !Replaying) {
+      // Back to the menu, which starts its own song again.
+      PlaySong(nullptr, 0, 0);
+      StopEffect(EffectMotor);
+      EnableVSync();
+      return;
+    }
+    uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
+}
+
+void RunReplay(const char* path) {
+  // The lap is checked against the track before any window opens.
+  InitTrackMap();
+  LoadTrackMap(RaceTrack);
+  std::string problem = ReadTrackRecord(path, TrackContentHash(), ReplayLap);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "dashlings: cannot replay %s: %s\n", path, problem.c_str());
+    ExitProgram(1);
+  }
+  StartServices();
+  Replaying = true;
+  RunRace();
+  ProgramEnd();
 }

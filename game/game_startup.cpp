@@ -32,6 +32,10 @@ static void WaitForMenuFrame() {
 [[noreturn]] static void RunOuterLoop() {
   for (;;) {
     Menu.mode = ModeNone;
+    // No keyboard highlight on entry; keys still held from the race act
+    // only once released and pressed again.
+    Menu.keyHighlight = 0;
+    Menu.heldUp = Menu.heldDown = Menu.heldEnter = true;
     PlaySong(MenuSong, MenuSongLength, SongFromMemory);
     for (;;) {
       WaitForMenuFrame();
@@ -43,6 +47,7 @@ static void WaitForMenuFrame() {
       case Practice:
       case Career:
         RunRace();
+        break;
       case Editor:
         // The editor's last event is the menu's first one after the visit.
         Menu.lastEvent = TrackEditor();
@@ -63,6 +68,8 @@ void StartServices() {
   LoadEffect(EffectHit, "datsfx/004.wav");
   LoadEffect(EffectRough, "datsfx/002.wav");
   LoadEffect(EffectMotor, "datsfx/motor.wav");
+  LoadEffect(EffectLap, "datsfx/lap.wav");
+  LoadEffect(EffectBestLap, "datsfx/best.wav");
   InitTrackMap();
   LoadAssetCatalogue();
 }

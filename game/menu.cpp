@@ -1,6 +1,7 @@
 // menu.cpp - the main menu: the scrolling backdrop steered by the pointer, the
 // logo and button panel, four buttons that light up under the pointer and
-// choose a game mode when clicked, and the pointer read-outs.
+// choose a game mode when clicked, and the pointer read-outs. Up and Down
+// move a highlight over the buttons too, and Enter chooses the highlighted one.
 #include <string>
 #include <vector>
 
@@ -82,13 +83,29 @@ void RunMenuFrame() {
   DrawText(1, mx.c_str(), 10, 50, 15, 10, White[0], White[1], White[2], White[3]);
   DrawText(1, my.c_str(), 10, 65, 15, 10, White[0], White[1], White[2], White[3]);
 
-  for (const MenuButton& b : Buttons) {
-    if (!PointInRect(W / 2 - 250, b.top, 300, 40, Menu.mouseX, Menu.mouseY)) continue;
+  // The keyboard's highlight shows while the pointer is over no button.
+  bool keyDown = GetAsyncKeyState(KeyDown) != 0, keyUp = GetAsyncKeyState(KeyUp) != 0;
+  bool keyEnter = GetAsyncKeyState(KeyEnter) != 0;
+  if (keyDown && !Menu.heldDown) Menu.keyHighlight = Menu.keyHighlight % 4 + 1;
+  if (keyUp && !Menu.heldUp) Menu.keyHighlight = Menu.keyHighlight <= 1 ? 4 : Menu.keyHighlight - 1;
+  bool choose = keyEnter && !Menu.heldEnter && Menu.keyHighlight > 0;
+  Menu.heldDown = keyDown;
+  Menu.heldUp = keyUp;
+  Menu.heldEnter = keyEnter;
+  bool pointerOnButton = false;
+  for (const MenuButton& b : Buttons)
+    if (PointInRect(W / 2 - 250, b.top, 300, 40, Menu.mouseX, Menu.mouseY)) pointerOnButton = true;
+
+  for (int i = 0; i < 4; i++) {
+    const MenuButton& b = Buttons[i];
+    bool keyed = !pointerOnButton && Menu.keyHighlight == i + 1;
+    if (keyed && choose) Menu.mode = b.mode;
+    if (!keyed && !PointInRect(W / 2 - 250, b.top, 300, 40, Menu.mouseX, Menu.mouseY)) continue;
     DrawText(1, b.caption, 10, 580, 15, 10, White[0], White[1], White[2], White[3]);
     DrawRect(W / 2 - 250, b.top, W / 2 + 250, b.top + 50, 1.0f, 1.0f, 1.0f, 0.3f);
     DrawSprite(AssetCatalogue.CursorTexture, W / 2 - 250, b.top - 10, 64, 64);
     DrawSprite(AssetCatalogue.CursorTexture, W / 2 + 186, b.top - 10, 64, 64);
-    if (Menu.clickFlag == 1) Menu.mode = b.mode;
+    if (Menu.clickFlag == 1 && !keyed) Menu.mode = b.mode;
   }
   EndBlend();
   FlipScreen();

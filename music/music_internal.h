@@ -338,6 +338,10 @@ struct PlayerControl {
 // The output's resources: the thread, the device and the heap are released
 // together by ReleaseSong; the selected output is kept.
 struct OutputState {
+  // A program that ends while a song plays (exit from anywhere, a lost
+  // display) ends the thread here at the latest: destroying a running
+  // std::thread would abort the program.
+  ~OutputState();
   std::thread thread;
   bool deviceOpen;
   const AudioBackEnd* backEnd;

@@ -6,6 +6,7 @@
 // output thread renders once it runs. They share only the atomics below.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #if defined(__linux__)
@@ -18,6 +19,19 @@
 MusicPlayer Music;
 
 namespace {
+
+// Ends the output thread, if one runs: asks it to stop and waits for it (it
+// looks at the request every 5 ms), or lets it go when the caller is that
+// thread itself.
+void EndOutputThread(std::thread& thread) {
+  if (!thread.joinable()) return;
+  Music.control.stopRequest.store(1);
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();
+  } else {
+    thread.join();
+  }
+}
 
 const uint32_t VolumeTable[26] = {1,    130,  164,  207,  260,   328,   413,   519,   654,
                                   823,  1036, 1305, 1642, 2068,  2603,  3277,  4125,  5193,
@@ -109,6 +123,14 @@ void OutputThread() {
   }
 }
 
+void StopOutputAtExit() { EndOutputThread(Music.output.thread); }
+
+}  // namespace
+
+OutputState::~OutputState() { EndOutputThread(thread); }
+
+namespace {
+
 // Loads the module through the source the flags choose into a fresh heap and
 // remembers whether it loops. False when it does not load.
 bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
@@ -125,7 +147,7 @@ bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
 
 // Cloned for AVX2, where the compiler turns the loop into 8-lane vector code
 // (the same integer results); the default clone runs everywhere else.
-#if defined(__x86_64__) && !defined(__clang__)
+#if defined(__x86_64__) && !defined(__clang__) && !defined(_WIN32) // clones need ELF ifuncs
 __attribute__((target_clones("avx2", "default")))
 #endif
 uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
@@ -187,14 +209,19 @@ uintptr_t PlaySong(const void* data, uint32_t length, uint32_t flags) {
     ReleaseSong();
     return 0;
   }
+  // Exit handlers run before the destructors of everything built before
+  // this one (the audio back end's state among them): stop the thread there,
+  // while what it reads still exists.
+  static bool stopAtExit = false;
+  if (!stopAtExit) {
+    stopAtExit = true;
+    std::atexit(StopOutputAtExit);
+  }
   return reinterpret_cast<uintptr_t>(Music.output.ring);
 }
 
 int StopSong() {
-  if (Music.output.thread.joinable()) {
-    Music.control.stopRequest.store(1);
-    Music.output.thread.join();
-  }
+  EndOutputThread(Music.output.thread);
   ReleaseSong();
   return 0;
 }

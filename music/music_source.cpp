@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "music/music_internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ bool OpenModuleSource(const void* data, uint32_t length, uint32_t flags) {
     return data != nullptr;
   }
   if (flags & SongFromFile) {
-    Music.source.file = std::fopen(static_cast<const char*>(data), "rb");
+    // Only a regular file: a FIFO or a device in its place would block the open.
+    Music.source.file = OpenRegularFile(static_cast<const char*>(data));
     Music.source.kind = SourceFile;
     Music.source.size = 0xFFFFFFFFu; // the length is not looked up: every seek is accepted
     Music.source.cacheBase = -1;

@@ -132,7 +132,7 @@ fuzz() (
 stage asan-build build_asan
 if [ $failed -eq 0 ]; then
   stage asan-tests test_asan
-  for target in track textures meshes font wav xm; do
+  for target in track textures meshes font wav xm record; do
     stage "fuzz-$target" fuzz "$target"
   done
 fi

@@ -39,14 +39,17 @@ void InitTrackMap();
 // Reads the ".map" file at path into the whole grid (missing values read 0;
 // bytes past the 104,040th are ignored). The file is only read, so a read-only
 // track loads as it is. A path with no file creates an empty file and gives the
-// all-zero grid; a path that cannot be opened at all gives the all-zero grid.
+// all-zero grid; a path that cannot be read at all (no regular file: a folder,
+// a FIFO, a device) gives the all-zero grid without waiting for anything.
 void LoadTrackMap(const char* path);
 
 // Writes the whole grid to path. The old file is replaced only once the new
 // one is complete (written to a temporary file and renamed over it); on any
-// failure the old file and the grid are left unchanged. An existing file that
-// we may not write, or a folder, is never replaced. Returns true on success.
-bool SaveTrackMap(const char* path);
+// failure the old file and the grid are left unchanged. An existing file whose
+// mode makes it read-only (for root too), or a folder, is never replaced.
+// Returns true on success; *error (when given) gets 0 or the errno value of
+// the failure (ReplaceFile in platform.h lists them).
+bool SaveTrackMap(const char* path, int* error = nullptr);
 
 // Fills the grid with the default layout (editor NEW); reserved fields kept.
 void ResetTrackMap();

@@ -5,6 +5,9 @@
 // Every cell that a control changes is the cursor cell; no control changes
 // any other cell. Cell values are not range-checked: a loaded value outside
 // the usual ranges stays until a control overwrites it.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -139,16 +142,45 @@ int HandleEditorControl(int id) {
   return 0;
 }
 
+// What the player is told about a save: the path saved, or why it failed.
+std::string SaveOutcomeText(const std::string& path, int error) {
+  switch (error) {
+    case 0: return "SAVED " + path;
+    case ENOSPC:
+#ifdef EDQUOT // no disk quotas on Windows
+    case EDQUOT:
+#endif
+    case EFBIG: return "SAVE FAILED: disk full";
+    case EROFS:
+    case EACCES: return "SAVE FAILED: folder is read-only";
+    case EPERM: return "SAVE FAILED: file is read-only";
+    case ENAMETOOLONG: return "SAVE FAILED: name too long";
+    case ENOENT:
+    case ENOTDIR: return "SAVE FAILED: no such folder";
+    case EISDIR: return "SAVE FAILED: that is a folder";
+    default: return "SAVE FAILED";
+  }
+}
+
 // A cancelled dialog (the empty path) leaves the grid as it is: clearing it
-// would throw away the work the player has not saved.
+// would throw away the work the player has not saved. So does a name that is
+// not an existing file (the open dialog does not offer one; a scripted answer
+// may): loading it would wipe the grid and leave an empty file behind.
 void LoadTrackMapDialog() {
   std::string path = AskOpenPath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   LoadTrackMap(path.c_str());
 }
 
+// Every SAVE tells its outcome on the editor's bottom line for a few seconds.
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
-  SaveTrackMap(path.c_str());
+  int error = 0;
+  SaveTrackMap(path.c_str(), &error);
+  EditorMode.view.status = SaveOutcomeText(path, error);
+  EditorMode.view.statusIsFailure = error != 0 ? 1 : 0;
+  EditorMode.statusShownAt = TickMs();
 }

@@ -2,17 +2,24 @@
 // outside trackeditor/ (and its tests).
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "views/views.h"
 
 // The editor's state, all 0 at program start. The cursor (view.cursorX/Y) and
-// keyDivider are kept between editor visits; the selections, showColmap and
-// exitRequested are reset at entry.
+// keyDivider are kept between editor visits; the selections, showColmap,
+// exitRequested and the SAVE outcome are reset at entry.
 struct TrackEditorState {
   EditorViewState view; // what the editor frame shows
   int selectedSurface; // 0..11, placed by "Set Colmap"
   int exitRequested;   // 1 after EXIT or Escape
   int keyDivider;      // 0..5, lets the keys act on every 6th step
+  uint32_t statusShownAt; // TickMs when the SAVE outcome (EditorMode.view.status) was set
 };
+
+// How long the outcome of a SAVE stays on the screen.
+constexpr uint32_t StatusShownMs = 4000;
 extern TrackEditorState EditorMode;
 
 // Number of editor controls; their ids are 0..EditorControlCount - 1.
@@ -28,3 +35,8 @@ void CreateEditorControls();
 void RemoveEditorControls();
 // Acts on a click of control id. Returns 1 when a file dialog was shown.
 int HandleEditorControl(int id);
+// The line shown after a SAVE: "SAVED path", or "SAVE FAILED: reason" for the
+// errno value of the failure.
+std::string SaveOutcomeText(const std::string& path, int error);
+// Clears the SAVE outcome once it has been shown for StatusShownMs.
+void ExpireEditorStatus(uint32_t now);

@@ -27,6 +27,8 @@ void EnterEditor() {
   EditorMode.view.selectedMesh = 1;
   EditorMode.view.showColmap = 0;
   EditorMode.selectedSurface = 0;
+  EditorMode.view.status.clear();
+  EditorMode.view.statusIsFailure = 0;
   // Presses made before the editor opened (an Escape tried in the menu, say)
   // are not meant for it: ask each key once so that only keys pressed or held
   // from now on count. Keys held now still count at the first key step.
@@ -48,6 +50,13 @@ void EditorStep() {
   EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY);
 }
 
+void ExpireEditorStatus(uint32_t now) {
+  if (!EditorMode.view.status.empty() && now - EditorMode.statusShownAt >= StatusShownMs) {
+    EditorMode.view.status.clear();
+    EditorMode.view.statusIsFailure = 0;
+  }
+}
+
 int TrackEditor() {
   EnterEditor();
   FixedStepClock clock = {};
@@ -56,6 +65,7 @@ int TrackEditor() {
     int steps = StepsDue(clock, TickMs());
     if (steps > 0) {
       for (int i = 0; i < steps && !EditorMode.exitRequested; i++) EditorStep();
+      ExpireEditorStatus(TickMs());
       DrawEditorFrame(EditorMode.view);
       // One event per frame; the last one is handed back to the outer loop.
       event = PollEvent();

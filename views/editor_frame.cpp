@@ -1,12 +1,13 @@
 // editor_frame.cpp - one complete frame of the track editor: the grid around
 // the cursor seen from above at a slant, the optional surface overlay, the
-// wire cube on the cursor cell, the "ROT" readout and the two framed previews
-// of what the SET buttons would place. The editor's controls are laid over
+// wire cube on the cursor cell, the "ROT" readout, the two framed previews
+// of what the SET buttons would place and the outcome of the last SAVE. The editor's controls are laid over
 // this picture by the platform when the frame is presented.
 //
 // Reads the view state the track editor hands in, the grid and the catalogue;
 // draws through the engine only. Game thread only.
 #include <cstdio>
+#include <string>
 
 #include "engine/engine.h"
 #include "assets/assets.h"
@@ -26,6 +27,42 @@ static int ObjectIcon(int object) {
 }
 
 static ViewCell ColmapCells[MaxViewCells];
+
+// The SAVE outcome sits on the bottom line right of EXIT (10..90 x 550..570),
+// clear of every control, in the bitmap font's capitals.
+static constexpr int StatusLeft = 100, StatusTop = 552, StatusRight = 790;
+static constexpr int StatusGlyphW = 12, StatusGlyphH = 16;
+
+// The status in characters the font has: letters in capitals, anything past
+// the font's codes as "-"; a text too long for the line keeps its start and
+// its end (the file name) with "..." between.
+static std::string FontStatus(const std::string& text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    shown += (c >= 32 && c <= 91) ? static_cast<char>(c) : '-';
+  }
+  const size_t room = (StatusRight - StatusLeft) / StatusGlyphW;
+  if (shown.size() > room) {
+    size_t head = shown.find(' ') == std::string::npos ? 0 : shown.find(' ') + 1;
+    if (head > room / 2) head = 0;
+    shown = shown.substr(0, head) + "..." + shown.substr(shown.size() - (room - head - 3));
+  }
+  return shown;
+}
+
+static void DrawEditorStatus(const EditorViewState& view) {
+  if (view.status.empty()) return;
+  std::string shown = FontStatus(view.status);
+  int width = static_cast<int>(shown.size()) * StatusGlyphW;
+  // A dark strip behind the text keeps it readable over any ground.
+  BeginBlend();
+  DrawSpriteEx(0, StatusLeft - 4.0f, StatusTop - 3.0f, width + 8.0f, StatusGlyphH + 6.0f, 0.0f, 0.0f, 0.0f, 0.6f);
+  EndBlend();
+  float g = view.statusIsFailure ? 0.35f : 1.0f;
+  // DrawText sets the first glyph one glyph width and a pixel right of x.
+  DrawText(1, shown.c_str(), StatusLeft - StatusGlyphW - 1, StatusTop, StatusGlyphW, StatusGlyphH, 1.0f, g, g, 1.0f);
+}
 
 // The surface overlay: each cell's type picture on a quad 0.3 units above the
 // ground, never turned, blended over the tile below. The window ends one row
@@ -87,6 +124,7 @@ void DrawEditorPicture(const EditorViewState& view) {
   DrawSprite(TileTexture(view.selectedTile), static_cast<float>(W - 138), 108.0f, 76.0f, -76.0f);
   DrawQuad2D(W - 140, 250, 80, 80);
   DrawSprite(ObjectIcon(view.selectedMesh), static_cast<float>(W - 138), 252.0f, 76.0f, 76.0f);
+  DrawEditorStatus(view);
 }
 
 void DrawEditorFrame(const EditorViewState& view) {

@@ -3,6 +3,8 @@
 // (track/) and the catalogue (assets/) are read, never written. Game thread.
 #pragma once
 
+#include <string>
+
 // Each view draws the cells around the reference cell (cx, cy) with its centre
 // at the origin of the current modelview matrix; the caller has set up the
 // projection, camera, fog and culling. Tiles are 4 x 4 quads on the ground,
@@ -32,6 +34,8 @@ struct EditorViewState {
   int selectedTile;     // 1..38
   int selectedMesh;     // 1..4
   int showColmap;       // 0 or 1
+  std::string status;   // the outcome of the last SAVE while it is shown ("" none)
+  int statusIsFailure;  // 1 when status tells of a failed save
 };
 
 // Draws one complete editor frame around the view's cursor and presents it.

@@ -3,10 +3,14 @@
 // effects, and cell crossing with the clamp at the grid's border.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <ios>
 #include <vector>
 
 #include "game/game.h"
+#include "platform/platform.h"
 #include "tests/car/recording_effects.h"
 #include "track/track.h"
 
@@ -378,3 +382,114 @@ TEST_F(CarModelTest, CrossingAndTheClampAtTheBorder) {
 }
 
 } // namespace
+
+namespace {
+
+// Headings where the C library's float cosine or sine is one unit in the last
+// place away from the value rounded from extended precision, with that value.
+struct TrigCase {
+  float heading;
+  float cosine, sine;
+};
+const TrigCase TrigCases[] = {
+    {100.380661f, 0x1.fa3a3ep-1f, -0x1.32aa28p-3f}, // glibc sinf: -0x1.32aa2ap-3
+    {0x1.900d2p+6f, 0x1.bccb4p-1f, -0x1.fb288p-2f}, // glibc cosf: 0x1.bccb3ep-1
+    {0x1.a40bf6p+6f, -0x1.d63be6p-3f, -0x1.f25238p-1f}, // glibc sinf: -0x1.f2523ap-1
+};
+
+// The surface of cell (x, y) in the mixed grid of the long drive: mostly road,
+// with patches of rough ground, slick, ice, barriers, a few boosts and cells
+// of no meaning;
+// the border sends the car back to the start, so it keeps crossing the grid.
+int MixedSurface(int x, int y) {
+  if (x == 0 || y == 0 || x == MapSize - 1 || y == MapSize - 1) return SurfaceBarrier;
+  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+  h = (h ^ (h >> 13)) * 0x5bd1e995u;
+  switch ((h >> 8) % 40) {
+    case 0: case 1: case 2: case 3: return SurfaceRough;
+    case 4: case 5: return SurfaceBarrier;
+    case 6: case 7: case 8: return SurfaceSlick;
+    case 9: case 10: return SurfaceIce;
+    case 11: return SurfaceBoost;
+    case 12: return 7; // no meaning: changes nothing
+    default: return SurfaceRoad;
+  }
+}
+
+} // namespace
+
+TEST_F(CarModelTest, CosineAndSineAreRoundedFromExtendedPrecision) {
+  for (const TrigCase& c : TrigCases) {
+    SCOPED_TRACE(c.heading);
+    ResetCar();
+    Car.heading = c.heading;
+    Car.surfaceGrip = 0.6f;
+    Car.speed = 5.0f;
+    // Coasting to 4.9: the drift divisor is 1, so the velocity becomes the
+    // heading vector times the speed in one step.
+    UpdateCar(0, 0, 0);
+    ASSERT_EQ(Car.driftDivisor, 1.0f);
+    EXPECT_EQ(Car.velocityX, c.cosine * Car.speed);
+    EXPECT_EQ(Car.velocityY, c.sine * Car.speed);
+  }
+}
+
+TEST_F(CarModelTest, LongDriveOverMixedSurfacesEndsInTheSameState) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) Surface(x, y, MixedSurface(x, y));
+  // 4,000 steps of keys from a fixed generator, each held for 1 to 64 steps.
+  uint32_t seed = 12;
+  int steps = 0;
+  while (steps < 4000) {
+    seed = seed * 1664525u + 1013904223u;
+    int keys = static_cast<int>(seed >> 24);
+    int throttle = (keys & 3) == 0 ? -1 : ((keys & 3) == 3 ? 0 : 1);
+    int steer = ((keys >> 2) % 3) - 1;
+    int handbrake = (keys >> 4) % 5 == 0 ? 1 : 0;
+    int hold = 1 + static_cast<int>((seed >> 8) & 63);
+    for (int i = 0; i < hold && steps < 4000; i++, steps++) UpdateCar(throttle, steer, handbrake);
+  }
+  // The same keys give the same drive on every machine and C library, to the
+  // last bit (with the C library's float cosine and sine the offsets differ).
+  const CarState expected = {7, 47, 0x1.b9a06ap-1f, -0x1.d4a0fcp-3f, 0x1.eb27b2p+6f, 7036, -0x1.b22p+12f,
+                             0x1.1eb85p-4f, -0x1.a51484p-6f, -0x1.d9c2acp-8f, 0x1.851eb8p-2f, 0x1.06eeeep+3f,
+                             0x1.333334p-1f, 0x1.0cc82ap+2f, -0x1.d6cb9ap+8f, Hearse};
+  EXPECT_EQ(std::memcmp(&Car, &expected, sizeof Car), 0)
+      << std::hexfloat << "offset " << Car.offsetX << ", " << Car.offsetY << " velocity " << Car.velocityX << ", "
+      << Car.velocityY << " heading " << Car.heading << " speed " << Car.speed << " cell " << std::dec << Car.cellX
+      << ", " << Car.cellY;
+}
+
+TEST(MotorFrequency, FollowsTheSpeedAndStaysInTheMixersRange) {
+  struct Case {
+    float speed;
+    int hz;
+  };
+  const Case cases[] = {
+      {0.0f, 8000},         {0.4f, 12800},   {-0.1f, 6800},
+      {4.0f, 56000},        {0.6f, 15200},   {-2.0f / 3.0f, 0},
+      {-5.0f, 0},           {255.0f, 3068000}, {1e4f, MaxEffectFrequency},
+      {2e5f, MaxEffectFrequency}, {INFINITY, MaxEffectFrequency}, {-INFINITY, 0},
+      {NAN, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MotorFrequency(c.speed), c.hz) << c.speed;
+}
+
+// A track of boost cells only: hold Up for 1.2 s, then coast for 4 s. The
+// speed grows by 1.47 per step until it overflows; the motor's pitch stays in
+// the mixer's range on every step.
+TEST_F(CarModelTest, BoostEverywhereKeepsTheMotorInRange) {
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) Surface(x, y, SurfaceBoost);
+  int highest = 0;
+  for (int step = 0; step < 96 + 320; step++) {
+    UpdateCar(step < 96 ? 1 : 0, 0, 0);
+    int hz = MotorFrequency(Car.speed);
+    ASSERT_GE(hz, 0) << "step " << step << " speed " << Car.speed;
+    ASSERT_LE(hz, MaxEffectFrequency) << "step " << step << " speed " << Car.speed;
+    highest = std::max(highest, hz);
+  }
+  EXPECT_GT(Car.speed, 1e30f);
+  EXPECT_EQ(MotorFrequency(Car.speed), MaxEffectFrequency);
+  EXPECT_EQ(highest, MaxEffectFrequency);
+}

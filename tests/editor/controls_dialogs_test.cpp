@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/gui/gui.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/services.h"
 
 namespace fs = std::filesystem;
 
@@ -353,6 +355,7 @@ class DialogTest : public WindowTest {
   void TearDown() override {
     WindowTest::TearDown();
     std::error_code e;
+    fs::current_path(fs::temp_directory_path(), e);
     fs::remove_all(folder, e);
   }
   // The centre of list row i and of the two buttons (the panel is centred).
@@ -433,4 +436,57 @@ class FullScreenDialogTest : public DialogTest {
 TEST_F(FullScreenDialogTest, InitialNameConfirmedWithOk) {
   XdoLater(0.8, Click(OkX, OkY));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / ".map").string());
+}
+
+// Shell that waits (up to 20 s) until the window shows `hex` (an RRGGBB
+// colour) somewhere in a rectangle of the picture: a condition, not a delay.
+std::string WaitColour(const std::string& win, int x, int y, int w, int h, const std::string& hex) {
+  char crop[64];
+  std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", w, h, x, y);
+  return "for i in $(seq 400); do import -window " + win + " -crop " + crop +
+         " -depth 8 txt:- 2>/dev/null | grep -qi '#" + hex + "' && break; sleep 0.05; done";
+}
+
+class DialogFileTest : public DialogTest {
+ protected:
+  // The dialog's title bar is on the screen.
+  std::string Shown() { return WaitColour(win, 600, 104, 60, 18, "0A246A"); }
+  // The open dialog's notice (dark red) is on the screen.
+  std::string NoticeShown() { return WaitColour(win, 220, 485, 340, 15, "AA0000"); }
+};
+
+TEST_F(DialogFileTest, OpenDialogTakesOnlyAFileThatExists) {
+  // Enter on the initial ".map" and on a made-up name: the dialog says the
+  // file does not exist and stays open; then a name that exists is the answer.
+  XdoLater(0, Shown() + "; " + Key("Return") + "; " + NoticeShown() + "; " + Type("nothing") + "; " + Key("Return") +
+                  "; " + NoticeShown() + "; " + Key("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace") +
+                  "; " + Type("a") + "; " + Key("Return"));
+  EXPECT_EQ(AskOpenPath(Title, ".map", "map (*.map)"), (folder / "a.map").string());
+  EXPECT_FALSE(fs::exists(folder / ".map"));
+  EXPECT_FALSE(fs::exists(folder / "nothing.map"));
+  // The save dialog names new files as before.
+  XdoLater(0, Shown() + "; " + Key("Return"));
+  EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / ".map").string());
+}
+
+TEST_F(DialogFileTest, SaveTemporariesAreNeverListed) {
+  // What a killed save leaves (today's name and the older one) is not a track.
+  std::ofstream(folder / ".save-0123abcd-x1y2z3") << "partial";
+  std::ofstream(folder / "a.map.saving-AbC123") << "partial";
+  // Rows: "..", "sub", "a.map" and nothing after it.
+  XdoLater(0, Shown() + "; " + Click(RowX, RowY(3)) + "; sleep 0.3; " + Click(RowX, RowY(2)) + "; sleep 0.3; " +
+                  Click(OkX, OkY));
+  EXPECT_EQ(AskOpenPath(Title, ".map", "map (*.map)"), (folder / "a.map").string());
+}
+
+TEST_F(DialogFileTest, LongTypedNameKeepsTheTextCacheSmall) {
+  // 1,100 characters typed one by one: every frame sets the name anew.
+  std::string typed(1100, 'w');
+  XdoLater(0, Shown() + "; xdotool type --delay 2 '" + typed + "'; " + Key("Escape"));
+  EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), "");
+  EXPECT_LE(GuiTextCacheBytes(), size_t(4) << 20);
+  // The name is kept whole although only its end is drawn.
+  XdoLater(0, Shown() + "; xdotool type --delay 2 '" + typed.substr(0, 1000) + "'; " + Key("Return"));
+  EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / (typed.substr(0, 1000) + ".map")).string());
+  EXPECT_LE(GuiTextCacheBytes(), size_t(4) << 20);
 }

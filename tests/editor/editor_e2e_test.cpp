@@ -587,3 +587,46 @@ TEST_F(EditorGame, TrackSavedAsTestMapIsTheOneTheRaceDrives) {
   EXPECT_NE(after.find("effect 4 frequency"), std::string::npos) << "no reports after the race started";
   EXPECT_NE(after.find("playing 1"), std::string::npos) << "the car is not on the saved rough cell";
 }
+
+// Pixels of the editor's bottom status line (right of EXIT) in a colour.
+int StatusPixels(const Picture& p, int r, int g, int b) {
+  int n = 0;
+  for (int y = 550; y < 572; y++)
+    for (int x = 96; x < 790; x++) n += std::abs(p.R(x, y) - r) < 8 && std::abs(p.G(x, y) - g) < 8 && std::abs(p.B(x, y) - b) < 8;
+  return n;
+}
+
+// Every SAVE tells its outcome on the bottom line, in the game's bitmap font,
+// clear of the controls, for a few seconds: white for a save, red for a failure.
+TEST_F(EditorGame, EverySaveShowsItsOutcomeForAFewSeconds) {
+  Start();
+  EnterEditorFromMenu();
+  Picture before = Look();
+  ASSERT_TRUE(before.Has());
+  int white = StatusPixels(before, 255, 255, 255), red = StatusPixels(before, 255, 89, 89);
+  auto waitFor = [&](auto condition, double seconds) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+         std::chrono::steady_clock::now() < end; Sleep(0.1)) {
+      Picture p = Look("status");
+      if (p.Has() && condition(p)) return true;
+    }
+    return false;
+  };
+  SaveAs("maps/test.Map");
+  EXPECT_TRUE(waitFor([&](const Picture& p) { return StatusPixels(p, 255, 255, 255) > white + 300; }, 10))
+      << "no \"SAVED maps/test.Map\" on the screen";
+  EXPECT_TRUE(ControlsShown()) << "the status covers the controls";
+  EXPECT_TRUE(waitFor([&](const Picture& p) { return StatusPixels(p, 255, 255, 255) < white + 20; }, 15))
+      << "the status stays on the screen";
+
+  // A folder that does not exist: the save fails, and says so in red.
+  Control(Save);
+  Sleep(0.6);
+  Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
+  Xdo("type --delay 20 'no/such/folder.map'");
+  Xdo("key Return");
+  EXPECT_TRUE(waitFor([&](const Picture& p) { return StatusPixels(p, 255, 89, 89) > red + 300; }, 10))
+      << "a failed save looks like nothing happened";
+  EXPECT_FALSE(fs::exists(game / "no"));
+  EXPECT_TRUE(ControlsShown());
+}

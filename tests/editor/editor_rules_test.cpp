@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,15 +41,15 @@ std::vector<uint8_t> FileBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs a script line now (keys, control clicks, dialog answers).
+// Runs a script line now (keys, dialog answers): the pump runs due commands.
 void Script(const std::string& line) {
   LoadInputScript(line + "\n");
-  GetAsyncKeyState(0); // lets the due commands run
+  PollEvent();
 }
 
 // A real control click: the control takes it, then the editor handles it.
 void Click(int id) {
-  Script("control " + std::to_string(id));
+  LoadInputScript("control " + std::to_string(id) + "\n");
   ASSERT_EQ(PollEvent(), EventControl);
   HandleEditorControl(EventControlId());
 }
@@ -268,4 +269,71 @@ TEST_F(EditorRules, CancelledDialogsChangeNothing) {
   Click(1); // SAVE cancelled: no file
   EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // maps/ only
+}
+
+// LOAD of a name that is not an existing file (a scripted answer can give
+// one; the dialog itself does not) keeps the grid and creates nothing.
+TEST_F(EditorRules, LoadOfANameThatIsNoFileKeepsTheGrid) {
+  Click(2); // NEW: the grid differs from every file here
+  std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
+  for (const std::string& name : {std::string(".map"), (folder / "nothing.map").string(), folder.string()}) {
+    SCOPED_TRACE(name);
+    Script("dialog " + name);
+    Click(0);
+    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock)) << "the grid was wiped";
+  }
+  EXPECT_FALSE(fs::exists(folder / ".map"));
+  EXPECT_FALSE(fs::exists(folder / "nothing.map"));
+  // The race's own rule is unchanged: a missing standard track is created empty.
+  fs::remove(folder / "maps" / "test.Map");
+  LoadTrackMap("maps/test.Map");
+  EXPECT_TRUE(fs::exists(folder / "maps" / "test.Map"));
+  EXPECT_EQ(TrackMap(11, 11, FieldTile), 0);
+}
+
+// Every SAVE tells its outcome; a failed one says why, and nothing was written.
+TEST_F(EditorRules, EverySaveTellsItsOutcome) {
+  struct Case {
+    std::string path, shown;
+    int failure;
+  };
+  fs::create_directory(folder / "locked");
+  std::ofstream(folder / "locked" / "t.map") << "old";
+  fs::permissions(folder / "locked" / "t.map", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string longest = std::string(238, 'l') + ".map"; // 242 bytes, legal
+  const Case cases[] = {
+      {"maps/test.Map", "SAVED maps/test.Map", 0},
+      {longest, "SAVED " + longest, 0},
+      {std::string(256, 'l'), "SAVE FAILED: name too long", 1},
+      {"locked/t.map", "SAVE FAILED: file is read-only", 1},
+      {"no/such/folder.map", "SAVE FAILED: no such folder", 1},
+      {"locked", "SAVE FAILED: that is a folder", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EditorMode.view.status.clear();
+    Script("dialog " + c.path);
+    Click(1);
+    EXPECT_EQ(EditorMode.view.status, c.shown);
+    EXPECT_EQ(EditorMode.view.statusIsFailure, c.failure);
+    if (!c.failure) EXPECT_EQ(fs::file_size(folder / c.path), 104040u);
+  }
+  EXPECT_EQ(FileBytes(folder / "locked" / "t.map"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  // The errors that need a full disk or a read-only mount to happen.
+  EXPECT_EQ(SaveOutcomeText("x", ENOSPC), "SAVE FAILED: disk full");
+  EXPECT_EQ(SaveOutcomeText("x", EDQUOT), "SAVE FAILED: disk full");
+  EXPECT_EQ(SaveOutcomeText("x", EROFS), "SAVE FAILED: folder is read-only");
+  EXPECT_EQ(SaveOutcomeText("x", EACCES), "SAVE FAILED: folder is read-only");
+  EXPECT_EQ(SaveOutcomeText("x", EIO), "SAVE FAILED");
+  // Shown for a few seconds, then gone; entering the editor clears it.
+  uint32_t shownAt = EditorMode.statusShownAt;
+  ExpireEditorStatus(shownAt + StatusShownMs - 1);
+  EXPECT_FALSE(EditorMode.view.status.empty());
+  ExpireEditorStatus(shownAt + StatusShownMs);
+  EXPECT_TRUE(EditorMode.view.status.empty());
+  Script("dialog maps/test.Map");
+  Click(1);
+  RemoveEditorControls();
+  EnterEditor();
+  EXPECT_TRUE(EditorMode.view.status.empty());
 }

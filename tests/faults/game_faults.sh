@@ -5,9 +5,20 @@
 #                        race play: the game goes on silently
 #   data_partial         a game folder with missing folders and cut, empty or
 #                        garbage data files: the game starts, races, edits
+#   data_fifo            FIFOs in place of a sound, textures, meshes, an editor
+#                        icon, the controls font and the standard track: the
+#                        game starts, races and edits without waiting on them
 #   editor_read_only     the game folder cannot be written: LOAD, SAVE and a
 #                        dialog shown on screen and cancelled do not crash the
 #                        editor, and the track on disk stays as it was
+#   audio_server_silent  a sound server that takes connections and never
+#                        answers: the game tries it once, gives up after a
+#                        few seconds and runs the menu and the race silently
+#   boost_everywhere     a track of boost cells only: the car's speed grows
+#                        without bound and the motor's pitch stays in range
+#   display_vanishes_in_menu, display_vanishes_in_race
+#                        the X server ends while the music plays: the game
+#                        ends with a message and exit code 1, without an abort
 # Each case runs a script through the menu into the race or the editor and
 # ends with "quit"; the game must exit with code 0 and have drawn its frames.
 # Usage: game_faults.sh GAME_FOLDER CASE
@@ -37,7 +48,7 @@ copy_game() {
 run_script() {
   mkdir -p "$work/shots"
   printf '%b' "$1" > "$work/script"
-  (cd "$work/game" && timeout "${2:-240}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
+  (cd "$work/game" && timeout -k 5 "${2:-240}" ./dashlings --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
   local rc=$?
   [ "$rc" = 0 ] || { tail -n 40 "$work/out"; fail "exit code $rc"; }
 }
@@ -88,6 +99,19 @@ data_partial)
   run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nshot editor\ncontrol 2\nwait 500\nshot editor_new\nwait 300\nquit\n'
   [ -s "$work/shots/race.png" ] && [ -s "$work/shots/editor.png" ] || fail "frames missing"
   ;;
+data_fifo)
+  copy_game
+  g="$work/game"
+  # Nobody ever writes into these: opening one for reading would wait for ever.
+  for f in datsfx/motor.wav dattex/asphaltstrasse1.zkt datobj/mapobj1.zkm datcar/racer.zkm \
+           editor/mapobj1.zkt editor/coltype1.zkt datgui/controls.ttf maps/test.Map; do
+    rm -f "$g/$f"; mkfifo "$g/$f" || fail "cannot make a FIFO"
+  done
+  run_script "$RACE" 40
+  run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nshot editor\nwait 300\nquit\n' 40
+  [ -s "$work/shots/race.png" ] && [ -s "$work/shots/editor.png" ] || fail "frames missing"
+  [ -p "$g/maps/test.Map" ] || fail "the FIFO in place of the track was replaced"
+  ;;
 editor_read_only)
   copy_game
   g="$work/game"
@@ -127,6 +151,77 @@ editor_read_only)
   cmp -s "$g/maps/test.Map" "$work/before.Map" || fail "the track changed on a read-only folder"
   [ -e "$g/newtrack.map" ] && fail "a new track appeared in a read-only folder"
   [ -s "$work/shots/after_load.png" ] && [ -s "$work/shots/after_dialog.png" ] || fail "frames missing"
+  ;;
+audio_server_silent)
+  copy_game
+  # A server on a Unix socket that accepts every connection, notes it, and
+  # never sends a byte.
+  cat > "$work/server.py" <<'PY'
+import os, socket, sys
+path, log = sys.argv[1], sys.argv[2]
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(path)
+s.listen(16)
+open(log + ".ready", "w").close()
+held = []
+while True:
+    c, _ = s.accept()
+    held.append(c)
+    with open(log, "a") as f:
+        f.write("connection\n")
+PY
+  python3 "$work/server.py" "$work/pulse.sock" "$work/connections" &
+  server=$!
+  for _ in $(seq 100); do [ -e "$work/connections.ready" ] && break; sleep 0.1; done
+  [ -e "$work/connections.ready" ] || fail "the silent server did not start"
+  export SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse.sock"
+  start=$SECONDS
+  run_script "$RACE" 60
+  kill $server 2>/dev/null
+  echo "menu, race and quit took $((SECONDS - start)) s"
+  attempts=$(grep -c connection "$work/connections" 2>/dev/null)
+  # Start-up, the menu music and the race music each asked before.
+  [ "$attempts" = 1 ] || fail "$attempts connections to the sound server (one expected)"
+  grep -q "no sound" "$work/out" || fail "the game did not say it has no sound"
+  [ -s "$work/shots/menu.png" ] && [ -s "$work/shots/race.png" ] || fail "frames missing"
+  ;;
+boost_everywhere)
+  copy_game
+  # Every cell's surface (the third of its ten fields) is a boost.
+  python3 -c 'import struct, sys; sys.stdout.buffer.write(struct.pack("<10i", 0, 0, 5, 0, 0, 0, 0, 0, 0, 0) * (51 * 51))' \
+    > "$work/game/maps/test.Map"
+  run_script 'answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 1200\nup up\nwait 4000\neffect 5\nshot race\nquit\n' 60
+  hz=$(sed -n 's/^effect 5 frequency \(-\{0,1\}[0-9]*\) .*/\1/p' "$work/out")
+  [ -n "$hz" ] || { tail -n 20 "$work/out"; fail "no motor frequency printed"; }
+  # The speed has overflowed by now: the pitch is the highest the mixer plays.
+  [ "$hz" = 3072000 ] || fail "motor frequency $hz Hz"
+  [ -s "$work/shots/race.png" ] || fail "no race frame"
+  ;;
+display_vanishes_in_menu | display_vanishes_in_race)
+  copy_game
+  # The X server of this test is own_display.sh's other child.
+  server=$(ps --ppid $PPID -o pid=,comm= | awk '$2 == "Xvfb" { print $1 }')
+  [ -n "$server" ] || fail "no virtual display of this test's own to end"
+  if [ "$CASE" = display_vanishes_in_menu ]; then
+    script='answer no\nwait 1000\nshot playing\n'
+  else
+    script='answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 500\nshot playing\n'
+  fi
+  printf '%b' "$script" > "$work/script"
+  mkdir -p "$work/shots"
+  GAME="$work/game/dashlings"
+  start_game "$work/rc" --script "$work/script" --shots "$work/shots"
+  for _ in $(seq 600); do
+    [ -s "$work/shots/playing.png" ] || [ -s "$work/rc" ] || { sleep 0.1; continue; }
+    break
+  done
+  [ -s "$work/shots/playing.png" ] || { cat "$work/rc.out"; fail "the game never showed its frame"; }
+  kill "$server"
+  rc=$(wait_exit "$work/rc" 60) || { cat "$work/rc.out"; fail "the game did not end without its display"; }
+  cat "$work/rc.out"
+  [ "$rc" = 1 ] || fail "exit code $rc without the display"
+  grep -q "terminate called" "$work/rc.out" && fail "the game aborted"
+  grep -q "the display .* went away" "$work/rc.out" || fail "no message about the lost display"
   ;;
 *)
   fail "unknown case $CASE"

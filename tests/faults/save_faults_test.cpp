@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,7 +140,9 @@ TEST_F(SaveFaults, FileSizeLimitBelowOneTrack) {
 TEST_F(SaveFaults, DiskFullDuringTheSave) {
   if (!MountSmallFilesystem("size=160k")) SKIP_WITHOUT_MOUNT();
   SaveOldTrackThenChangeGrid();
-  EXPECT_FALSE(SaveTrackMap(track.c_str()));
+  int error = 0;
+  EXPECT_FALSE(SaveTrackMap(track.c_str(), &error));
+  EXPECT_EQ(error, ENOSPC) << "the editor would not say the disk is full";
   ExpectOldTrackAloneAndGridUnchanged();
 }
 
@@ -154,7 +157,9 @@ TEST_F(SaveFaults, DiskAlreadyFull) {
     while (fill.write(block.data(), block.size())) {
     }
   }
-  EXPECT_FALSE(SaveTrackMap(track.c_str()));
+  int error = 0;
+  EXPECT_FALSE(SaveTrackMap(track.c_str(), &error));
+  EXPECT_EQ(error, ENOSPC);
   fs::remove(filler);
   ExpectOldTrackAloneAndGridUnchanged();
 }
@@ -164,18 +169,24 @@ TEST_F(SaveFaults, ReadOnlyFilesystem) {
   if (!MountSmallFilesystem("size=1m")) SKIP_WITHOUT_MOUNT();
   SaveOldTrackThenChangeGrid();
   ASSERT_EQ(mount("tmpfs", (folder + "/maps").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
-  EXPECT_FALSE(SaveTrackMap(track.c_str()));
-  EXPECT_FALSE(SaveTrackMap((folder + "/maps/other.Map").c_str()));
+  int error = 0;
+  EXPECT_FALSE(SaveTrackMap(track.c_str(), &error));
+  EXPECT_EQ(error, EROFS);
+  EXPECT_FALSE(SaveTrackMap((folder + "/maps/other.Map").c_str(), &error));
+  EXPECT_EQ(error, EROFS);
   ExpectOldTrackAloneAndGridUnchanged();
 }
 
 // A process killed at a random moment while it saves, again and again: the
-// track on disk is always one complete save, never a mixture or a stub.
+// track on disk is always one complete save, never a mixture or a stub, and
+// what the killed saves leave beside it never piles up: each save first
+// removes the temporaries of earlier saves of the same track.
 TEST_F(SaveFaults, KilledMidwayLeavesOneCompleteTrack) {
   FillGrid(0);
   ASSERT_TRUE(SaveTrackMap(track.c_str()));
   std::mt19937 random(12345);
   int lastSeen = 0;
+  size_t leftBehind = 0;
   for (int round = 0; round < 25; round++) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -195,13 +206,19 @@ TEST_F(SaveFaults, KilledMidwayLeavesOneCompleteTrack) {
     std::memcpy(&value, bytes.data(), 4);
     ASSERT_EQ(bytes, FileOf(value)) << "round " << round << ": the track mixes two saves";
     lastSeen = value;
-    // What an interrupted save leaves beside the track is removed by hand here
-    // (it is never read as a track).
-    for (const std::string& name : Entries(folder + "/maps"))
-      if (name != "test.Map") fs::remove(folder + "/maps/" + name);
+    // At most the temporary of the save that was killed just now.
+    std::vector<std::string> left = Entries(folder + "/maps");
+    ASSERT_LE(left.size(), 2u) << "round " << round << ": temporaries pile up";
+    leftBehind += left.size() - 1;
   }
   LoadTrackMap(track.c_str());
   EXPECT_TRUE(GridIs(lastSeen));
+  // The next save that completes leaves the track alone in its folder.
+  FillGrid(NewValue);
+  ASSERT_TRUE(SaveTrackMap(track.c_str()));
+  EXPECT_EQ(Entries(folder + "/maps"), std::vector<std::string>{"test.Map"});
+  // The kills did land inside saves (else this test shows nothing).
+  EXPECT_GT(leftBehind, 0u);
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // fuzz_track.cpp - a track file from the input loaded with LoadTrackMap, then
 // every track view of the four race cameras and the editor frame drawn around
 // reference cells from the input, on the game's real window with the real
-// catalogue. Cell values far outside every table must draw without a crash or
-// a GL error, and saving the loaded grid must give back the file's bytes.
+// catalogue; then the car driven over the loaded grid. Cell values far
+// outside every table must draw without a crash or a GL error, saving the
+// loaded grid must give back the file's bytes, and the car's motor pitch must
+// stay in the mixer's range however the surfaces drive its speed.
 //
 // Input: 37 bytes of parameters (flags, cx, cy, heading, chase radius, the
 // editor's cursor x and y, selected tile, selected mesh, overlay switch; each
-// 32-bit little-endian after the flags byte), then the ".map" file itself.
+// 32-bit little-endian after the flags byte), then the ".map" file itself,
+// then the car's keys: one byte per run of 1 to 8 steps (bit 0 Up, 1 Down,
+// 2 Left, 3 Right, 4 Left Ctrl, bits 5..7 the run's length - 1). An input
+// without key bytes is driven by its parameter bytes.
 #include <vector>
 
 #include "fuzz_common.h"
 #include "assets/assets.h"
+#include "game/game.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"
@@ -67,6 +73,34 @@ void CheckRoundTrip(const uint8_t* file, size_t size) {
   }
 }
 
+// Longest drive of one input; the model is cheap, so this costs little.
+constexpr int MaxDriveSteps = 4000;
+
+// Drives the car from the start over the grid, one run of steps per key byte,
+// as the race does with the keys it reads.
+void DriveCar(const uint8_t* keys, size_t count) {
+  ResetCar();
+  int steps = 0;
+  for (size_t i = 0; i < count && steps < MaxDriveSteps; i++) {
+    int k = keys[i];
+    int throttle = (k & 1) ? 1 : ((k & 2) ? -1 : 0);
+    int steer = (k & 4) ? -1 : ((k & 8) ? 1 : 0);
+    int handbrake = (k >> 4) & 1;
+    for (int run = (k >> 5) + 1; run > 0 && steps < MaxDriveSteps; run--, steps++) {
+      UpdateCar(throttle, steer, handbrake);
+      int hz = MotorFrequency(Car.speed);
+      if (hz < 0 || hz > MaxEffectFrequency) {
+        std::fprintf(stderr, "fuzz: motor frequency %d Hz at speed %g\n", hz, Car.speed);
+        std::abort();
+      }
+      if (Car.cellX < 0 || Car.cellX >= MapSize || Car.cellY < 0 || Car.cellY >= MapSize) {
+        std::fprintf(stderr, "fuzz: the car left the grid (%d, %d)\n", Car.cellX, Car.cellY);
+        std::abort();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -104,5 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawEditorColmap(cx, cy);
   DrawEditorFrame(view);
   RequireNoGlError("the editor frame");
+
+  if (in.RestSize() > static_cast<size_t>(MapFileBytes)) {
+    DriveCar(in.Rest() + MapFileBytes, in.RestSize() - MapFileBytes);
+  } else {
+    DriveCar(data, size < 37 ? size : 37);
+  }
   return 0;
 }

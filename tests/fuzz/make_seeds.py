@@ -21,7 +21,7 @@ def put(target, name, data):
         f.write(data)
 
 
-# ---- track maps: 41 parameter bytes, then the file ---------------------------
+# ---- track maps: 37 parameter bytes, the file, then the car's keys ----------
 MAP = 51
 
 
@@ -67,6 +67,12 @@ put("track", "empty_file", track_params())
 put("track", "cut_in_a_value", track_params(cx=1, cy=1) + standard[:4 * 10 * 60 + 3])
 put("track", "longer_than_a_map", track_params(cx=49, cy=49, r=60) + standard + b"\xff" * 100)
 put("track", "parameters_only_short", b"\x00\x05")
+# Boost cells only, then the car's keys after the file (one byte per run of up
+# to eight steps: bit 0 Up, 1 Down, 2 Left, 3 Right, 4 Left Ctrl, bits 5..7 the
+# run's length - 1): Up for 96 steps, then coasting for 320 while the speed
+# grows without bound.
+boost = grid(lambda x, y: [1, 0, 5, 0, 0, 0, 0, 0, 0, 0])
+put("track", "boost_everywhere", track_params() + boost + bytes([0xE1] * 12 + [0xE0] * 40))
 
 # ---- textures: size choice, alpha|clamp bits, filter, then pixels ---------------
 # Size choices: 0:64 1:128 2:256 3:512 4:1024 5:0 6:1 7:2 8:3 9:5 10:17 11:100 12:-1 13:-128
@@ -221,3 +227,27 @@ for module in ("tiny.xm", "effects.xm", "eight_channels.xm"):
     put("xm", module[:-3] + "_from_file", bytes([16 | 6, 0x01, 0x22, 0x40, 0x03, 0x20, 0xA5]) + xm)
 # The same without the RIFF header (SDL reads such files too); found by fuzzing
 # and kept as found (seed no_riff_header_data_claims_gigabytes, not written here).
+
+# ---- lap records: the file itself ------------------------------------------
+def fnv32(data):
+    h = 2166136261
+    for b in data:
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def lap_record(keys, version=1, cell=(16, 11), heading=110.0, model=0):
+    body = b"DLAP" + struct.pack("<IQIi", version, 0x1234, len(keys), model)
+    body += struct.pack("<ii11f", cell[0], cell[1], 0, 0, heading, 0, 0, 0, 0.028, 5.0, 1.0, 0, 0)
+    body += struct.pack("<ii3f", 16, 11, 0, 0, heading)
+    body += bytes(keys)
+    return body + struct.pack("<I", fnv32(body))
+
+
+drive = [1] * 200 + [1 | 4] * 100 + [1 | 16 | 8] * 80 + [2] * 50
+put("record", "valid_lap", lap_record(drive))
+put("record", "handbrake_slides", lap_record([1 | 16 | (4 if (i // 40) % 2 else 8) for i in range(400)], model=2))
+put("record", "start_on_border", lap_record([1] * 300, cell=(50, 0), heading=-3.0e9))
+put("record", "cut_short", lap_record(drive)[:-9])
+put("record", "newer_version", lap_record(drive, version=7))
+put("record", "bad_keys", lap_record([0xFF] * 20))

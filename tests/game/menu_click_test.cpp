@@ -1,6 +1,11 @@
 // The menu's click timing on a real window: a release polled at the end of
-// frame n chooses at frame n + 2, with the pointer position of frame n + 2.
+// frame n chooses at frame n + 2, with the pointer position of frame n + 2
+// (as the pump at the end of frame n + 1 left it). Script commands run from
+// the pump at the end of a frame.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -42,8 +47,10 @@ TEST_F(MenuClickTest, ReleaseChoosesTwoFramesAfterItIsPolled) {
 
 TEST_F(MenuClickTest, ChoiceUsesThePointerOfTheActingFrame) {
   LoadInputScript("move 300 360\nrelease\n");
-  Frames(2);
+  Frames(1);
   LoadInputScript("move 300 530\n"); // over QUIT when the click is acted on
+  Frames(1);
+  EXPECT_EQ(Menu.mode, 0);
   Frames(1);
   EXPECT_EQ(Menu.mode, Quit);
 }
@@ -71,7 +78,44 @@ TEST_F(MenuClickTest, PressAloneChoosesNothing) {
 
 TEST_F(MenuClickTest, PointerOutsideReadsMinusOne) {
   LoadInputScript("leave\n");
-  Frames(1);
+  Frames(2);
   EXPECT_EQ(Menu.mouseX, -1);
   EXPECT_EQ(Menu.mouseY, -1);
+}
+
+TEST_F(MenuClickTest, UpDownMoveTheHighlightAndEnterChooses) {
+  LoadInputScript("leave\n");
+  Frames(1);
+  struct Case { const char* keys; int mode; };
+  const Case cases[] = {
+      {"down", Practice}, {"down down", Career}, {"down down down", Editor},
+      {"up", Quit},       {"down down down down down", Practice}, {"", 0}, // Enter without a highlight
+  };
+  for (const Case& c : cases) {
+    Menu = MenuState{};
+    std::string script;
+    for (const char* k = c.keys; *k;) {
+      script += "tap " + std::string(k, k + (std::strchr(k, ' ') ? std::strchr(k, ' ') - k : std::strlen(k))) + "\n";
+      k = std::strchr(k, ' ') ? std::strchr(k, ' ') + 1 : k + std::strlen(k);
+    }
+    // A key pressed in one frame and seen released in the next, as a
+    // player's key press lasts.
+    for (size_t start = 0; start < script.size();) {
+      size_t end = script.find('\n', start);
+      LoadInputScript(script.substr(start, end - start + 1));
+      Frames(2);
+      start = end + 1;
+    }
+    EXPECT_EQ(Menu.mode, 0) << c.keys;
+    LoadInputScript("tap enter\n");
+    Frames(2);
+    EXPECT_EQ(Menu.mode, c.mode) << c.keys;
+  }
+  // The pointer over a button wins over the keyboard's highlight.
+  Menu = MenuState{};
+  LoadInputScript("tap down\n");
+  Frames(1);
+  LoadInputScript("move 300 530\nrelease\n");
+  Frames(3);
+  EXPECT_EQ(Menu.mode, Quit);
 }

@@ -273,6 +273,19 @@ TEST_F(Output, TheEndOfASongWithoutLoop) {
   EXPECT_EQ(Music.stats.blocksFilled.load() > 0, true);
 }
 
+// A program that ends while a song plays, through exit or by returning from
+// main, ends the output thread on the way: a running thread left to the
+// destructors would abort the program.
+TEST_F(Output, EndingTheProgramWhileASongPlaysStopsTheThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!Play(LoopingSong(), 0) || !PlayOneBlock()) std::_Exit(2);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
 TEST_F(Output, NoDeviceMeansNoSong) {
   // A module that does not load fails, whatever the output.
   std::vector<uint8_t> junk(100, 0xFF);

@@ -235,6 +235,57 @@ quit' > /dev/null
   rc=$(wait_exit "$work/rc") || fail "Escape did not end the race"
   [ "$rc" = 0 ] || fail "exit code $rc"
   ;;
+pause_holds_the_race)
+  # P: the picture (lap timer included) stays while paused, and goes on after.
+  run_script "$TO_RACE
+down up
+wait 500
+tap p
+wait 300
+shot paused1
+wait 1000
+shot paused2
+tap p
+wait 600
+shot resumed
+up up
+tap escape" > /dev/null
+  differs paused1 paused2 && fail "the race moved while paused"
+  differs paused2 resumed || fail "the race did not go on after the pause"
+  ;;
+backspace_to_menu_and_back)
+  # Backspace leaves the race for the menu; PRACTICE starts a new race.
+  out=$(run_script "$TO_RACE
+down up
+wait 800
+up up
+shot race1
+tap backspace
+wait 800
+move 300 530
+wait 300
+shot menu
+move 300 360
+wait 300
+click
+wait 1200
+shot race2
+tap escape")
+  echo "$out"
+  [ "$(caption_pixels "$work/menu.png")" -gt 50 ] || fail "no menu after Backspace"
+  differs race1 menu || fail "Backspace did not leave the race"
+  differs menu race2 || fail "no second race"
+  ;;
+replay_bad_files)
+  # A lap of another track and a lap cut short: one clear line, exit code 1.
+  seeds="$(dirname "$0")/../fuzz/corpus/record"
+  for f in valid_lap cut_short; do
+    timeout 30 "$GAME" --replay "$seeds/$f" --script /dev/null > "$work/out" 2>&1 <<< ""
+    rc=$?
+    [ "$rc" = 1 ] || fail "$f: exit code $rc"
+    grep -q "cannot replay" "$work/out" || fail "$f: no message"
+  done
+  ;;
 *) fail "unknown case $CASE" ;;
 esac
 echo "ok $CASE"

@@ -3,6 +3,7 @@
 // default layout.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -310,6 +311,73 @@ TEST_F(TrackFiles, SaveReplacesAnOlderFileKeepingPermissionsAndLinks) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+}
+
+// A FIFO or a device in place of the track loads as no track at once: the
+// load never waits for a writer (in a child, so that a hang ends the test
+// instead of the suite).
+TEST_F(TrackFiles, FifoOrDeviceInPlaceOfTheTrackGivesZeroGridAtOnce) {
+  std::string fifo = PathOf("test.Map");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20); // a load that blocks is killed here and fails below
+      FillWith(5);
+      LoadTrackMap(path.c_str());
+      _exit(GridIsZero() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load blocked (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the grid is not all zero";
+  }
+  struct stat info;
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+}
+
+// Every name that fits the folder can be saved: the temporary name is short
+// whatever the track is called. A name past the system's limit fails and
+// says so.
+TEST_F(TrackFiles, LongestLegalNamesSaveAndTooLongOnesSayWhy) {
+  FillPattern();
+  for (size_t length : {242u, 255u}) {
+    std::string name = std::string(length - 4, 'n') + ".map";
+    int error = -1;
+    EXPECT_TRUE(SaveTrackMap((dir / name).c_str(), &error)) << length;
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(fs::file_size(dir / name), 104040u);
+    FillWith(0);
+    LoadTrackMap((dir / name).c_str());
+    EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);
+    FillPattern();
+  }
+  int error = 0;
+  EXPECT_FALSE(SaveTrackMap((dir / std::string(256, 'n')).c_str(), &error));
+  EXPECT_EQ(error, ENAMETOOLONG);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2); // the two saves, no temporary
+}
+
+// A track whose mode makes it read-only is never replaced, by root neither
+// (root may write any file; the mode still says the track is not to change).
+TEST_F(TrackFiles, ReadOnlyTrackIsKeptForRootToo) {
+  fs::path locked = dir / "locked.map";
+  WriteBytes(locked, {1, 2, 3});
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  FillPattern();
+  int error = 0;
+  EXPECT_FALSE(SaveTrackMap(locked.c_str(), &error));
+  EXPECT_EQ(error, EPERM);
+  EXPECT_EQ(ReadBytes(locked), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+  // A saved folder is refused as a folder, a missing folder as missing.
+  EXPECT_FALSE(SaveTrackMap(dir.c_str(), &error));
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_FALSE(SaveTrackMap(PathOf("no/such.map").c_str(), &error));
+  EXPECT_EQ(error, ENOENT);
 }
 
 TEST(TrackLayout, ResetGivesTheDefaultLayoutAndKeepsReservedFields) {

@@ -1,4 +1,4 @@
-// platform_dialogs.cpp - the open and save file dialogs, drawn in the game
+// file_dialog.cpp - the open and save file dialogs, drawn in the game
 // window over the last frame (so they work in the full screen too).
 //
 // A dialog is modal: it runs its own event loop on the game thread and
@@ -6,23 +6,25 @@
 // double click on a file) or cancels (Cancel, Escape). It returns the path as
 // confirmed - the folder shown joined with the typed name, or the typed name
 // itself when it begins with '/' - or "" on cancel. A name is only ever a
-// name: nothing is run, expanded or appended to it. The list shows the
-// folder's sub-folders and files; the folder is kept between dialogs.
+// name: nothing is run, expanded or appended to it. The open dialog accepts
+// only a file that exists: for any other name it says so and stays open. The
+// list shows the folder's sub-folders and files (never the temporaries of a
+// save in progress); the folder is kept between dialogs.
 //
-// The dialog takes the SDL events itself, so its keys and clicks never reach
+// The dialog takes the back end's events itself, so its keys and clicks never reach
 // the game's input state; Enter and Escape act on their release so that no
 // key is still down when the dialog closes. A script may answer dialogs in
 // advance ("dialog PATH", "dialog-cancel"); such an answer is used without
 // showing anything.
-#include <SDL_opengl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <filesystem>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/gl.h"
+#include "platform/gui/gui.h"
+#include "platform/services.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,8 @@ enum DialogPart { PartNone, PartOk, PartCancel, PartScrollUp, PartScrollDown };
 // One open dialog; set up by RunDialog. Only the folder outlives it.
 struct DialogState {
   std::string title, fileType;
+  bool mustExist;     // the open dialog: only an existing file is an answer
+  std::string notice; // why the last name was not taken ("" none)
   std::string folder; // absolute, no trailing '/' except for the root
   std::vector<DialogEntry> entries;
   int selected, top;
@@ -72,6 +76,8 @@ constexpr GuiColor Grey = {96, 96, 96, 255};
 constexpr GuiColor TitleBlue = {10, 36, 106, 255};
 constexpr GuiColor SelectBlue = {49, 106, 197, 255};
 constexpr GuiColor FolderYellow = {230, 190, 70, 255};
+constexpr GuiColor NoticeRed = {170, 0, 0, 255};
+constexpr int NoticeTop = 385; // the line below the file type
 
 bool LessByName(const DialogEntry& a, const DialogEntry& b) {
   std::string x = a.name, y = b.name;
@@ -104,6 +110,7 @@ void ShowFolder(const std::string& path) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     bool isFolder = it->is_directory(typeError);
+    if (!isFolder && IsReplaceTemporary(it->path().filename().string())) continue;
     (isFolder ? folders : files).push_back({it->path().filename().string(), isFolder});
   }
   std::sort(folders.begin(), folders.end(), LessByName);
@@ -123,6 +130,7 @@ void ScrollTo(int top) {
 void SetName(const std::string& name) {
   Dialog.name = name.substr(0, MaxNameBytes);
   Dialog.caret = Dialog.name.size();
+  Dialog.notice.clear();
 }
 
 void Select(int row) {
@@ -139,12 +147,30 @@ void Finish(const std::string& result) {
   Dialog.done = true;
 }
 
+// A file name confirmed: the save dialog takes any, the open dialog only one
+// that names an existing file; otherwise it says why and stays open.
+void Answer(const std::string& path) {
+  if (Dialog.mustExist) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
+      Dialog.notice = "The file does not exist.";
+      return;
+    }
+    if (!fs::is_regular_file(status)) {
+      Dialog.notice = "This is not a file that can be opened.";
+      return;
+    }
+  }
+  Finish(path);
+}
+
 // Opens a folder entry or confirms a file entry.
 void Activate(int row) {
   if (row < 0 || row >= static_cast<int>(Dialog.entries.size())) return;
   const DialogEntry entry = Dialog.entries[row];
   if (entry.folder) ShowFolder(Join(Dialog.folder, entry.name));
-  else Finish(Join(Dialog.folder, entry.name));
+  else Answer(Join(Dialog.folder, entry.name));
 }
 
 // OK: the typed name opens a folder when it names one, else it is the answer.
@@ -159,7 +185,7 @@ void Confirm() {
     SetName("");
     return;
   }
-  Finish(path);
+  Answer(path);
 }
 
 // ---- geometry ----
@@ -223,6 +249,7 @@ void TypeText(const char* text) {
   if (Dialog.name.size() + add.size() > MaxNameBytes) return;
   Dialog.name.insert(Dialog.caret, add);
   Dialog.caret += add.size();
+  Dialog.notice.clear();
 }
 
 // The caret position nearest to a picture x inside the name field.
@@ -243,40 +270,42 @@ size_t CaretAt(int px) {
 
 // ---- events ----
 
-void HandleKeyDown(const SDL_KeyboardEvent& key) {
+void HandleKeyDown(int key) {
   std::string& n = Dialog.name;
-  switch (key.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: Dialog.enterDown = true; break;
-    case SDLK_ESCAPE: Dialog.escapeDown = true; break;
-    case SDLK_BACKSPACE: {
+  switch (key) {
+    case backend::KeyReturn: Dialog.enterDown = true; break;
+    case KeyEscape: Dialog.escapeDown = true; break;
+    case backend::KeyBackspace: {
       size_t from = PreviousChar(n, Dialog.caret);
       n.erase(from, Dialog.caret - from);
       Dialog.caret = from;
+      Dialog.notice.clear();
       break;
     }
-    case SDLK_DELETE: n.erase(Dialog.caret, NextChar(n, Dialog.caret) - Dialog.caret); break;
-    case SDLK_LEFT: Dialog.caret = PreviousChar(n, Dialog.caret); break;
-    case SDLK_RIGHT: Dialog.caret = NextChar(n, Dialog.caret); break;
-    case SDLK_HOME: Dialog.caret = 0; break;
-    case SDLK_END: Dialog.caret = n.size(); break;
-    case SDLK_UP: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
-    case SDLK_DOWN: Select(Dialog.selected + 1); break;
-    case SDLK_PAGEUP: Select(Dialog.selected - VisibleRows); break;
-    case SDLK_PAGEDOWN: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
+    case backend::KeyDelete:
+      n.erase(Dialog.caret, NextChar(n, Dialog.caret) - Dialog.caret);
+      Dialog.notice.clear();
+      break;
+    case KeyLeft: Dialog.caret = PreviousChar(n, Dialog.caret); break;
+    case KeyRight: Dialog.caret = NextChar(n, Dialog.caret); break;
+    case backend::KeyHome: Dialog.caret = 0; break;
+    case backend::KeyEnd: Dialog.caret = n.size(); break;
+    case KeyUp: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
+    case KeyDown: Select(Dialog.selected + 1); break;
+    case backend::KeyPageUp: Select(Dialog.selected - VisibleRows); break;
+    case backend::KeyPageDown: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
     default: break;
   }
 }
 
-void HandleKeyUp(const SDL_KeyboardEvent& key) {
-  switch (key.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+void HandleKeyUp(int key) {
+  switch (key) {
+    case backend::KeyReturn:
       // Only a press made in this dialog counts.
       if (Dialog.enterDown) Confirm();
       Dialog.enterDown = false;
       break;
-    case SDLK_ESCAPE:
+    case KeyEscape:
       if (Dialog.escapeDown) Finish("");
       Dialog.escapeDown = false;
       break;
@@ -284,7 +313,7 @@ void HandleKeyUp(const SDL_KeyboardEvent& key) {
   }
 }
 
-void HandleButtonDown(const SDL_MouseButtonEvent& b, int px, int py) {
+void HandleButtonDown(int clicks, int px, int py) {
   Dialog.doubleClickRow = -1;
   DialogPart part = PartAt(px, py);
   if (part != PartNone) {
@@ -299,7 +328,7 @@ void HandleButtonDown(const SDL_MouseButtonEvent& b, int px, int py) {
   }
   int row = RowAt(px, py);
   if (row >= 0) {
-    bool again = row == Dialog.selected && b.clicks >= 2;
+    bool again = row == Dialog.selected && clicks >= 2;
     Select(row);
     if (again) Dialog.doubleClickRow = row;
   }
@@ -319,38 +348,30 @@ void HandleButtonUp(int px, int py) {
   if (pressed == PartCancel) Finish("");
 }
 
-void HandleEvent(const SDL_Event& e) {
+void HandleEvent(const backend::Event& e) {
+  using backend::EventType;
   int px = -1, py = -1;
   switch (e.type) {
-    case SDL_QUIT: CloseRequested();
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+    case EventType::Close: CloseRequested();
+    case EventType::Text: TypeText(e.text.c_str()); break;
+    case EventType::KeyDown: HandleKeyDown(e.key); break;
+    case EventType::KeyUp: HandleKeyUp(e.key); break;
+    case EventType::ButtonDown:
+      if (e.button == backend::ButtonLeft && backend::WindowToPicture(e.x, e.y, px, py))
+        HandleButtonDown(e.clicks, px, py);
       break;
-    case SDL_TEXTINPUT: TypeText(e.text.text); break;
-    case SDL_KEYDOWN: HandleKeyDown(e.key); break;
-    case SDL_KEYUP: HandleKeyUp(e.key); break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && WindowToPicture(e.button.x, e.button.y, px, py))
-        HandleButtonDown(e.button, px, py);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        if (!WindowToPicture(e.button.x, e.button.y, px, py)) px = py = -1;
+    case EventType::ButtonUp:
+      if (e.button == backend::ButtonLeft) {
+        if (!backend::WindowToPicture(e.x, e.y, px, py)) px = py = -1;
         HandleButtonUp(px, py);
       }
       break;
-    case SDL_MOUSEWHEEL: ScrollTo(Dialog.top - 3 * e.wheel.y); break;
+    case EventType::Wheel: ScrollTo(Dialog.top - 3 * e.wheel); break;
     default: break;
   }
 }
 
 // ---- drawing ----
-
-int PowerOfTwoAtLeast(int n) {
-  int p = 1;
-  while (p < n) p *= 2;
-  return p;
-}
 
 // Copies the picture shown last, to be drawn dimmed behind the dialog. In
 // the letterboxed full screen that is the off-screen picture; in a window it
@@ -479,6 +500,35 @@ void DrawList(int px, int py, bool pointerInside) {
   }
 }
 
+// The characters of text that show in a field `width` pixels wide whose text
+// is scrolled `offset` pixels left: [from, to) in bytes, whole characters,
+// one more on each side so that nothing inside the field is missing. Returns
+// the pixel position of `from` in the whole text.
+int VisiblePart(const std::string& text, int offset, int width, size_t& from, size_t& to) {
+  std::vector<size_t> starts = {0}; // every character boundary, the end included
+  for (size_t at = 0; at < text.size();) starts.push_back(at = NextChar(text, at));
+  auto widthTo = [&](size_t k) { return GuiTextWidth(text.substr(0, starts[k])); };
+  // Prefix widths grow with the prefix, so both ends are found by halving.
+  size_t last = starts.size() - 1, low = 0, high = last;
+  while (low < high) { // the last boundary at or before the field's left side
+    size_t mid = (low + high + 1) / 2;
+    if (widthTo(mid) <= offset) low = mid;
+    else high = mid - 1;
+  }
+  size_t first = low > 0 ? low - 1 : 0;
+  low = first;
+  high = last;
+  while (low < high) { // the first boundary at or past the field's right side
+    size_t mid = (low + high) / 2;
+    if (widthTo(mid) >= offset + width) high = mid;
+    else low = mid + 1;
+  }
+  size_t end = low < last ? low + 1 : last;
+  from = starts[first];
+  to = starts[end];
+  return widthTo(first);
+}
+
 void DrawDialog() {
   int px = -1, py = -1;
   bool inside = GuiPointer(px, py);
@@ -510,11 +560,15 @@ void DrawDialog() {
   GuiText("File name:", x + 10, name.y + (name.h - textH) / 2, Black);
   DrawSunkenField(name, White);
   // Keep the caret in view: scroll the text left when it runs past the field.
+  // Only the part of the name inside the field is set as text, so a long name
+  // costs one field's width of texture, not its own.
   int caretX = GuiTextWidth(Dialog.name.substr(0, Dialog.caret));
   int offset = std::max(0, caretX - (name.w - 10));
+  size_t from = 0, to = 0;
+  int fromX = VisiblePart(Dialog.name, offset, name.w, from, to);
   GuiClip(name.x + 2, name.y + 2, name.w - 4, name.h - 4);
-  GuiText(Dialog.name, name.x + 4 - offset, name.y + (name.h - textH) / 2, Black);
-  if ((SDL_GetTicks() / 500) % 2 == 0) GuiFill(name.x + 4 - offset + caretX, name.y + 4, 1, name.h - 8, Black);
+  GuiText(Dialog.name.substr(from, to - from), name.x + 4 - offset + fromX, name.y + (name.h - textH) / 2, Black);
+  if ((TickMs() / 500) % 2 == 0) GuiFill(name.x + 4 - offset + caretX, name.y + 4, 1, name.h - 8, Black);
   GuiNoClip();
 
   GuiText("Files of type:", x + 10, type.y + (type.h - textH) / 2, Black);
@@ -524,6 +578,12 @@ void DrawDialog() {
   DrawPushButton(drop, "", false, false, false);
   DrawArrow(drop, false);
 
+  if (!Dialog.notice.empty()) {
+    GuiClip(x + 3, y + 3, PanelW - 6, PanelH - 6);
+    GuiText(Dialog.notice, x + 100, y + NoticeTop, NoticeRed);
+    GuiNoClip();
+  }
+
   bool held = GuiButtonIsDown();
   DrawPushButton(OkRect(), "OK", inside && OkRect().Has(px, py),
                  held && Dialog.pressed == PartOk && OkRect().Has(px, py), true);
@@ -531,17 +591,18 @@ void DrawDialog() {
                  held && Dialog.pressed == PartCancel && CancelRect().Has(px, py), false);
 }
 
-std::string RunDialog(const char* title, const char* initialName, const char* fileType) {
+std::string RunDialog(const char* title, const char* initialName, const char* fileType, bool mustExist) {
   if (!DialogAnswers.empty()) {
     std::string answer = DialogAnswers.front();
     DialogAnswers.pop_front();
     return answer;
   }
-  if (!GameWindowHandle() || !SDL_GL_GetCurrentContext()) return "";
+  if (!backend::WindowExists() || !backend::ContextIsCurrent()) return "";
 
   Dialog = DialogState{};
   Dialog.title = title ? title : "";
   Dialog.fileType = fileType ? fileType : "";
+  Dialog.mustExist = mustExist;
   Dialog.doubleClickRow = -1;
   Dialog.x = (PictureWidth() - PanelW) / 2;
   Dialog.y = (PictureHeight() - PanelH) / 2;
@@ -558,8 +619,7 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
   // Whatever the game had queued stays queued; from here on the events are ours.
   PumpInput();
   SuspendControls(true);
-  bool textInput = SDL_IsTextInputActive();
-  SDL_StartTextInput();
+  bool textInput = backend::SetTextInput(true);
   CaptureBackdrop();
   while (!Dialog.done) {
     if (GuiBegin()) {
@@ -567,15 +627,15 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
       GuiEnd();
     }
     SwapGameWindow();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 40)) {
+    backend::Event e;
+    if (backend::NextEvent(e, 40)) {
       HandleEvent(e);
-      while (!Dialog.done && SDL_PollEvent(&e)) HandleEvent(e);
+      while (!Dialog.done && backend::NextEvent(e, 0)) HandleEvent(e);
     }
   }
   if (Dialog.backdrop) glDeleteTextures(1, &Dialog.backdrop);
   Dialog.backdrop = 0;
-  if (!textInput) SDL_StopTextInput();
+  if (!textInput) backend::SetTextInput(false);
   SuspendControls(false);
   // Keys that were down when the dialog opened were released out of the
   // game's sight; nothing pressed here may act once the dialog is gone.
@@ -588,9 +648,9 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
 void QueueDialogAnswer(const std::string& answer) { DialogAnswers.push_back(answer); }
 
 std::string AskOpenPath(const char* title, const char* initialName, const char* fileType) {
-  return RunDialog(title, initialName, fileType);
+  return RunDialog(title, initialName, fileType, true);
 }
 
 std::string AskSavePath(const char* title, const char* initialName, const char* fileType) {
-  return RunDialog(title, initialName, fileType);
+  return RunDialog(title, initialName, fileType, false);
 }

@@ -1,0 +1,21 @@
+// hud.h - the race's lap display, drawn over the race picture in the game's
+// bitmap font in the top-left corner, and the "PAUSED" banner.
+#pragma once
+
+struct HudValues {
+  bool hasLapLine;    // false: "NO LAP LINE" instead of the lap values
+  int lapNumber;      // the lap being driven, from 1
+  int lapSteps;       // race steps into the current lap
+  int lastLapSteps;   // 0: no lap completed yet
+  int bestLapSteps;   // 0: no best yet
+  bool showSplit;     // just after a lap against a best
+  int splitSteps;     // the lap minus the best before it
+  float speed;        // world units per race step
+};
+
+// Race steps as seconds with two decimals ("45.67"; minutes as "1-05.23").
+void FormatLapTime(int steps, char* out, int size);
+// Draws the lap display (2D overlay over whatever was drawn).
+void DrawLapHud(const HudValues& values);
+// Draws "PAUSED" in the middle of the picture.
+void DrawPausedBanner();

@@ -1,0 +1,45 @@
+// race_session.h - what turns the free drive into a race: the laps and their
+// times, the best lap's record beside the track and its ghost, the lap
+// display, the pause, the reset to the start, saving a lap as a replay, and
+// playing a recorded lap back (--replay). The race loop (game_race.cpp) calls
+// these hooks; everything here runs on the game thread, one call per step or
+// per picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/record_file.h"
+
+// Set up for a race on the track just loaded from trackPath: the lap course,
+// the record "<trackPath>.best" and its ghost. With a replay the race's keys
+// come from it instead of the player.
+void StartRaceSession(const char* trackPath, const LapRecord* replay);
+// The driver keys of the next step: the player's, or the replay's.
+uint8_t NextDriveKeys();
+// Before and after the car model's step: lap counting, recording, the ghost.
+void BeforeRaceStep();
+void AfterRaceStep(uint8_t keys);
+// The once-per-pass keys (Tab, P, R, F12) and the window focus; true while
+// the race is paused (no steps run then).
+bool UpdateRaceControls(bool windowActive);
+// Drawn after the player's car: the ghost, the lap display, "PAUSED".
+void DrawRaceSessionOverlay();
+// True once a replay has played its last step.
+bool ReplayFinished();
+
+// The session's state, for tests and the demo; reset at race start.
+struct RaceSessionView {
+  int step;           // race steps run
+  int lapsDone;
+  int lastLapSteps, bestLapSteps;
+  bool hasLapLine;
+  bool paused;
+  bool hudShown;
+  bool ghostActive;
+  float ghostOffsetX, ghostOffsetY;
+  int ghostCellX, ghostCellY;
+};
+RaceSessionView GetRaceSession();
+// The last completed lap as a record (empty keys before one).
+const LapRecord& LastLapRecord();

@@ -1,0 +1,46 @@
+// fuzz_record.cpp - a lap record file from the input read as the game reads
+// the track's best lap (ReadTrackRecord). A file the reader accepts must
+// encode back to the same bytes and its lap must drive through the real car
+// model on the grid without a crash; any other file must be refused with a
+// reason. The grid is the all-zero track plus a reset ring, so that the
+// model's every surface is reached from fuzzed start cells.
+//
+// Input: the record file itself.
+#include <vector>
+
+#include "fuzz_common.h"
+#include "game/record_file.h"
+#include "track/track.h"
+
+namespace {
+
+std::string RecordPath;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitTrackMap();
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) TrackMap(x, y, FieldSurface) = (x * 7 + y * 3) % 13;
+  RecordPath = ScratchPath("lap.best");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteScratch(RecordPath, data, size);
+  LapRecord record;
+  std::string problem = ReadLapRecordFile(RecordPath.c_str(), record);
+  if (!problem.empty()) {
+    if (problem == "missing") std::abort();
+    return 0;
+  }
+  std::vector<uint8_t> again = EncodeLapRecord(record);
+  if (again.size() != size || std::memcmp(again.data(), data, size) != 0) {
+    std::fprintf(stderr, "fuzz: an accepted record does not encode back to its bytes\n");
+    std::abort();
+  }
+  Car = record.start;
+  for (uint8_t keys : record.keys) UpdateCar(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
+  if (Car.cellX < 0 || Car.cellX > 50 || Car.cellY < 0 || Car.cellY > 50) std::abort();
+  return 0;
+}

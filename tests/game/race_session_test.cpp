@@ -1,0 +1,198 @@
+// The race session on the real window with the real catalogue and the
+// standard track: the picture with the lap display hidden is the race scene
+// alone, laps driven by a simple pilot are counted and recorded, the ghost
+// drives the best lap in step with the next one, and each recorded lap played
+// back through the race's own step ends bit for bit where it ended.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "game/race_session.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "track/track.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private game folder: the data folders linked, the track copied, no record.
+void EnterScratchGameFolder() {
+  fs::path dir = fs::temp_directory_path() / ("dash_session_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "maps");
+  for (const auto& entry : fs::directory_iterator(GAME_FOLDER)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "maps" && name != "replays") fs::create_directory_symlink(entry.path(), dir / name);
+  }
+  fs::copy_file(GENERATED_TRACK, dir / "maps" / "test.Map");
+  fs::current_path(dir);
+}
+
+std::vector<uint8_t> Pixels() {
+  std::vector<uint8_t> rgb(ScreenWidth * ScreenHeight * 3);
+  ReadScreenPixels(ScreenWidth, ScreenHeight, rgb.data());
+  return rgb;
+}
+
+void Hold(int key, bool down) { InjectKey(key, down); }
+
+// Steers towards the middle lane's corners of the standard track, lifts in
+// the corners and pulls the handbrake on every ice or slick cell.
+struct Pilot {
+  int next = 1;
+  int handbrakeOnIce = 0;
+  void Step() {
+    static const int corners[][2] = {{16, 11}, {40, 11}, {40, 22}, {30, 22}, {30, 32},
+                                     {40, 32}, {40, 42}, {8, 42},  {8, 11}};
+    float x = Car.cellX + Car.offsetX / 4.0f, y = Car.cellY + Car.offsetY / 4.0f;
+    float tx = static_cast<float>(corners[next][0]), ty = static_cast<float>(corners[next][1]);
+    if (std::hypot(tx - x, ty - y) < 2.5f) next = next % 8 + 1;
+    float target = std::atan2(-(ty - y), -(tx - x));
+    float error = std::remainder(target - Car.heading, 6.2831853f);
+    Hold(KeyLeft, error < -0.08f);
+    Hold(KeyRight, error > 0.08f);
+    Hold(KeyUp, std::fabs(error) < 0.6f || Car.speed < 0.15f);
+    int surface = TrackMap(Car.cellX, Car.cellY, FieldSurface);
+    bool slide = surface == SurfaceIce || surface == SurfaceSlick;
+    Hold(KeyLeftControl, slide);
+    if (slide) handbrakeOnIce++;
+  }
+};
+
+class RaceSessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char name[] = "race_session_test";
+    char* argv[] = {name, nullptr};
+    InitPlatform(1, argv);
+    LoadInputScript("answer no\nfocus on\n");
+    EnterScratchGameFolder();
+    StartServices();
+  }
+  static void TearDownTestSuite() { StopSong(); }
+  void SetUp() override {
+    for (int key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
+    std::remove("maps/test.Map.best");
+    StartRace();
+  }
+  static void Steps(int n) {
+    for (int i = 0; i < n; i++) RaceStep();
+  }
+  static void TapKey(int key) {
+    InjectKey(key, true);
+    UpdateRaceControls(true);
+    InjectKey(key, false);
+    UpdateRaceControls(true);
+  }
+};
+
+}  // namespace
+
+TEST_F(RaceSessionTest, HiddenHudLeavesTheRacePictureAsItWas) {
+  InjectKey(KeyUp, true);
+  Steps(150);
+  for (int mode : {OverheadView, TiltedView, AngledView, ChaseView}) {
+    RaceCamera.mode = mode;
+    Steps(2);
+    DrawRaceScene();
+    std::vector<uint8_t> scene = Pixels();
+    ASSERT_TRUE(GetRaceSession().hudShown);
+    DrawRacePicture(); // with the lap display, whose state must not leak
+    std::vector<uint8_t> withHud = Pixels();
+    TapKey(KeyTab);
+    ASSERT_FALSE(GetRaceSession().hudShown);
+    DrawRacePicture();
+    EXPECT_TRUE(Pixels() == scene) << "camera " << mode;
+    // The display changes its corner only.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < ScreenHeight; y++)
+      for (int x = 0; x < ScreenWidth; x++) {
+        size_t i = (static_cast<size_t>(y) * ScreenWidth + x) * 3;
+        bool differs = withHud[i] != scene[i] || withHud[i + 1] != scene[i + 1] || withHud[i + 2] != scene[i + 2];
+        (x < 190 && y < 90 ? inside : outside) += differs;
+      }
+    EXPECT_GT(inside, 500) << "camera " << mode;
+    EXPECT_EQ(outside, 0) << "camera " << mode;
+    TapKey(KeyTab);
+  }
+}
+
+TEST_F(RaceSessionTest, PilotedLapsAreCountedGhostedAndReplayedBitForBit) {
+  ASSERT_TRUE(GetRaceSession().hasLapLine);
+  Pilot pilot;
+  std::vector<LapRecord> laps;
+  std::vector<CarState> firstLapTrace; // the car after each step of lap 1
+  bool ghostChecked = false;
+  int ghostSteps = 0;
+  for (int step = 0; step < 80 * 200 && laps.size() < 3; step++) {
+    pilot.Step();
+    int before = GetRaceSession().lapsDone;
+    RaceStep();
+    RaceSessionView s = GetRaceSession();
+    if (s.lapsDone == 0) firstLapTrace.push_back(Car);
+    if (s.lapsDone > before) {
+      // The line sounds: the fanfare for a new best, the chime otherwise.
+      bool best = s.bestLapSteps == s.lastLapSteps;
+      EXPECT_EQ(EffectIsPlaying(EffectBestLap), best ? 1 : 0) << "lap " << s.lapsDone;
+      EXPECT_EQ(EffectIsPlaying(EffectLap), best ? 0 : 1) << "lap " << s.lapsDone;
+      StopEffect(EffectBestLap);
+      StopEffect(EffectLap);
+      laps.push_back(LastLapRecord());
+      continue; // the ghost starts its lap from here
+    }
+    // During lap 2 the ghost drives lap 1 (the best) in the same steps.
+    if (s.lapsDone == 1 && s.ghostActive && ghostSteps < static_cast<int>(firstLapTrace.size())) {
+      const CarState& then = firstLapTrace[ghostSteps++];
+      ASSERT_EQ(s.ghostCellX, then.cellX);
+      ASSERT_EQ(s.ghostCellY, then.cellY);
+      ASSERT_EQ(s.ghostOffsetX, then.offsetX);
+      ASSERT_EQ(s.ghostOffsetY, then.offsetY);
+      ghostChecked = true;
+    }
+  }
+  ASSERT_EQ(laps.size(), 3u) << "the pilot did not finish three laps";
+  EXPECT_TRUE(ghostChecked);
+  EXPECT_GT(pilot.handbrakeOnIce, 0);
+  EXPECT_EQ(laps[0].keys.size(), firstLapTrace.size() + 1);
+  RaceSessionView s = GetRaceSession();
+  EXPECT_EQ(s.lastLapSteps, static_cast<int>(laps[2].keys.size()));
+  // The best lap went to the record beside the track.
+  LapRecord stored;
+  ASSERT_EQ(ReadTrackRecord("maps/test.Map.best", TrackContentHash(), stored), "");
+  EXPECT_EQ(static_cast<int>(stored.keys.size()), s.bestLapSteps);
+
+  for (const LapRecord& lap : laps) {
+    for (int key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
+    StartRaceSession("maps/test.Map", &lap);
+    for (size_t i = 0; i < lap.keys.size(); i++) RaceStep();
+    EXPECT_TRUE(ReplayFinished());
+    EXPECT_EQ(Car.cellX, lap.endCellX);
+    EXPECT_EQ(Car.cellY, lap.endCellY);
+    EXPECT_EQ(Car.offsetX, lap.endOffsetX);
+    EXPECT_EQ(Car.offsetY, lap.endOffsetY);
+    EXPECT_EQ(Car.heading, lap.endHeading);
+    EXPECT_EQ(GetRaceSession().lapsDone, 1); // the replayed lap counts as a lap
+  }
+}
+
+TEST_F(RaceSessionTest, PauseStopsTheRaceAndResetPutsTheCarBackOnTheStart) {
+  TapKey(KeyP);
+  EXPECT_TRUE(GetRaceSession().paused);
+  EXPECT_TRUE(UpdateRaceControls(true)); // the loop runs no steps
+  TapKey(KeyP);
+  EXPECT_FALSE(UpdateRaceControls(true));
+  InjectKey(KeyUp, true);
+  Steps(200);
+  EXPECT_NE(Car.cellX, 16);
+  InjectKey(KeyUp, false);
+  TapKey(KeyR);
+  EXPECT_EQ(Car.cellX, 16);
+  EXPECT_EQ(Car.cellY, 11);
+  EXPECT_EQ(Car.speed, 0.0f);
+  EXPECT_EQ(Car.heading, 110.0f);
+}

@@ -1,0 +1,127 @@
+// The lap record file: a round trip through the file bit for bit, and every
+// kind of bad file refused with its reason (another track, cut short, padded,
+// garbage, a newer version, a flipped byte), the old file kept on a failed write.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/record_file.h"
+#include "track/track.h"
+
+namespace {
+
+LapRecord SampleRecord() {
+  LapRecord r = {};
+  r.trackHash = 0x0123456789ABCDEFull;
+  r.carModel = Racer;
+  r.start.cellX = 16;
+  r.start.cellY = 11;
+  r.start.offsetX = -1.25e-7f;
+  r.start.offsetY = 1.9999999f;
+  r.start.heading = 110.0f;
+  r.start.speed = 0.4f;
+  r.start.velocityX = -0.3f;
+  r.start.velocityY = 0.0123f;
+  r.start.steerRate = 0.38f;
+  r.start.driftDivisor = 33.3f;
+  r.start.surfaceGrip = 0.015f;
+  r.start.wheelAngle = -23.9f;
+  r.start.wheelSpin = -1e6f;
+  r.endCellX = 15;
+  r.endCellY = 12;
+  r.endOffsetX = 0.5f;
+  r.endOffsetY = -0.75f;
+  r.endHeading = 116.28f;
+  for (int i = 0; i < 500; i++) r.keys.push_back(static_cast<uint8_t>(i % 32));
+  return r;
+}
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string("dash_record_") + std::to_string(getpid()) + name))
+      .string();
+}
+
+}  // namespace
+
+TEST(RecordFile, RoundTripKeepsEveryBit) {
+  LapRecord r = SampleRecord(), back;
+  std::string path = TempPath("round.best");
+  ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
+  ASSERT_EQ(ReadTrackRecord(path.c_str(), r.trackHash, back), "");
+  EXPECT_EQ(std::filesystem::file_size(path), LapRecordHeaderBytes + r.keys.size() + 4);
+  EXPECT_EQ(EncodeLapRecord(back), EncodeLapRecord(r));
+  EXPECT_EQ(back.keys, r.keys);
+  EXPECT_EQ(back.start.wheelSpin, -1e6f);
+  EXPECT_EQ(back.endHeading, 116.28f);
+  EXPECT_EQ(ReadTrackRecord(path.c_str(), r.trackHash + 1, back), "made on another track");
+  std::remove(path.c_str());
+  EXPECT_EQ(ReadLapRecordFile(path.c_str(), back), "missing");
+}
+
+TEST(RecordFile, BadFilesAreRefusedWithTheirReason) {
+  const std::vector<uint8_t> good = EncodeLapRecord(SampleRecord());
+  LapRecord out;
+  ASSERT_EQ(DecodeLapRecord(good.data(), good.size(), out), "");
+  struct Case { const char* name; std::vector<uint8_t> bytes; const char* reason; };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}, "not a lap record"});
+  cases.push_back({"cut short", std::vector<uint8_t>(good.begin(), good.end() - 7), "cut short or padded"});
+  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 100), "cut short or padded"});
+  std::vector<uint8_t> padded = good;
+  padded.push_back(0);
+  cases.push_back({"padded", padded, "cut short or padded"});
+  cases.push_back({"garbage", std::vector<uint8_t>(700, 0xA5), "not a lap record"});
+  std::vector<uint8_t> newer = good;
+  newer[4] = 2;
+  cases.push_back({"newer version", newer, "written by a newer version (2)"});
+  std::vector<uint8_t> flipped = good;
+  flipped[300] ^= 0x10;
+  cases.push_back({"flipped key byte", flipped, "checksum does not match"});
+  std::vector<uint8_t> huge = good;
+  huge[18] = 0x7F; // lap length far beyond half an hour
+  cases.push_back({"huge length", huge, "bad lap length"});
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeLapRecord(c.bytes.data(), c.bytes.size(), out), c.reason) << c.name;
+  // A well-formed file with values the game cannot use.
+  LapRecord bad = SampleRecord();
+  bad.keys[3] = 0x40;
+  std::vector<uint8_t> b = EncodeLapRecord(bad);
+  EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "bad key state");
+  bad = SampleRecord();
+  bad.endCellX = 51;
+  b = EncodeLapRecord(bad);
+  EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "cell outside the grid");
+}
+
+TEST(RecordFile, FailedWriteKeepsTheOldRecord) {
+  std::string dir = TempPath("dir");
+  std::filesystem::create_directories(dir);
+  std::string path = dir + "/track.best";
+  LapRecord r = SampleRecord(), back;
+  ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
+  // A read-only folder: the temporary file cannot be made beside the record.
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  LapRecord other = r;
+  other.keys.resize(10);
+  std::string problem = WriteLapRecordFile(path.c_str(), other);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  if (getuid() != 0) {
+    EXPECT_NE(problem, "");
+    ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
+    EXPECT_EQ(back.keys.size(), r.keys.size());
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RecordFile, TrackHashFollowsEveryField) {
+  InitTrackMap();
+  uint64_t empty = TrackContentHash();
+  TrackMap(50, 50, 9) = 1; // a reserved field of the last cell
+  EXPECT_NE(TrackContentHash(), empty);
+  TrackMap(50, 50, 9) = 0;
+  EXPECT_EQ(TrackContentHash(), empty);
+}
