@@ -2,8 +2,8 @@
 # Builds the XM fuzz target (fuzz_xm.cpp) with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) into a build folder of its own
 # and runs it over a copy of its seed corpus (corpus/xm) for a bounded time.
-# It needs only the music player and the file service, so it runs in any
-# build, sanitized or not.
+# It needs only the music player on the platform's null back end, so it runs
+# with any build, sanitized or not, and with any back end.
 #   bash tests/fuzz/run-xm-fuzz.sh [SECONDS] [BUILD_DIR]
 # Exits 77 (skipped) when clang is not installed, except under CI (CI=true),
 # which installs clang: there a missing clang fails. Non-zero on any finding,
@@ -21,10 +21,9 @@ fi
 rm -rf "$build/corpus"
 mkdir -p "$build/corpus"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
-sources=$(ls "$root"/music/*.cpp | grep -v music_device.cpp)
-# The device back end needs the platform layer; the fuzz target never opens a device.
-printf '#include <cstdint>\nint AudioStreamOpen(){return 0;}\nint AudioStreamStart(const int16_t*,uint32_t){return 0;}\nuint32_t AudioStreamPosition(){return 0;}\nvoid AudioStreamStop(){}\n' > "$build/no_device.cpp"
-clang++ $flags $sources "$root/music/music_device.cpp" "$root/platform/platform_files.cpp" "$build/no_device.cpp" "$here/fuzz_xm.cpp" -o "$build/fuzz_xm" -lpthread
+# The player runs on the platform's null back end: no window, no sound device.
+sources="$(ls "$root"/music/*.cpp) $(ls "$root"/platform/*.cpp "$root"/platform/gui/*.cpp) $root/platform/null/null_backend.cpp"
+clang++ $flags $sources "$here/fuzz_xm.cpp" -o "$build/fuzz_xm" -lGL -lpthread
 cp "$here"/corpus/xm/* "$build/corpus/"
 cd "$build"
 ./fuzz_xm -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 corpus
