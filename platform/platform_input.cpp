@@ -42,7 +42,13 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_F5: return KeyF5;             // hearse
     case SDLK_F6: return KeyF6;             // racer
     case SDLK_F7: return KeyF7;             // oldtimer
-    case SDLK_LCTRL: return KeyLeftControl; // handbrake
+    case SDLK_LCTRL: return KeyLeftControl; // handbrake / editor: with Z or Y
+    case SDLK_RCTRL: return KeyRightControl; // editor: with Z or Y
+    case SDLK_LSHIFT: return KeyLeftShift;  // editor: Ctrl+Shift+Z redoes
+    case SDLK_RSHIFT: return KeyRightShift;
+    case SDLK_t: return KeyT;               // editor: test drive
+    case SDLK_y: return KeyY;               // editor: Ctrl+Y redoes
+    case SDLK_z: return KeyZ;               // editor: Ctrl+Z undoes
     case SDLK_RETURN: return KeyEnter;      // confirms dialogs, chooses a menu button
     case SDLK_BACKSPACE: return KeyBackspace; // race: back to the menu
     case SDLK_TAB: return KeyTab;           // race: hides and shows the lap display

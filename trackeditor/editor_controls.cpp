@@ -7,6 +7,7 @@
 // the usual ranges stays until a control overwrites it.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -101,7 +102,30 @@ void RemoveEditorControls() {
   for (int id = 0; id < EditorControlCount; id++) RemoveControl(id);
 }
 
+// The grid before the control acted, to record what it changed.
+static int32_t GridBefore[MapValueCount];
+
+static int ActOnControl(int id);
+
+// Every change of the grid a control makes is one undo step, made on the
+// cursor cell (NEW and LOAD change many cells; their step returns the cursor
+// to where it stood).
 int HandleEditorControl(int id) {
+  std::copy(TrackMapBlock, TrackMapBlock + MapValueCount, GridBefore);
+  int shown = ActOnControl(id);
+  RecordEdit(EditorMode.history, GridBefore, TrackMapBlock, EditorMode.view.cursorX, EditorMode.view.cursorY);
+  return shown;
+}
+
+bool UndoEditorChange() {
+  return UndoEdit(EditorMode.history, TrackMapBlock, &EditorMode.view.cursorX, &EditorMode.view.cursorY);
+}
+
+bool RedoEditorChange() {
+  return RedoEdit(EditorMode.history, TrackMapBlock, &EditorMode.view.cursorX, &EditorMode.view.cursorY);
+}
+
+static int ActOnControl(int id) {
   switch (id) {
     case ControlLoad: LoadTrackMapDialog(); return 1;
     case ControlSave: SaveTrackMapDialog(); return 1;
@@ -170,6 +194,7 @@ void LoadTrackMapDialog() {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   LoadTrackMap(path.c_str());
+  EditorMode.trackPath = path;
 }
 
 // Every SAVE tells its outcome on the editor's bottom line for a few seconds.
@@ -178,6 +203,10 @@ void SaveTrackMapDialog() {
   if (path.empty()) return;
   int error = 0;
   SaveTrackMap(path.c_str(), &error);
+  if (error == 0) {
+    EditorMode.trackPath = path;
+    MarkSaved(EditorMode.history);
+  }
   EditorMode.view.status = SaveOutcomeText(path, error);
   EditorMode.view.statusIsFailure = error != 0 ? 1 : 0;
   EditorMode.statusShownAt = TickMs();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "trackeditor/edit_history.h"
 #include "views/views.h"
 
 // The editor's state, all 0 at program start. The cursor (view.cursorX/Y) and
@@ -16,6 +17,9 @@ struct TrackEditorState {
   int exitRequested;   // 1 after EXIT or Escape
   int keyDivider;      // 0..5, lets the keys act on every 6th step
   uint32_t statusShownAt; // TickMs when the SAVE outcome (EditorMode.view.status) was set
+  EditHistory history;  // undo and redo; emptied at entry
+  std::string trackPath; // the file being edited: the one loaded or last saved
+  bool heldZ, heldY, heldT; // the keys' state at the last step (presses act once)
 };
 
 // How long the outcome of a SAVE stays on the screen.
@@ -33,6 +37,11 @@ void EditorStep();
 // Creates the twenty controls in id order / removes them.
 void CreateEditorControls();
 void RemoveEditorControls();
+// Ctrl+Z takes the last grid change back, Ctrl+Y or Ctrl+Shift+Z does it
+// again; the cursor goes to the cell of the change. False when there was
+// nothing to take back (or to do again).
+bool UndoEditorChange();
+bool RedoEditorChange();
 // Acts on a click of control id. Returns 1 when a file dialog was shown.
 int HandleEditorControl(int id);
 // The line shown after a SAVE: "SAVED path", or "SAVE FAILED: reason" for the

@@ -16,12 +16,16 @@
 
 TrackEditorState EditorMode;
 
+static constexpr const char* EditorTrack = "maps/test.Map";
+
 // The cursor stays on the grid, outer ring included.
 static int ClampCell(int v) { return v < 0 ? 0 : (v > MapSize - 1 ? MapSize - 1 : v); }
 
 void EnterEditor() {
   EditorMode.exitRequested = 0;
-  LoadTrackMap("maps/test.Map");
+  LoadTrackMap(EditorTrack);
+  EditorMode.trackPath = EditorTrack;
+  ClearHistory(EditorMode.history);
   CreateEditorControls();
   EditorMode.view.selectedTile = 1;
   EditorMode.view.selectedMesh = 1;
@@ -32,11 +36,39 @@ void EnterEditor() {
   // Presses made before the editor opened (an Escape tried in the menu, say)
   // are not meant for it: ask each key once so that only keys pressed or held
   // from now on count. Keys held now still count at the first key step.
-  const int keys[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyEscape};
+  const int keys[] = {KeyUp,   KeyDown,         KeyLeft,      KeyRight,      KeyEscape, KeyZ, KeyY,
+                      KeyT,    KeyLeftControl,  KeyRightControl, KeyLeftShift, KeyRightShift};
   for (int key : keys) GetAsyncKeyState(key);
+  EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
+}
+
+// True on the step a key goes down (a press shorter than a step counts too).
+static bool KeyWentDown(int key, bool& held) {
+  bool down = GetAsyncKeyState(key) != 0;
+  bool edge = down && !held;
+  held = down;
+  return edge;
+}
+
+// Ctrl and Shift are asked only when Z or Y went down: asking them on every
+// step would forget a press that ended before the letter's step came.
+static bool ControlHeld() { return GetAsyncKeyState(KeyLeftControl) || GetAsyncKeyState(KeyRightControl); }
+static bool ShiftHeld() { return GetAsyncKeyState(KeyLeftShift) || GetAsyncKeyState(KeyRightShift); }
+
+// Undo and redo act on every step, once per press.
+static void ApplyHistoryKeys() {
+  bool z = KeyWentDown(KeyZ, EditorMode.heldZ);
+  bool y = KeyWentDown(KeyY, EditorMode.heldY);
+  if (!z && !y) return;
+  bool control = ControlHeld();
+  bool shift = ShiftHeld();
+  if (!control) return;
+  if (z && !shift) UndoEditorChange();
+  else RedoEditorChange();
 }
 
 void EditorStep() {
+  ApplyHistoryKeys();
   EditorMode.keyDivider = EditorMode.keyDivider + 1;
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;

@@ -630,3 +630,41 @@ TEST_F(EditorGame, EverySaveShowsItsOutcomeForAFewSeconds) {
   EXPECT_FALSE(fs::exists(game / "no"));
   EXPECT_TRUE(ControlsShown());
 }
+
+// Ctrl+Z and Ctrl+Y with real keys: edits taken back and done again give
+// back each saved state byte for byte, NEW included; undo past the start and
+// redo after a new change (the dropped branch) change nothing.
+TEST_F(EditorGame, UndoAndRedoGiveBackEachSavedState) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 4);
+  Tap("Down", 3); // (4, 3)
+  Control(TileUp, 2);
+  Control(TileSet);
+  Control(MeshTurnRight, 2);
+  std::vector<uint8_t> first = FileOf(SaveAs("first.map"));
+  Control(New);
+  Tap("Left", 1);
+  Control(MeshSet);
+  std::vector<uint8_t> second = FileOf(SaveAs("second.map"));
+  ASSERT_NE(first, second);
+  auto keys = [&](const std::string& key, int n) {
+    for (int i = 0; i < n; i++) {
+      Xdo("key --delay 30 " + key);
+      Sleep(0.15);
+    }
+  };
+  keys("ctrl+z", 2); // the object SET and NEW
+  EXPECT_EQ(FileOf(SaveAs("undone.map")), first);
+  keys("ctrl+y", 1);
+  keys("ctrl+shift+z", 1);
+  EXPECT_EQ(FileOf(SaveAs("redone.map")), second);
+  keys("ctrl+z", 20); // past the start
+  EXPECT_EQ(FileOf(SaveAs("start.map")), FileOf(StandardTrack()));
+  keys("ctrl+y", 1);  // the tile SET again
+  Control(TileDel);   // a new change: the rest cannot be redone
+  keys("ctrl+y", 3);
+  Grid expected = StandardTrack();
+  expected.At(4, 3, 0) = expected.At(4, 3, 1) = expected.At(4, 3, 2) = 0;
+  EXPECT_EQ(Differences(SaveAs("branch.map"), expected), std::vector<std::string>{});
+}

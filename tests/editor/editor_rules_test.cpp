@@ -337,3 +337,63 @@ TEST_F(EditorRules, EverySaveTellsItsOutcome) {
   EnterEditor();
   EXPECT_TRUE(EditorMode.view.status.empty());
 }
+
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) take back and redo every grid change a
+// control made, NEW and LOAD as one step each, with the cursor going to the
+// changed cell; a plain Z does nothing; SAVE marks the saved state.
+TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
+  auto grid = [] { return std::vector<int32_t>(TrackMapBlock, TrackMapBlock + MapValueCount); };
+  auto keys = [](const std::string& line) {
+    Script(line);
+    EditorStep();
+    Script("up 5a");
+    Script("up 59");
+    Script("up a2");
+    Script("up a0");
+    EditorStep();
+  };
+  const std::string ctrlZ = "down a2\ndown 5a", ctrlY = "down a2\ndown 59", ctrlShiftZ = "down a2\ndown a0\ndown 5a";
+  std::vector<std::vector<int32_t>> states{grid()};
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  EditorMode.view.cursorX = 7;
+  EditorMode.view.cursorY = 8;
+  Click(6); // tile SET
+  Click(9); // rot >>
+  states.push_back(grid());
+  EXPECT_TRUE(HasUnsavedChanges(EditorMode.history));
+  Click(2); // NEW
+  states.push_back(grid());
+  Script("dialog maps/test.Map");
+  Click(0); // LOAD
+  states.push_back(grid());
+  EXPECT_EQ(EditorMode.history.steps.size(), 4u);
+  EditorMode.view.cursorX = 30;
+  keys("down 5a"); // Z alone
+  EXPECT_EQ(grid(), states[3]);
+  keys(ctrlZ);
+  EXPECT_EQ(grid(), states[2]);
+  keys(ctrlZ);
+  EXPECT_EQ(grid(), states[1]);
+  keys(ctrlZ);
+  EXPECT_EQ(EditorMode.view.cursorX, 7);
+  EXPECT_EQ(EditorMode.view.cursorY, 8);
+  keys(ctrlZ);
+  EXPECT_EQ(grid(), states[0]);
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  keys(ctrlZ); // past the start
+  EXPECT_EQ(grid(), states[0]);
+  keys(ctrlY);
+  keys(ctrlShiftZ);
+  EXPECT_EQ(grid(), states[1]);
+  Script("dialog saved.map");
+  Click(1);
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  EXPECT_EQ(EditorMode.trackPath, "saved.map");
+  keys(ctrlY);
+  EXPECT_EQ(grid(), states[2]);
+  EXPECT_TRUE(HasUnsavedChanges(EditorMode.history));
+  // A second visit starts with no history.
+  RemoveEditorControls();
+  EnterEditor();
+  EXPECT_TRUE(EditorMode.history.steps.empty());
+}
