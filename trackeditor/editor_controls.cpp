@@ -209,5 +209,6 @@ void SaveTrackMapDialog() {
   }
   EditorMode.view.status = SaveOutcomeText(path, error);
   EditorMode.view.statusIsFailure = error != 0 ? 1 : 0;
+  EditorMode.view.checkText = TrackCheckText();
   EditorMode.statusShownAt = TickMs();
 }

@@ -47,5 +47,11 @@ int HandleEditorControl(int id);
 // The line shown after a SAVE: "SAVED path", or "SAVE FAILED: reason" for the
 // errno value of the failure.
 std::string SaveOutcomeText(const std::string& path, int error);
+// The name of a surface type on the status line ("ICE", "SURFACE 7").
+std::string SurfaceName(int32_t surface);
+// The track check's finding as a status line.
+std::string TrackCheckText();
+// Sets the status lines' texts from the editor state (before each frame).
+void UpdateEditorStatusText();
 // Clears the SAVE outcome once it has been shown for StatusShownMs.
 void ExpireEditorStatus(uint32_t now);

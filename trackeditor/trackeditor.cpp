@@ -33,6 +33,7 @@ void EnterEditor() {
   EditorMode.selectedSurface = 0;
   EditorMode.view.status.clear();
   EditorMode.view.statusIsFailure = 0;
+  EditorMode.view.checkText.clear();
   // Presses made before the editor opened (an Escape tried in the menu, say)
   // are not meant for it: ask each key once so that only keys pressed or held
   // from now on count. Keys held now still count at the first key step.
@@ -86,6 +87,7 @@ void ExpireEditorStatus(uint32_t now) {
   if (!EditorMode.view.status.empty() && now - EditorMode.statusShownAt >= StatusShownMs) {
     EditorMode.view.status.clear();
     EditorMode.view.statusIsFailure = 0;
+    EditorMode.view.checkText.clear();
   }
 }
 
@@ -98,6 +100,7 @@ int TrackEditor() {
     if (steps > 0) {
       for (int i = 0; i < steps && !EditorMode.exitRequested; i++) EditorStep();
       ExpireEditorStatus(TickMs());
+      UpdateEditorStatusText();
       DrawEditorFrame(EditorMode.view);
       // One event per frame; the last one is handed back to the outer loop.
       event = PollEvent();
@@ -119,6 +122,7 @@ void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {
   EditorMode.view.cursorX = ClampCell(cursorX);
   EditorMode.view.cursorY = ClampCell(cursorY);
   EditorMode.view.showColmap = showColmap ? 1 : 0;
+  UpdateEditorStatusText();
   DrawEditorFrame(EditorMode.view);
   RemoveEditorControls();
 }
