@@ -110,11 +110,11 @@ static bool HasObject(int x, int y) {
 std::string CheckTrack() {
   std::string problem;
   if (!IsCourseRoad(StartCellX, StartCellY)) {
-    problem = "NO ROAD AT THE START X " + std::to_string(StartCellX) + " Y " + std::to_string(StartCellY);
+    problem = "NO ROAD AT THE START";
   } else {
     static LapCourse course; // 5 KB, built once per check
     BuildLapCourse(course, StartCellX, StartCellY, StartHeading);
-    if (!course.hasLapLine) problem = "NO CLOSED ROAD THROUGH THE START";
+    if (!course.hasLapLine) problem = "NO CLOSED ROAD AT START";
   }
   int objects = 0, firstX = 0, firstY = 0;
   for (int y = 1; y <= 49; y++)
@@ -127,7 +127,7 @@ std::string CheckTrack() {
     if (!problem.empty()) problem += ". ";
     std::string at = "X " + std::to_string(firstX) + " Y " + std::to_string(firstY);
     if (objects == 1) problem += "AN OBJECT ON THE ROAD AT " + at;
-    else problem += std::to_string(objects) + " OBJECTS ON THE ROAD. FIRST AT " + at;
+    else problem += std::to_string(objects) + " OBJECTS ON THE ROAD. FIRST " + at;
   }
   return problem;
 }

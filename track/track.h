@@ -87,6 +87,7 @@ struct LapCourse {
 void BuildLapCourse(LapCourse& course, int startX, int startY, float heading);
 
 // What a driver would hit on the grid as it is, for the editor: "" when
-// nothing, else one line in capitals: no road at the start cell, no closed
-// road through it, objects standing on the road (how many, the first cell).
+// nothing, else one line in capitals of at most 63 characters: no road at the
+// start cell, no closed road through it, objects standing on the road (how
+// many, the first cell).
 std::string CheckTrack();

@@ -22,7 +22,8 @@ std::string SurfaceName(int32_t surface) {
 
 std::string TrackCheckText() {
   std::string found = CheckTrack();
-  return found.empty() ? "TRACK CHECK: NOTHING IN THE WAY" : "TRACK CHECK: " + found;
+  // The finding alone fills the line; its amber tells it from the rest.
+  return found.empty() ? "TRACK CHECK: NOTHING IN THE WAY" : found;
 }
 
 void UpdateEditorStatusText() {

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/fontgen/glyphs.h"
+
 #ifndef DASHLINGS_EXE
 #error "DASHLINGS_EXE must name the game's executable"
 #endif
@@ -667,4 +669,75 @@ TEST_F(EditorGame, UndoAndRedoGiveBackEachSavedState) {
   Grid expected = StandardTrack();
   expected.At(4, 3, 0) = expected.At(4, 3, 1) = expected.At(4, 3, 2) = 0;
   EXPECT_EQ(Differences(SaveAs("branch.map"), expected), std::vector<std::string>{});
+}
+
+// Reads a status line back from the picture through the font's glyph shapes:
+// glyphs 12 x 16 pixels from x = left, rows from y = top; each design cell
+// is sampled at its middle, and a blank cell is a space; the line ends with
+// the dark strip behind it. The letter O and the digit 0 share a shape and
+// read as 0 (Shapes gives the text as it reads).
+std::string Shapes(std::string text) {
+  for (char& c : text)
+    if (c == 'O') c = '0';
+  return text;
+}
+
+std::string ReadStatusLine(const Picture& p, int left, int top, int glyphs) {
+  std::string text;
+  for (int i = 0; i < glyphs; i++) {
+    int x0 = left + i * 12;
+    if (x0 + 12 > 800) break;
+    // The line ends where its dark strip does.
+    if (p.R(x0 + 6, top - 2) + p.G(x0 + 6, top - 2) + p.B(x0 + 6, top - 2) > 330) break;
+    bool on[5][3];
+    bool any = false;
+    for (int r = 0; r < 5; r++)
+      for (int c = 0; c < 3; c++) {
+        int x = x0 + (c * 5 * 12 + 30) / 16, y = top + r * 3 + 1;
+        on[r][c] = p.R(x, y) > 200 && p.G(x, y) > 150; // white or amber
+        any = any || on[r][c];
+      }
+    char found = any ? '#' : ' ';
+    for (const BlockGlyph& g : BlockGlyphs) {
+      bool same = true;
+      for (int r = 0; r < 5; r++)
+        for (int c = 0; c < 3; c++) same = same && on[r][c] == (g.rows[r][c] == '#');
+      if (same && any && found == '#') found = g.code == 'O' ? '0' : g.code;
+    }
+    text += found;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The status lines say where the cursor stands and what stands there, which
+// surface "Set Colmap" would place, the file and whether it is saved.
+TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 16);
+  Tap("Down", 11);
+  Control(ColUp, 4); // ice
+  MoveTo({400, 300});
+  Picture p = Settled("status_lines");
+  ASSERT_TRUE(p.Has());
+  Grid track = StandardTrack();
+  std::string tile = "X 16 Y 11  TILE " + std::to_string(track.At(16, 11, 0)) + " ROT " +
+                     std::to_string(track.At(16, 11, 1));
+  EXPECT_EQ(ReadStatusLine(p, 10, 508, 64), Shapes(tile + "  ROAD  NO OBJECT"));
+  EXPECT_EQ(ReadStatusLine(p, 10, 530, 64), Shapes("SET COLMAP ICE  MAPS/TEST.MAP"));
+  Control(SetColmap);
+  Control(MeshSet);
+  MoveTo({400, 300});
+  p = Settled("status_lines_changed");
+  EXPECT_EQ(ReadStatusLine(p, 10, 508, 64), Shapes(tile + "  ICE  OBJECT 1 ROT " + std::to_string(track.At(16, 11, 4))));
+  EXPECT_EQ(ReadStatusLine(p, 10, 530, 64), Shapes("SET COLMAP ICE  MAPS/TEST.MAP  UNSAVED"));
+  // After a SAVE: the file without the mark, and the track check.
+  SaveAs("maps/other.map");
+  MoveTo({400, 300});
+  p = Look("status_after_save");
+  std::string file = ReadStatusLine(p, 10, 530, 64);
+  EXPECT_EQ(file.substr(file.size() - 15), Shapes("/MAPS/OTHER.MAP")) << file; // the dialog gives the whole path
+  // The standard test track has 20 objects on asphalt and none at the start.
+  EXPECT_EQ(ReadStatusLine(p, 10, 578, 64), Shapes("NO ROAD AT THE START. 20 OBJECTS ON THE ROAD. FIRST X 9 Y 7"));
 }

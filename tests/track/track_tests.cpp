@@ -428,10 +428,10 @@ TEST(TrackCheck, TellsWhatADriverWouldHit) {
   };
   const Case cases[] = {
       {"closed ring", [] { LayCheckRing(true); }, ""},
-      {"empty grid", [] { InitTrackMap(); }, "NO ROAD AT THE START X 16 Y 11"},
-      {"open ring", [] { LayCheckRing(false); }, "NO CLOSED ROAD THROUGH THE START"},
+      {"empty grid", [] { InitTrackMap(); }, "NO ROAD AT THE START"},
+      {"open ring", [] { LayCheckRing(false); }, "NO CLOSED ROAD AT START"},
       {"barrier on the start", [] { LayCheckRing(true); TrackMap(16, 11, FieldSurface) = 2; },
-       "NO ROAD AT THE START X 16 Y 11"},
+       "NO ROAD AT THE START"},
       {"one object", [] { LayCheckRing(true); TrackMap(20, 13, FieldObject) = 3; },
        "AN OBJECT ON THE ROAD AT X 20 Y 13"},
       {"objects off the road or unknown", [] {
@@ -445,7 +445,7 @@ TEST(TrackCheck, TellsWhatADriverWouldHit) {
          TrackMap(18, 16, FieldObject) = 1;
          TrackMap(12, 11, FieldObject) = 4;
          TrackMap(20, 12, FieldObject) = 2;
-       }, "NO CLOSED ROAD THROUGH THE START. 3 OBJECTS ON THE ROAD. FIRST AT X 12 Y 11"},
+       }, "NO CLOSED ROAD AT START. 3 OBJECTS ON THE ROAD. FIRST X 12 Y 11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -456,7 +456,7 @@ TEST(TrackCheck, TellsWhatADriverWouldHit) {
   // lines, so no road comes back round to it.
   InitTrackMap();
   ResetTrackMap();
-  EXPECT_EQ(CheckTrack(), "NO CLOSED ROAD THROUGH THE START");
+  EXPECT_EQ(CheckTrack(), "NO CLOSED ROAD AT START");
 }
 
 TEST(TrackCheck, GarbageValuesGiveAClearTextAndChangeNothing) {
@@ -470,6 +470,7 @@ TEST(TrackCheck, GarbageValuesGiveAClearTextAndChangeNothing) {
     std::vector<int32_t> before(TrackMapBlock, TrackMapBlock + MapValueCount);
     std::string said = CheckTrack();
     EXPECT_TRUE(std::equal(before.begin(), before.end(), TrackMapBlock));
+    EXPECT_LE(said.size(), 63u) << said;
     for (char c : said) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.') << said;
   }
 }
