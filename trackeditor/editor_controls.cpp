@@ -80,6 +80,8 @@ void CreateEditorControls() {
   AddButton(ControlSave, 10, 30, 80, 20, "SAVE");
   AddButton(ControlNew, 10, 50, 80, 20, "NEW");
   AddButton(ControlExit, 10, H - m - 30, 80, 20, "EXIT");
+  // Under NEW, where the layout has nothing.
+  AddButton(ControlTestDrive, 10, 70, 80, 20, "TEST");
   AddButton(ControlTileDown, W - 140, 10, 60, 20, "<< tile");
   AddButton(ControlTileUp, W - 80, 10, 60, 20, "tile >>");
   AddButton(ControlTileSet, W - 60, 30, 40, 40, "SET");
@@ -131,6 +133,7 @@ static int ActOnControl(int id) {
     case ControlSave: SaveTrackMapDialog(); return 1;
     case ControlNew: ResetTrackMap(); break;
     case ControlExit: EditorMode.exitRequested = 1; break;
+    case ControlTestDrive: RequestTestDrive(); break;
     case ControlTileDown: EditorMode.view.selectedTile = Lower(EditorMode.view.selectedTile, TileFirst); break;
     case ControlTileUp: EditorMode.view.selectedTile = Raise(EditorMode.view.selectedTile, TileLast); break;
     case ControlTileSet: CursorCell(FieldTile) = EditorMode.view.selectedTile; break;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "trackeditor/edit_history.h"
 #include "views/views.h"
@@ -20,17 +21,24 @@ struct TrackEditorState {
   EditHistory history;  // undo and redo; emptied at entry
   std::string trackPath; // the file being edited: the one loaded or last saved
   bool heldZ, heldY, heldT; // the keys' state at the last step (presses act once)
+  int testDriveRequested; // 1 after T or TEST: the outer loop runs the test drive
+  std::vector<int32_t> gridOfDrive; // the grid as the test drive found it
 };
 
 // How long the outcome of a SAVE stays on the screen.
 constexpr uint32_t StatusShownMs = 4000;
 extern TrackEditorState EditorMode;
 
-// Number of editor controls; their ids are 0..EditorControlCount - 1.
-constexpr int EditorControlCount = 20;
+// Number of editor controls; their ids are 0..EditorControlCount - 1: the
+// twenty of the editor's layout and TEST (id 20, under NEW).
+constexpr int EditorControlCount = 21;
+constexpr int ControlTestDrive = 20;
 
 // Resets the entry state, loads the standard track and creates the controls.
 void EnterEditor();
+// Asks for a test drive: the track check goes on the status line and the
+// editor's loop ends with testDriveRequested set.
+void RequestTestDrive();
 // One fixed step of 12.5 ms: every 6th step applies the arrow keys and
 // Escape, then clamps the cursor into 0..50.
 void EditorStep();

@@ -9,6 +9,8 @@
 // step. Runs on the game thread; plays no music.
 #include "trackeditor/trackeditor.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -17,6 +19,8 @@
 TrackEditorState EditorMode;
 
 static constexpr const char* EditorTrack = "maps/test.Map";
+
+static void ForgetEarlierPresses();
 
 // The cursor stays on the grid, outer ring included.
 static int ClampCell(int v) { return v < 0 ? 0 : (v > MapSize - 1 ? MapSize - 1 : v); }
@@ -34,11 +38,24 @@ void EnterEditor() {
   EditorMode.view.status.clear();
   EditorMode.view.statusIsFailure = 0;
   EditorMode.view.checkText.clear();
-  // Presses made before the editor opened (an Escape tried in the menu, say)
-  // are not meant for it: ask each key once so that only keys pressed or held
-  // from now on count. Keys held now still count at the first key step.
-  const int keys[] = {KeyUp,   KeyDown,         KeyLeft,      KeyRight,      KeyEscape, KeyZ, KeyY,
-                      KeyT,    KeyLeftControl,  KeyRightControl, KeyLeftShift, KeyRightShift};
+  EditorMode.testDriveRequested = 0;
+  ForgetEarlierPresses();
+}
+
+void RequestTestDrive() {
+  EditorMode.view.checkText = TrackCheckText();
+  EditorMode.view.status.clear();
+  EditorMode.statusShownAt = TickMs();
+  EditorMode.testDriveRequested = 1;
+}
+
+// Presses made before the editor opened (an Escape tried in the menu, or the
+// one that ended a test drive) are not meant for it: ask each key once so that
+// only keys pressed or held from now on count. Keys held now still count at
+// the first key step.
+static void ForgetEarlierPresses() {
+  const int keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
+                      KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
   for (int key : keys) GetAsyncKeyState(key);
   EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
 }
@@ -70,6 +87,7 @@ static void ApplyHistoryKeys() {
 
 void EditorStep() {
   ApplyHistoryKeys();
+  if (KeyWentDown(KeyT, EditorMode.heldT)) RequestTestDrive();
   EditorMode.keyDivider = EditorMode.keyDivider + 1;
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;
@@ -91,14 +109,14 @@ void ExpireEditorStatus(uint32_t now) {
   }
 }
 
-int TrackEditor() {
-  EnterEditor();
+// The frame loop, until EXIT, Escape or a test drive.
+static int RunEditorLoop() {
   FixedStepClock clock = {};
   int event = 0;
   for (;;) {
     int steps = StepsDue(clock, TickMs());
     if (steps > 0) {
-      for (int i = 0; i < steps && !EditorMode.exitRequested; i++) EditorStep();
+      for (int i = 0; i < steps && !EditorMode.exitRequested && !EditorMode.testDriveRequested; i++) EditorStep();
       ExpireEditorStatus(TickMs());
       UpdateEditorStatusText();
       DrawEditorFrame(EditorMode.view);
@@ -108,13 +126,40 @@ int TrackEditor() {
         // The time spent in a dialog is not made up for.
         RestartSteps(clock, TickMs());
       }
-      if (EditorMode.exitRequested) break;
+      if (EditorMode.exitRequested || EditorMode.testDriveRequested) break;
     }
     uint32_t wait = MsUntilNextStep(clock, TickMs());
     if (wait > 0) SleepMs(wait);
   }
+  if (EditorMode.testDriveRequested) {
+    // The frame with the track check on it is shown; the grid is kept as the
+    // drive finds it, whatever the race does.
+    UpdateEditorStatusText();
+    DrawEditorFrame(EditorMode.view);
+    EditorMode.gridOfDrive.assign(TrackMapBlock, TrackMapBlock + MapValueCount);
+  }
   RemoveEditorControls();
   return event;
+}
+
+int TrackEditor() {
+  EnterEditor();
+  return RunEditorLoop();
+}
+
+bool TestDriveRequested() { return EditorMode.testDriveRequested != 0; }
+
+int ResumeTrackEditor() {
+  if (EditorMode.gridOfDrive.size() == static_cast<size_t>(MapValueCount))
+    std::copy(EditorMode.gridOfDrive.begin(), EditorMode.gridOfDrive.end(), TrackMapBlock);
+  EditorMode.testDriveRequested = 0;
+  EditorMode.exitRequested = 0;
+  CreateEditorControls();
+  // The check box is made afresh, unticked.
+  EditorMode.view.showColmap = 0;
+  EditorMode.statusShownAt = TickMs(); // the track check is shown again for a while
+  ForgetEarlierPresses();
+  return RunEditorLoop();
 }
 
 void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {

@@ -741,3 +741,48 @@ TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
   // The standard test track has 20 objects on asphalt and none at the start.
   EXPECT_EQ(ReadStatusLine(p, 10, 578, 64), Shapes("NO ROAD AT THE START. 20 OBJECTS ON THE ROAD. FIRST X 9 Y 7"));
 }
+
+// T and TEST drive the grid as it stands, unsaved changes included, without
+// touching maps/test.Map or storing a record; Escape and Backspace come back
+// to the editor with the grid, the cursor and the history as they were. An
+// empty grid drives too.
+TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
+  std::vector<uint8_t> standard = FileOf(StandardTrack());
+  WriteFile(work / "empty.map", {});
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 16);
+  Tap("Down", 11); // the start cell
+  Control(TileUp, 2);
+  Control(TileSet);
+  Xdo("key t");
+  ASSERT_TRUE(WaitControls(false)) << "T started no test drive";
+  Sleep(1.0);
+  Xdo("key Escape");
+  ASSERT_TRUE(WaitControls(true)) << "Escape did not come back to the editor";
+  Grid expected = StandardTrack();
+  expected.At(16, 11, 0) = 3;
+  EXPECT_EQ(Differences(SaveAs("driven.map"), expected), std::vector<std::string>{});
+  EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
+  // The cursor stayed on (16, 11) and the history holds the SET.
+  Control(MeshSet);
+  Xdo("key --delay 30 ctrl+z");
+  Sleep(0.2);
+  Xdo("key --delay 30 ctrl+z");
+  Sleep(0.2);
+  EXPECT_EQ(FileOf(SaveAs("undone.map")), standard);
+
+  // An empty grid, through TEST and back with Backspace.
+  LoadFrom((work / "empty.map").string());
+  ClickAt({50, 80}); // TEST, under NEW
+  ASSERT_TRUE(WaitControls(false)) << "TEST started no test drive";
+  Xdo("keydown Up");
+  Sleep(1.0);
+  Xdo("keyup Up");
+  Xdo("key BackSpace");
+  ASSERT_TRUE(WaitControls(true)) << "Backspace did not come back to the editor";
+  EXPECT_EQ(Differences(SaveAs("empty_after.map"), Grid()), std::vector<std::string>{});
+  EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
+  for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
+    EXPECT_EQ(e.path().string().find(".best"), std::string::npos) << "a record was stored: " << e.path();
+}
