@@ -129,9 +129,14 @@ bool RedoEditorChange() {
 
 static int ActOnControl(int id) {
   switch (id) {
-    case ControlLoad: LoadTrackMapDialog(); return 1;
+    // NEW and LOAD throw the grid away: unsaved work is asked about first.
+    case ControlLoad:
+      if (MayDiscardChanges()) LoadTrackMapDialog();
+      return 1;
     case ControlSave: SaveTrackMapDialog(); return 1;
-    case ControlNew: ResetTrackMap(); break;
+    case ControlNew:
+      if (MayDiscardChanges()) ResetTrackMap();
+      return 1;
     case ControlExit: EditorMode.exitRequested = 1; break;
     case ControlTestDrive: RequestTestDrive(); break;
     case ControlTileDown: EditorMode.view.selectedTile = Lower(EditorMode.view.selectedTile, TileFirst); break;
@@ -204,6 +209,15 @@ void LoadTrackMapDialog() {
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  // Another existing file is replaced only when the player says so.
+  struct stat info, edited;
+  bool same = stat(EditorMode.trackPath.c_str(), &edited) == 0 && stat(path.c_str(), &info) == 0 &&
+              info.st_dev == edited.st_dev && info.st_ino == edited.st_ino;
+  if (!same && stat(path.c_str(), &info) == 0) {
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    if (name.size() > 20) name = "..." + name.substr(name.size() - 17);
+    if (!AskEditorQuestion("Replace " + name + "?")) return;
+  }
   int error = 0;
   SaveTrackMap(path.c_str(), &error);
   if (error == 0) {

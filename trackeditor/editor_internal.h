@@ -45,6 +45,14 @@ void EditorStep();
 // Creates the twenty controls in id order / removes them.
 void CreateEditorControls();
 void RemoveEditorControls();
+// Shows a Yes/No question over the editor picture until it is answered: a
+// click on YES or NO, Enter (yes) or Escape (no). True for yes.
+bool AskEditorQuestion(const std::string& question);
+// When set (tests without a window), answers every question in place of the
+// player; null in the game.
+extern bool (*EditorQuestionAnswer)(const std::string& question);
+// True when there are no unsaved changes, or the player agrees to drop them.
+bool MayDiscardChanges();
 // Ctrl+Z takes the last grid change back, Ctrl+Y or Ctrl+Shift+Z does it
 // again; the cursor goes to the cell of the change. False when there was
 // nothing to take back (or to do again).

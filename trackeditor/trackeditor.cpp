@@ -109,6 +109,39 @@ void ExpireEditorStatus(uint32_t now) {
   }
 }
 
+static bool Inside(const EditorRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+bool (*EditorQuestionAnswer)(const std::string& question);
+
+bool AskEditorQuestion(const std::string& question) {
+  if (EditorQuestionAnswer) return EditorQuestionAnswer(question);
+  ForgetEarlierPresses();
+  bool heldEnter = true, heldEscape = true;
+  EditorMode.view.question = question;
+  int answer = -1;
+  while (answer < 0) {
+    UpdateEditorStatusText();
+    DrawEditorFrame(EditorMode.view);
+    // Clicks on the editor's controls are not for the question: dropped.
+    int event = PollEvent();
+    if (event == EventLeftButtonUp) {
+      int x = PointerX(0), y = PointerY(0);
+      if (Inside(QuestionYes, x, y)) answer = 1;
+      if (Inside(QuestionNo, x, y)) answer = 0;
+    }
+    if (KeyWentDown(KeyEnter, heldEnter)) answer = 1;
+    if (KeyWentDown(KeyEscape, heldEscape)) answer = 0;
+    SleepMs(10);
+  }
+  EditorMode.view.question.clear();
+  ForgetEarlierPresses();
+  return answer == 1;
+}
+
+bool MayDiscardChanges() {
+  return !HasUnsavedChanges(EditorMode.history) || AskEditorQuestion("Discard unsaved changes?");
+}
+
 // The frame loop, until EXIT, Escape or a test drive.
 static int RunEditorLoop() {
   FixedStepClock clock = {};
@@ -124,6 +157,11 @@ static int RunEditorLoop() {
       event = PollEvent();
       if (event == EventControl && HandleEditorControl(EventControlId())) {
         // The time spent in a dialog is not made up for.
+        RestartSteps(clock, TickMs());
+      }
+      // Leaving with unsaved changes asks first; No stays in the editor.
+      if (EditorMode.exitRequested && !MayDiscardChanges()) {
+        EditorMode.exitRequested = 0;
         RestartSteps(clock, TickMs());
       }
       if (EditorMode.exitRequested || EditorMode.testDriveRequested) break;

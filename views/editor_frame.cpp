@@ -74,6 +74,28 @@ static void DrawEditorStatus(const EditorViewState& view) {
   DrawStatusLine(view.checkText, WideLineLeft, CheckLineTop, 0.85f, 0.3f); // amber: information
 }
 
+// A Yes/No question in the middle of the picture, clear of the controls: a
+// dark panel with a light frame, the question and two buttons.
+static void DrawQuestion(const std::string& question) {
+  if (question.empty()) return;
+  const EditorRect& p = QuestionPanel;
+  DrawSpriteEx(0, p.x - 2.0f, p.y - 2.0f, p.w + 4.0f, p.h + 4.0f, 0.85f, 0.85f, 0.85f, 1.0f);
+  DrawSpriteEx(0, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h),
+               0.12f, 0.1f, 0.2f, 1.0f);
+  std::string shown = FontStatus(question, 0);
+  int width = static_cast<int>(shown.size()) * 16;
+  DrawText(1, shown.c_str(), p.x + (p.w - width) / 2 - 17, p.y + 24, 16, 20, 1.0f, 1.0f, 1.0f, 1.0f);
+  const EditorRect* buttons[2] = {&QuestionYes, &QuestionNo};
+  const char* labels[2] = {"YES", "NO"};
+  for (int i = 0; i < 2; i++) {
+    const EditorRect& b = *buttons[i];
+    DrawSpriteEx(0, static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w), static_cast<float>(b.h),
+                 0.83f, 0.82f, 0.78f, 1.0f);
+    int w = static_cast<int>(std::string(labels[i]).size()) * 16;
+    DrawText(1, labels[i], b.x + (b.w - w) / 2 - 17, b.y + 6, 16, 20, 0.1f, 0.1f, 0.1f, 1.0f);
+  }
+}
+
 // The cursor cell marked on the ground: a translucent amber square a little
 // above the tile, under the overlay and the objects.
 static void DrawCursorMark() {
@@ -157,6 +179,7 @@ void DrawEditorPicture(const EditorViewState& view) {
   DrawQuad2D(W - 140, 250, 80, 80);
   DrawSprite(ObjectIcon(view.selectedMesh), static_cast<float>(W - 138), 252.0f, 76.0f, 76.0f);
   DrawEditorStatus(view);
+  DrawQuestion(view.question);
 }
 
 void DrawEditorFrame(const EditorViewState& view) {

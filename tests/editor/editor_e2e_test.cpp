@@ -303,6 +303,15 @@ class EditorGame : public ::testing::Test {
       blue += std::abs(p.R(x, 104) - 10) < 8 && std::abs(p.G(x, 104) - 36) < 8 && std::abs(p.B(x, 104) - 106) < 8;
     return blue > 400;
   }
+  // Whether the editor's Yes/No question is up: its dark panel fills the
+  // middle of the picture.
+  bool QuestionShown() {
+    Picture p = Look();
+    if (!p.Has()) return false;
+    int panel = 0;
+    for (int x = 160; x < 640; x++) panel += std::abs(p.R(x, 232) - 31) < 6 && std::abs(p.G(x, 232) - 26) < 6 && std::abs(p.B(x, 232) - 51) < 6;
+    return panel > 300;
+  }
   bool WaitDialog(bool shown) {
     return WaitFor([&] { return DialogShown() == shown; });
   }
@@ -486,6 +495,7 @@ TEST_F(EditorGame, NewLoadAndCancelledDialogs) {
 TEST_F(EditorGame, ExitAndEscapeReturnToTheMenuKeepingTheCursor) {
   Start();
   EnterEditorFromMenu();
+  // Nothing changed yet: EXIT asks nothing.
   Tap("Right", 2);
   Tap("Down", 1); // (2, 1)
   Control(TileUp, 4);
@@ -502,7 +512,16 @@ TEST_F(EditorGame, ExitAndEscapeReturnToTheMenuKeepingTheCursor) {
     for (int x = 666; x < 674; x++) dark += p.R(x, y) < 100;
   EXPECT_EQ(dark, 0);
   Control(TileSet); // the selection is back at tile 1, the cursor still at (2, 1)
+  // Unsaved work: Escape asks first; No stays, Yes (Enter) leaves.
   Hold("Escape", 0.2);
+  ASSERT_TRUE(WaitFor([&] { return QuestionShown(); })) << "no question before unsaved work is dropped";
+  Look("discard_question");
+  ClickAt({490, 316}); // NO
+  ASSERT_TRUE(WaitFor([&] { return !QuestionShown(); }));
+  EXPECT_TRUE(ControlsShown()) << "No left the editor";
+  Hold("Escape", 0.2);
+  ASSERT_TRUE(WaitFor([&] { return QuestionShown(); }));
+  Xdo("key Return");
   ASSERT_TRUE(WaitControls(false)) << "Escape did not return to the menu";
 
   // The grid is reloaded at entry: the unsaved SET is gone.

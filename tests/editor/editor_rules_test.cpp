@@ -58,6 +58,8 @@ void Steps(int n) {
   for (int i = 0; i < n; i++) EditorStep();
 }
 
+std::vector<std::string> Questions;
+
 class EditorRules : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -72,6 +74,12 @@ class EditorRules : public ::testing::Test {
     fs::current_path(folder);
     InitTrackMap();
     EditorMode = TrackEditorState{};
+    // Every question is answered Yes and remembered.
+    Questions.clear();
+    EditorQuestionAnswer = [](const std::string& q) {
+      Questions.push_back(q);
+      return true;
+    };
     EnterEditor();
   }
   void TearDown() override {
@@ -396,4 +404,31 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   RemoveEditorControls();
   EnterEditor();
   EXPECT_TRUE(EditorMode.history.steps.empty());
+}
+
+// NEW, LOAD and EXIT ask before unsaved changes go, and only then; SAVE over
+// another existing file asks before replacing it. No keeps everything.
+TEST_F(EditorRules, UnsavedWorkIsNeverDroppedWithoutAsking) {
+  Click(2); // nothing unsaved: no question
+  EXPECT_TRUE(Questions.empty());
+  EditorQuestionAnswer = [](const std::string& q) {
+    Questions.push_back(q);
+    return false;
+  };
+  std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
+  Click(6);
+  grid = std::vector<int32_t>(TrackMapBlock, TrackMapBlock + MapValueCount);
+  Click(2);
+  Click(0); // No: no dialog is shown
+  EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock)) << "No still dropped the work";
+  EXPECT_EQ(Questions, (std::vector<std::string>{"Discard unsaved changes?", "Discard unsaved changes?"}));
+  // SAVE: over a new name, over the edited file: no question; over another file: asked.
+  std::ofstream(folder / "other.map") << "old";
+  Questions.clear();
+  Script("dialog " + (folder / "maps" / "test.Map").string());
+  Click(1);
+  Script("dialog other.map");
+  Click(1);
+  EXPECT_EQ(Questions, (std::vector<std::string>{"Replace other.map?"}));
+  EXPECT_EQ(FileBytes(folder / "other.map"), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
