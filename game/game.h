@@ -140,6 +140,8 @@ void RunTestDrive();
 
 // Called before every race step when set (the demo's driver uses it).
 extern void (*RaceStepHook)();
+// Called on every pass of the race loop, paused or not, when set (the demo).
+extern void (*RacePassHook)();
 
 // ---------------------------------------------------------------------------
 // Demo and benchmark

@@ -1,9 +1,11 @@
 // game_demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
-// question, hovers the menu buttons, clicks PRACTICE, drives the standard
-// track through all four cameras and the three cars and presses Escape,
-// saving screenshots at its key moments.
+// question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
+// standard track through all four cameras and the three cars with the lap
+// display on, the best lap's ghost beside the car on the second lap, pauses
+// with P, resumes and presses Escape, saving screenshots at its key moments
+// (the first lap's time, the ghost, the second lap's split, "PAUSED").
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "engine/engine.h"
 #include "game/demo_driver.h"
 #include "game/game.h"
+#include "game/race_session.h"
 #include "game/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
@@ -50,9 +53,11 @@ std::string DemoFolder;
 struct DemoDriverState {
   DemoDriver driver;
   int step;
-  bool leftStart;   // has been far from the start cell
   int laps;         // laps completed
+  int lapStep[3];   // step at which lap 1, 2 was completed, 0 before
   int lapDoneStep;  // step at which the last lap was completed, 0 before
+  uint32_t pausedAt; // TickMs when the demo pressed P, 0 when not paused
+  bool resumed;     // the pause is over
   int heldSteer;    // key held for steering: 0, KeyLeft or KeyRight
   int heldPedal;    // KeyUp, KeyDown or 0
 };
@@ -110,23 +115,40 @@ void DemoDriverStep() {
   if (d.lapDoneStep) pedal = KeyDown;
   Hold(d.heldPedal, pedal);
 
-  // One lap: far from the start, then back at it.
-  float gx = Car.cellX + Car.offsetX / CellSize;
-  float gy = Car.cellY + Car.offsetY / CellSize;
-  float fromStart = std::hypot(gx - 16.0f, gy - 11.0f);
-  if (fromStart > 12.0f) d.leftStart = true;
-  if (d.leftStart && fromStart < 2.0f) {
-    d.leftStart = false;
-    d.laps++;
-    std::printf("demo: lap %d completed after %.1f s\n", d.laps, d.step / 80.0f);
+  // The laps as the race session counts them.
+  RaceSessionView race = GetRaceSession();
+  if (race.lapsDone > d.laps && d.laps < DemoLaps) {
+    d.laps = race.lapsDone;
+    d.lapStep[d.laps] = d.step;
+    std::printf("demo: lap %d completed in %.2f s\n", d.laps, race.lastLapSteps / 80.0f);
     std::fflush(stdout);
     if (d.laps == DemoLaps) d.lapDoneStep = d.step;
   }
-  if ((d.lapDoneStep && d.step == d.lapDoneStep + 60) || d.step == DemoLongestRace) Shot("16-finish");
-  if ((d.lapDoneStep && d.step > d.lapDoneStep + 100) || d.step > DemoLongestRace + 40) {
+  if (d.lapStep[1] && d.step == d.lapStep[1] + 40) Shot("16-lap-1-time");
+  if (d.lapStep[1] && d.step == d.lapStep[1] + 480) Shot(race.ghostActive ? "17-ghost-lap-2" : "17-lap-2-no-ghost");
+  if (d.lapDoneStep && d.step == d.lapDoneStep + 40) Shot("18-lap-2-split");
+  if ((d.lapDoneStep && d.step == d.lapDoneStep + 80) || d.step == DemoLongestRace) {
+    // P pauses; the pass hook takes the picture and resumes.
+    Tap(KeyP);
+    d.pausedAt = TickMs() | 1;
+  }
+  if (d.resumed && d.step > d.lapDoneStep + 140) {
     Hold(d.heldSteer, 0);
     Hold(d.heldPedal, 0);
     InjectKey(KeyEscape, true);
+  }
+}
+
+// Every pass of the race loop, paused or not: the paused picture, then P
+// again after a second and a half.
+void DemoPass() {
+  DemoDriverState& d = Driver;
+  if (!d.pausedAt || d.resumed) return;
+  if (GetRaceSession().paused && TickMs() - d.pausedAt < 100) Shot("19-paused");
+  if (TickMs() - d.pausedAt > 1500) {
+    Tap(KeyP);
+    d.resumed = true;
+    Shot("20-resumed");
   }
 }
 
@@ -207,6 +229,7 @@ void PrepareDemo() {
   SetScreenshotFolder(folder);
   LoadInputScript(DemoScript);
   RaceStepHook = DemoDriverStep;
+  RacePassHook = DemoPass;
   std::atexit(SayDemoFolder);
 }
 

@@ -26,6 +26,7 @@ RaceCameraState RaceCamera;
 
 // Set before the race by the demo; null otherwise.
 void (*RaceStepHook)();
+void (*RacePassHook)();
 
 namespace {
 
@@ -204,6 +205,7 @@ void RunRace() {
   FixedStepClock clock = {};
   bool wasRunning = true;
   for (;;) {
+    if (RacePassHook) RacePassHook();
     uint32_t now = TickMs();
     bool active = ScreenIsActive() != 0;
     bool held = UpdateRaceControls(active);
