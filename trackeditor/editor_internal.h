@@ -53,6 +53,9 @@ bool AskEditorQuestion(const std::string& question);
 extern bool (*EditorQuestionAnswer)(const std::string& question);
 // True when there are no unsaved changes, or the player agrees to drop them.
 bool MayDiscardChanges();
+// The cell offset from the cursor (dx -5..5, dy -5..3) that the editor's 3D
+// view shows at picture pixel (px, py); false off the drawn cells.
+bool PickEditorCell(int px, int py, int* dx, int* dy);
 // Ctrl+Z takes the last grid change back, Ctrl+Y or Ctrl+Shift+Z does it
 // again; the cursor goes to the cell of the change. False when there was
 // nothing to take back (or to do again).

@@ -10,7 +10,9 @@
 #include "trackeditor/trackeditor.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "assets/assets.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -116,7 +118,9 @@ bool (*EditorQuestionAnswer)(const std::string& question);
 bool AskEditorQuestion(const std::string& question) {
   if (EditorQuestionAnswer) return EditorQuestionAnswer(question);
   ForgetEarlierPresses();
-  bool heldEnter = true, heldEscape = true;
+  // Asked twice: the first answer held a press from before the question, the
+  // second tells whether the key is still held (then it counts once let go).
+  bool heldEnter = GetAsyncKeyState(KeyEnter) != 0, heldEscape = GetAsyncKeyState(KeyEscape) != 0;
   EditorMode.view.question = question;
   int answer = -1;
   while (answer < 0) {
@@ -142,6 +146,37 @@ bool MayDiscardChanges() {
   return !HasUnsavedChanges(EditorMode.history) || AskEditorQuestion("Discard unsaved changes?");
 }
 
+// The editor camera run backwards: the ray from the eye (35 units above and
+// 20 towards +z from the cursor cell, pitched 60 degrees down, a 45-degree
+// field of view) through the picture pixel meets the ground in a cell.
+bool PickEditorCell(int px, int py, int* dx, int* dy) {
+  const double pi = 3.14159265358979323846;
+  const double t = std::tan(22.5 * pi / 180.0), aspect = static_cast<double>(ScreenWidth) / ScreenHeight;
+  double ex = (2.0 * (px + 0.5) / ScreenWidth - 1.0) * t * aspect;
+  double ey = (1.0 - 2.0 * (py + 0.5) / ScreenHeight) * t, ez = -1.0;
+  const double c = std::cos(60.0 * pi / 180.0), s = std::sin(60.0 * pi / 180.0);
+  // The eye's axes in the world: the pitch turned back.
+  double wy = ey * c + ez * s, wz = -ey * s + ez * c;
+  if (wy >= -1e-9) return false; // at or above the horizon
+  double along = -35.0 / wy;
+  double x = along * ex, z = 20.0 + along * wz;
+  int cellX = static_cast<int>(std::floor(x / CellSize + 0.5)), cellY = static_cast<int>(std::floor(z / CellSize + 0.5));
+  // Only the cells the editor draws around the cursor can be picked.
+  if (cellX < -5 || cellX > 5 || cellY < -5 || cellY > 3) return false;
+  *dx = cellX;
+  *dy = cellY;
+  return true;
+}
+
+// A left click on the 3D view (the controls had it first) moves the cursor
+// to the cell under the pointer.
+static void PickCursorCell() {
+  int dx, dy, x = PointerX(0), y = PointerY(0);
+  if (x < 0 || y < 0 || !PickEditorCell(x, y, &dx, &dy)) return;
+  EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX + dx);
+  EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY + dy);
+}
+
 // The frame loop, until EXIT, Escape or a test drive.
 static int RunEditorLoop() {
   FixedStepClock clock = {};
@@ -159,6 +194,7 @@ static int RunEditorLoop() {
         // The time spent in a dialog is not made up for.
         RestartSteps(clock, TickMs());
       }
+      if (event == EventLeftButtonUp) PickCursorCell();
       // Leaving with unsaved changes asks first; No stays in the editor.
       if (EditorMode.exitRequested && !MayDiscardChanges()) {
         EditorMode.exitRequested = 0;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -804,4 +805,30 @@ TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
   EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
   for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
     EXPECT_EQ(e.path().string().find(".best"), std::string::npos) << "a record was stored: " << e.path();
+}
+
+// A left click on a cell of the 3D view moves the cursor there; a click on a
+// control still goes to the control.
+TEST_F(EditorGame, ClickOnACellMovesTheCursorThere) {
+  // Where the editor camera shows world (wx, 0, wz) relative to the cursor.
+  auto pixel = [](double wx, double wz) {
+    const double pi = 3.14159265358979323846, c = std::cos(pi / 3), s = std::sin(pi / 3);
+    double y = -35.0, z = wz - 20.0;
+    double ey = y * c - z * s, ez = y * s + z * c;
+    double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    return Point{static_cast<int>((wx * f / (800.0 / 600.0) / -ez + 1.0) * 400.0),
+                 static_cast<int>((1.0 - ey * f / -ez) * 300.0)};
+  };
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 10);
+  Tap("Down", 10); // (10, 10)
+  ClickAt(pixel(4.0 * 3, 4.0 * -2)); // (13, 8)
+  Control(TileSet);
+  ClickAt(pixel(4.0 * -4, 4.0 * 2)); // (9, 10)
+  Control(MeshSet);
+  Grid expected = StandardTrack();
+  expected.At(13, 8, 0) = 1;
+  expected.At(9, 10, 3) = 1;
+  EXPECT_EQ(Differences(SaveAs("picked.map"), expected), std::vector<std::string>{});
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -431,4 +432,33 @@ TEST_F(EditorRules, UnsavedWorkIsNeverDroppedWithoutAsking) {
   Click(1);
   EXPECT_EQ(Questions, (std::vector<std::string>{"Replace other.map?"}));
   EXPECT_EQ(FileBytes(folder / "other.map"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+// Picking: the pixel where the editor camera shows a cell's centre gives
+// that cell; the middle of the picture is the cursor cell; the sky and the
+// cells outside the drawn window give nothing.
+TEST(EditorPicking, ThePixelOfACellGivesThatCell) {
+  // The camera forwards: world (4 dx, 0, 4 dy) relative to the cursor.
+  auto pixel = [](double wx, double wz, int& px, int& py) {
+    const double pi = 3.14159265358979323846, c = std::cos(pi / 3), s = std::sin(pi / 3);
+    double y = -35.0, z = wz - 20.0;
+    double ey = y * c - z * s, ez = y * s + z * c;
+    double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    px = static_cast<int>((wx * f / (800.0 / 600.0) / -ez + 1.0) * 400.0);
+    py = static_cast<int>((1.0 - ey * f / -ez) * 300.0);
+  };
+  int dx = 99, dy = 99;
+  ASSERT_TRUE(PickEditorCell(400, 300, &dx, &dy));
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  for (int cy = -5; cy <= 3; cy++)
+    for (int cx = -5; cx <= 5; cx++) {
+      int px, py;
+      pixel(4.0 * cx + 0.7, 4.0 * cy - 0.6, px, py);
+      if (px < 0 || px >= 800 || py < 0 || py >= 600) continue;
+      ASSERT_TRUE(PickEditorCell(px, py, &dx, &dy)) << cx << "," << cy;
+      EXPECT_EQ(dx, cx);
+      EXPECT_EQ(dy, cy);
+    }
+  EXPECT_FALSE(PickEditorCell(400, 0, &dx, &dy)); // far beyond the drawn rows
 }
