@@ -3,7 +3,7 @@
 // (and its tests).
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <GL/glu.h>
 
 #include <cstddef>

@@ -21,6 +21,10 @@
 #include "track/track.h"
 #include "views/views.h"
 
+// The circle number, as the heading in radians needs it (M_PI is not
+// standard C++ and missing on some compilers).
+constexpr double Pi = 3.14159265358979323846;
+
 // Reset at race start.
 RaceCameraState RaceCamera;
 
@@ -97,7 +101,7 @@ void StartRace() {
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
   // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
-  Car.carYaw = 90.0f - static_cast<float>(RoundEven(Car.heading * 180.0f / static_cast<float>(M_PI)));
+  Car.carYaw = 90.0f - static_cast<float>(RoundEven(Car.heading * 180.0f / static_cast<float>(Pi)));
   RaceCamera.yaw = Car.carYaw;
   RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
   RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;

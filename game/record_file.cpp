@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "platform/platform.h"
 #include "track/track.h"
 
 namespace {
@@ -117,16 +116,13 @@ std::string DecodeLapRecord(const uint8_t* d, size_t size, LapRecord& r) {
 }
 
 std::string ReadLapRecordFile(const char* path, LapRecord& out) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return errno == ENOENT ? "missing" : std::string("cannot be opened: ") + std::strerror(errno);
   // Larger than the longest record: read one byte more to notice padding.
   const size_t limit = LapRecordHeaderBytes + MaxLapRecordSteps + 5;
-  std::vector<uint8_t> data(limit);
-  size_t got = std::fread(data.data(), 1, limit, f);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return "cannot be read";
-  return DecodeLapRecord(data.data(), got, out);
+  std::vector<uint8_t> data;
+  int error = ReadWholeFile(path, limit, data, ReadPrefix);
+  if (error == ENOENT) return "missing";
+  if (error != 0) return std::string("cannot be opened: ") + std::strerror(error);
+  return DecodeLapRecord(data.data(), data.size(), out);
 }
 
 std::string ReadTrackRecord(const char* path, uint64_t trackHash, LapRecord& out) {
@@ -137,23 +133,8 @@ std::string ReadTrackRecord(const char* path, uint64_t trackHash, LapRecord& out
 
 std::string WriteLapRecordFile(const char* path, const LapRecord& record) {
   std::vector<uint8_t> bytes = EncodeLapRecord(record);
-  std::string temp = std::string(path) + ".tmp" + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return std::string("cannot create ") + temp + ": " + std::strerror(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  int saved = errno;
-  bool ok = done == bytes.size() && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), path) != 0) {
-    if (ok) saved = errno;
-    std::remove(temp.c_str());
-    return std::string("cannot write ") + path + ": " + std::strerror(saved);
-  }
+  // The old record is replaced only by a complete new one.
+  int error = ReplaceFile(path, bytes.data(), bytes.size());
+  if (error != 0) return std::string("cannot write ") + path + ": " + std::strerror(error);
   return "";
 }

@@ -147,7 +147,7 @@ bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
 
 // Cloned for AVX2, where the compiler turns the loop into 8-lane vector code
 // (the same integer results); the default clone runs everywhere else.
-#if defined(__x86_64__) && !defined(__clang__)
+#if defined(__x86_64__) && !defined(__clang__) && !defined(_WIN32) // clones need ELF ifuncs
 __attribute__((target_clones("avx2", "default")))
 #endif
 uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {

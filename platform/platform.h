@@ -4,8 +4,23 @@
 // output stream, window controls, file dialogs, image decoding, screenshots and
 // the scripted input source used by tests and the demo.
 //
-// This is the only header of the platform seam; the SDL2 implementation lives
-// in the platform_*.cpp files next to it. Nothing outside platform/ includes SDL.
+// This is the only header of the platform seam. The services in platform/
+// itself are the same for every back end: the input state and its scripted
+// source, message-box answers, effect mixing, BMP and WAV decoding, PNG
+// writing, whole-file reading, and the GUI kit (platform/gui: the window
+// controls and the file dialogs). The back end chosen by the build
+// (DASHLINGS_PLATFORM) supplies the window, GL context, events, sound device,
+// message boxes, text rasteriser and clock: platform/sdl (SDL2), platform/null
+// (no window and no sound: for tools and tests without a display), and the
+// Windows one. Only the back ends include their system's headers.
+//
+// What draws with GL: the window's presentation (the letterboxed full screen
+// scales an off-screen picture onto the window), screenshots (read back from
+// the back buffer), and the GUI kit. The controls and dialogs are drawn into
+// the game's own picture just before it is presented, so that they show in the
+// window, in the scaled full screen and on screenshots alike, and look the same
+// on every back end.
+//
 // All services run on the game thread unless a comment says otherwise.
 #pragma once
 
@@ -14,6 +29,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 // ---------------------------------------------------------------------------
 // Process
@@ -112,34 +129,35 @@ void SwapGameWindow();
 int GetSwapInterval();
 void SetSwapInterval(int interval);
 
-// 1 when window 0 has the input focus.
+// 1 when window 0 has the input focus (as of the last PollEvent).
 int WindowHasFocus();
-
-// Address of a GL entry point (for extensions), nullptr when absent.
-void* GetGLProcAddress(const char* name);
 
 // ---------------------------------------------------------------------------
 // Events and input
 
 // Window message codes returned by PollEvent.
-constexpr int EventNone = 0;
-constexpr int EventControl = 0x111;      // a window control was clicked (see EventControl)
-constexpr int EventLeftButtonUp = 0x202; // the left mouse button was released
+enum WindowMessage : int {
+  EventNone = 0,
+  EventControl = 0x111,         // a window control was clicked (see EventControlId)
+  EventLeftButtonDown = 0x201,  // the left mouse button was pressed
+  EventLeftButtonUp = 0x202,    // the left mouse button was released
+};
 
-// Handles at most one pending window message and returns its code, 0 when
-// none was pending. Input state (keys, pointer) is brought up to date with
-// every queued event on each call, even when only one message is returned.
-// Closing the window ends the program with exit code 0.
+// The input pump, called once per frame: runs the script commands that are
+// due, brings the key, pointer and focus state up to date with every pending
+// event, and hands out at most one window message (its code, EventNone when
+// none was pending). Closing the window ends the program with exit code 0;
+// no other input call reads events or ends the program.
 int PollEvent();
 
 // Id of the control that raised the last EventControl.
 int EventControlId();
 
 // Pointer position in window 0's client area in pixels (800 x 600 space),
-// -1 on both axes when the pointer is outside it. In the scaled full screen
-// (black bars around the picture) a pointer in the bars reports the nearest
-// picture edge, as a real 800 x 600 mode would. The argument is the window
-// number and is always 0.
+// -1 on both axes when the pointer is outside it, as of the last PollEvent.
+// In the scaled full screen (black bars around the picture) a pointer in the
+// bars reports the nearest picture edge, as a real 800 x 600 mode would. The
+// argument is the window number and is always 0.
 int PointerX(int window);
 int PointerY(int window);
 
@@ -171,8 +189,8 @@ constexpr int KeyY = 0x59;
 constexpr int KeyZ = 0x5A;
 
 // Key-state query by virtual-key code: non-zero when the key is held now or
-// was pressed since the previous query of that key. Only keys that reach our
-// window count; the state is refreshed from the event queue on every call.
+// was pressed since the previous query of that key, as PollEvent last brought
+// the state up to date. Only keys that reach our window count.
 int GetAsyncKeyState(int virtualKey);
 
 // ---------------------------------------------------------------------------
@@ -251,44 +269,11 @@ std::string AskOpenPath(const char* title, const char* initialName, const char* 
 std::string AskSavePath(const char* title, const char* initialName, const char* fileType);
 
 // ---------------------------------------------------------------------------
-// Files (platform_files.cpp: plain POSIX, linked alone by the track library).
-// Data files are opened without waiting and refused unless they are regular
-// files: a FIFO, a device or a folder in place of one never blocks the game.
-
-// What ReadWholeFile does with a file longer than its limit.
-enum FileLimit {
-  RefuseLonger, // read nothing, fail with EFBIG
-  ReadPrefix,   // read the first `limit` bytes (the rest is not wanted)
-};
-
-// Reads the regular file at path into bytes (exactly the bytes read, never
-// more than `limit`). Returns 0, or the errno value that says why nothing was
-// read: ENOENT no such file, EINVAL not a regular file (refused before a byte
-// is read), EFBIG longer than the limit, ENOMEM no memory for it, or the
-// system's reason.
-int ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>& bytes, FileLimit rule = RefuseLonger);
-
-// Opens a regular file for streaming reads, with the same refusals as
-// ReadWholeFile; nullptr when it is not one.
-std::FILE* OpenRegularFile(const char* path);
-
-// Replaces the file at path with `size` bytes from data, all or nothing: they
-// go to a short temporary name in the same folder, reach the disk and are
-// renamed over the old file, which keeps its permissions; a symbolic link is
-// followed. Temporaries left by earlier saves of the same file that were
-// killed are removed first. An existing file whose mode bits make it
-// read-only is refused (for root too), as is a folder. Returns 0, or the
-// errno value of the failure: EPERM read-only file, EISDIR a folder,
-// ENAMETOOLONG, ENOSPC/EDQUOT/EFBIG no room, EROFS/EACCES no writing in the
-// folder, ENOENT no such folder, or the system's reason.
-int ReplaceFile(const char* path, const void* data, size_t size);
-
-// True for a file name that ReplaceFile gives its temporaries (the file
-// dialogs never list them).
-bool IsReplaceTemporary(const std::string& name);
+// Files: platform/files.h (included above), the one part of the platform that
+// the track library links alone.
 
 // ---------------------------------------------------------------------------
-// Images
+// Images and sounds
 
 // A decoded picture: 24-bit colours, row 0 at the top.
 struct Picture {
@@ -301,6 +286,17 @@ struct Picture {
 // bytes are not a decodable BMP.
 bool DecodeBmp(const void* data, size_t size, Picture& out);
 
+// A decoded sound: mono signed 16-bit samples at the file's own rate.
+struct SoundClip {
+  int rate = 0;
+  std::vector<int16_t> samples;
+};
+
+// Decodes an in-memory WAV file (PCM of 8, 16, 24 or 32 bits, or 32-bit
+// floats, any number of channels, mixed down to mono). Returns false (and an
+// empty sound) when the bytes are not a decodable WAV.
+bool DecodeWav(const void* data, size_t size, SoundClip& out);
+
 // Reads the current back buffer of window 0 and writes it as a PNG file.
 bool SaveScreenshot(const char* path);
 
@@ -310,10 +306,9 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
 // ---------------------------------------------------------------------------
 // Scripted input: commands run against TickMs, fed into the same input state
 // a player's keys and mouse reach. Loaded by --script or by the game itself
-// (the demo). See platform_script.cpp for the command language.
+// (the demo). See script.cpp for the command language.
 
 void LoadInputScript(const std::string& text);
-bool InputScriptActive();
 
 // Scripted input from the program itself (the demo's driver): a key held or
 // released as a player's key would be, and a screenshot of the next frame.

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds Dashlings and runs every test (unit, GL, audio and end-to-end tests
 # of the real game under a virtual display), then, for a whole run, the
-# sanitizer stages. Every stage runs even when an earlier one fails; the exit
+# sanitizer stages and the Windows build with its tests under wine. Every stage runs even when an earlier one fails; the exit
 # code is non-zero when any failed.
 set -e
 cd "$(dirname "$0")/.."
@@ -21,6 +21,8 @@ bash tests/own_display.sh ctest --test-dir build --output-on-failure --timeout 6
 if [ $# -eq 0 ]; then
   # Sanitizer builds, their tests and bounded fuzzing (whole runs only).
   bash tools/run-sanitizers.sh || failed=1
+  # The Windows zip, and its tests under wine.
+  bash tools/run-windows.sh || failed=1
 fi
 if [ $failed -ne 0 ]; then
   echo "== tests: FAILED"

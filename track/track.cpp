@@ -11,9 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/platform.h"
 
 // Set at start-up (InitTrackMap) and kept.
@@ -45,11 +42,10 @@ static void ReadTrackFile(const char* path, uint8_t* bytes) {
   std::vector<uint8_t> file;
   int error = ReadWholeFile(path, MapFileBytes, file, ReadPrefix);
   if (error == 0) {
-    std::memcpy(bytes, file.data(), file.size());
+    // An empty file has no data to copy (and memcpy must not be given null).
+    if (!file.empty()) std::memcpy(bytes, file.data(), file.size());
   } else if (error == ENOENT) {
-    // O_EXCL: never truncate a file that appeared in the meantime.
-    int created = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (created >= 0) close(created);
+    CreateEmptyFile(path);
   }
 }
 

@@ -179,7 +179,9 @@ std::string SaveOutcomeText(const std::string& path, int error) {
   switch (error) {
     case 0: return "SAVED " + path;
     case ENOSPC:
+#ifdef EDQUOT // no disk quotas on Windows
     case EDQUOT:
+#endif
     case EFBIG: return "SAVE FAILED: disk full";
     case EROFS:
     case EACCES: return "SAVE FAILED: folder is read-only";

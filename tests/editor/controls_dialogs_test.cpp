@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/gui/gui.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/services.h"
 
 namespace fs = std::filesystem;
 

@@ -42,15 +42,15 @@ std::vector<uint8_t> FileBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs a script line now (keys, control clicks, dialog answers).
+// Runs a script line now (keys, dialog answers): the pump runs due commands.
 void Script(const std::string& line) {
   LoadInputScript(line + "\n");
-  GetAsyncKeyState(0); // lets the due commands run
+  PollEvent();
 }
 
 // A real control click: the control takes it, then the editor handles it.
 void Click(int id) {
-  Script("control " + std::to_string(id));
+  LoadInputScript("control " + std::to_string(id) + "\n");
   ASSERT_EQ(PollEvent(), EventControl);
   HandleEditorControl(EventControlId());
 }

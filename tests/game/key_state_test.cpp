@@ -1,5 +1,6 @@
 // The key-state query: held keys, presses between queries, and state that is
-// current although only one window message is handed out per call.
+// current although only one window message is handed out per call. The query
+// reads the state the once-a-frame pump (PollEvent) brought up to date.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -35,17 +36,33 @@ class KeyStateTest : public ::testing::Test {
 
 TEST_F(KeyStateTest, HeldKeyCountsUntilReleased) {
   PushKey(SDLK_UP, true);
+  PollEvent();
   EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
   EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
   PushKey(SDLK_UP, false);
+  // Until the next pump the query still reports what the last one saw.
+  EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
+  PollEvent();
   EXPECT_EQ(GetAsyncKeyState(KeyUp), 0);
 }
 
 TEST_F(KeyStateTest, PressBetweenQueriesIsSeenOnce) {
   PushKey(SDLK_F4, true);
   PushKey(SDLK_F4, false);
+  PollEvent();
   EXPECT_NE(GetAsyncKeyState(KeyF4), 0);
   EXPECT_EQ(GetAsyncKeyState(KeyF4), 0);
+}
+
+TEST_F(KeyStateTest, OnlyThePumpEndsTheProgram) {
+  // A close request waiting in the queue is not read by the queries.
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(GetAsyncKeyState(KeyEscape), 0);
+  EXPECT_EQ(PointerX(0), -1);
+  EXPECT_EQ(WindowHasFocus(), 0);
+  SDL_FlushEvent(SDL_QUIT);
 }
 
 TEST_F(KeyStateTest, KeysAreCurrentWhileMessagesWait) {
@@ -63,6 +80,8 @@ TEST_F(KeyStateTest, KeysAreCurrentWhileMessagesWait) {
 
 TEST_F(KeyStateTest, KeysWithoutMeaningAreNotReported) {
   PushKey(SDLK_a, true);
+  PushKey(SDLK_BACKSPACE, true);
+  PollEvent();
   for (int vk = 1; vk < 256; vk++) EXPECT_EQ(GetAsyncKeyState(vk), 0) << vk;
   EXPECT_EQ(GetAsyncKeyState(0), 0);
   EXPECT_EQ(GetAsyncKeyState(300), 0);

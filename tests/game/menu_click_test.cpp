@@ -1,5 +1,7 @@
 // The menu's click timing on a real window: a release polled at the end of
-// frame n chooses at frame n + 2, with the pointer position of frame n + 2.
+// frame n chooses at frame n + 2, with the pointer position of frame n + 2
+// (as the pump at the end of frame n + 1 left it). Script commands run from
+// the pump at the end of a frame.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,8 +47,10 @@ TEST_F(MenuClickTest, ReleaseChoosesTwoFramesAfterItIsPolled) {
 
 TEST_F(MenuClickTest, ChoiceUsesThePointerOfTheActingFrame) {
   LoadInputScript("move 300 360\nrelease\n");
-  Frames(2);
+  Frames(1);
   LoadInputScript("move 300 530\n"); // over QUIT when the click is acted on
+  Frames(1);
+  EXPECT_EQ(Menu.mode, 0);
   Frames(1);
   EXPECT_EQ(Menu.mode, Quit);
 }
@@ -74,7 +78,7 @@ TEST_F(MenuClickTest, PressAloneChoosesNothing) {
 
 TEST_F(MenuClickTest, PointerOutsideReadsMinusOne) {
   LoadInputScript("leave\n");
-  Frames(1);
+  Frames(2);
   EXPECT_EQ(Menu.mouseX, -1);
   EXPECT_EQ(Menu.mouseY, -1);
 }

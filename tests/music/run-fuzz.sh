@@ -17,10 +17,9 @@ if ! command -v clang++ > /dev/null; then
 fi
 mkdir -p "$build/corpus"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
-sources=$(ls "$root"/music/*.cpp | grep -v music_device.cpp)
-# The device back end needs the platform layer; the fuzz target never opens a device.
-printf '#include <cstdint>\nint AudioStreamOpen(){return 0;}\nint AudioStreamStart(const int16_t*,uint32_t){return 0;}\nuint32_t AudioStreamPosition(){return 0;}\nvoid AudioStreamStop(){}\n' > "$build/no_device.cpp"
-clang++ $flags $sources "$root/music/music_device.cpp" "$root/platform/platform_files.cpp" "$build/no_device.cpp" "$here/fuzz_music.cpp" -o "$build/fuzz_music" -lpthread
+# The player runs on the platform's null back end: no window, no sound device.
+sources="$(ls "$root"/music/*.cpp) $(ls "$root"/platform/*.cpp "$root"/platform/gui/*.cpp) $root/platform/null/null_backend.cpp"
+clang++ $flags $sources "$here/fuzz_music.cpp" -o "$build/fuzz_music" -lGL -lpthread
 cp "$here"/corpus/* "$build/corpus/"
 cd "$build"
 ./fuzz_music -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 corpus

@@ -6,7 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/platform_internal.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void MovePointer(int x, int y, int& px, int& py) {
   bool inside = x >= wx && y >= wy && x < wx + ww && y < wy + wh;
   SDL_WarpMouseGlobal(x, y);
   for (int i = 0; i < 2000; i++) {
-    px = PointerX(0); // each query takes in the queued events
+    PollEvent(); // takes in the queued events
+    px = PointerX(0);
     py = PointerY(0);
     int mx, my;
     SDL_GetMouseState(&mx, &my);

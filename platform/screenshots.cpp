@@ -1,74 +1,10 @@
-// platform_image.cpp - in-memory BMP decoding, PNG writing and screenshots.
-#include <SDL_opengl.h>
-
+// screenshots.cpp - PNG writing and screenshots (read back from the back buffer).
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "platform/platform_internal.h"
-
-namespace {
-
-// Largest picture decoded, in pixels: far above any picture of ours, far below
-// what a few header bytes could otherwise make the decoder allocate.
-constexpr uint64_t MaxBmpPixels = 1u << 24;
-
-// Checks the dimensions in a BMP's headers against its length before anything
-// is allocated for it: an uncompressed picture must hold all its rows, and no
-// picture may exceed MaxBmpPixels. Headers it does not know are left to SDL.
-bool BmpSizeIsPlausible(const uint8_t* bytes, size_t size) {
-  if (size < 26) return false;
-  auto get16 = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
-  auto get32 = [&](size_t at) { return get16(at) | get16(at + 2) << 16; };
-  uint32_t infoSize = get32(14);
-  int64_t width = 0, height = 0;
-  uint32_t bits = 0, compression = 0;
-  if (infoSize == 12) {
-    width = get16(18);
-    height = get16(20);
-    bits = get16(24);
-  } else if (infoSize >= 40 && size >= 34) {
-    width = static_cast<int32_t>(get32(18));
-    height = static_cast<int32_t>(get32(22));
-    bits = get16(28);
-    compression = get32(30);
-  } else {
-    return true;
-  }
-  if (width < 0) width = -width;
-  if (height < 0) height = -height;
-  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxBmpPixels) return false;
-  if (compression == 0 && bits > 0 && bits <= 32) {
-    uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    if (stride * static_cast<uint64_t>(height) > size) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool DecodeBmp(const void* data, size_t size, Picture& out) {
-  out = Picture{};
-  if (!data || size == 0 || size > 0x7fffffff) return false;
-  if (!BmpSizeIsPlausible(static_cast<const uint8_t*>(data), size)) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return false;
-  SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-  if (!loaded) return false;
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgb) return false;
-  out.width = rgb->w;
-  out.height = rgb->h;
-  out.rgb.resize(static_cast<size_t>(rgb->w) * rgb->h * 3);
-  SDL_LockSurface(rgb);
-  for (int y = 0; y < rgb->h; y++)
-    SDL_memcpy(&out.rgb[static_cast<size_t>(y) * rgb->w * 3],
-               static_cast<const Uint8*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
-               static_cast<size_t>(rgb->w) * 3);
-  SDL_UnlockSurface(rgb);
-  SDL_FreeSurface(rgb);
-  return true;
-}
+#include "platform/gl.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -157,7 +93,7 @@ bool SaveScreenshot(const char* path) {
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   std::vector<uint8_t> flipped(pixels.size());
   for (int y = 0; y < h; y++)
-    SDL_memcpy(&flipped[static_cast<size_t>(y) * w * 3], &pixels[static_cast<size_t>(h - 1 - y) * w * 3],
+    std::memcpy(&flipped[static_cast<size_t>(y) * w * 3], &pixels[static_cast<size_t>(h - 1 - y) * w * 3],
                static_cast<size_t>(w) * 3);
   return WritePng(path, w, h, flipped.data());
 }

@@ -1,4 +1,4 @@
-// platform_dialogs.cpp - the open and save file dialogs, drawn in the game
+// file_dialog.cpp - the open and save file dialogs, drawn in the game
 // window over the last frame (so they work in the full screen too).
 //
 // A dialog is modal: it runs its own event loop on the game thread and
@@ -11,20 +11,20 @@
 // list shows the folder's sub-folders and files (never the temporaries of a
 // save in progress); the folder is kept between dialogs.
 //
-// The dialog takes the SDL events itself, so its keys and clicks never reach
+// The dialog takes the back end's events itself, so its keys and clicks never reach
 // the game's input state; Enter and Escape act on their release so that no
 // key is still down when the dialog closes. A script may answer dialogs in
 // advance ("dialog PATH", "dialog-cancel"); such an answer is used without
 // showing anything.
-#include <SDL_opengl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <filesystem>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/gl.h"
+#include "platform/gui/gui.h"
+#include "platform/services.h"
 
 namespace fs = std::filesystem;
 
@@ -270,44 +270,42 @@ size_t CaretAt(int px) {
 
 // ---- events ----
 
-void HandleKeyDown(const SDL_KeyboardEvent& key) {
+void HandleKeyDown(int key) {
   std::string& n = Dialog.name;
-  switch (key.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: Dialog.enterDown = true; break;
-    case SDLK_ESCAPE: Dialog.escapeDown = true; break;
-    case SDLK_BACKSPACE: {
+  switch (key) {
+    case backend::KeyReturn: Dialog.enterDown = true; break;
+    case KeyEscape: Dialog.escapeDown = true; break;
+    case backend::KeyBackspace: {
       size_t from = PreviousChar(n, Dialog.caret);
       n.erase(from, Dialog.caret - from);
       Dialog.caret = from;
       Dialog.notice.clear();
       break;
     }
-    case SDLK_DELETE:
+    case backend::KeyDelete:
       n.erase(Dialog.caret, NextChar(n, Dialog.caret) - Dialog.caret);
       Dialog.notice.clear();
       break;
-    case SDLK_LEFT: Dialog.caret = PreviousChar(n, Dialog.caret); break;
-    case SDLK_RIGHT: Dialog.caret = NextChar(n, Dialog.caret); break;
-    case SDLK_HOME: Dialog.caret = 0; break;
-    case SDLK_END: Dialog.caret = n.size(); break;
-    case SDLK_UP: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
-    case SDLK_DOWN: Select(Dialog.selected + 1); break;
-    case SDLK_PAGEUP: Select(Dialog.selected - VisibleRows); break;
-    case SDLK_PAGEDOWN: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
+    case KeyLeft: Dialog.caret = PreviousChar(n, Dialog.caret); break;
+    case KeyRight: Dialog.caret = NextChar(n, Dialog.caret); break;
+    case backend::KeyHome: Dialog.caret = 0; break;
+    case backend::KeyEnd: Dialog.caret = n.size(); break;
+    case KeyUp: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
+    case KeyDown: Select(Dialog.selected + 1); break;
+    case backend::KeyPageUp: Select(Dialog.selected - VisibleRows); break;
+    case backend::KeyPageDown: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
     default: break;
   }
 }
 
-void HandleKeyUp(const SDL_KeyboardEvent& key) {
-  switch (key.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+void HandleKeyUp(int key) {
+  switch (key) {
+    case backend::KeyReturn:
       // Only a press made in this dialog counts.
       if (Dialog.enterDown) Confirm();
       Dialog.enterDown = false;
       break;
-    case SDLK_ESCAPE:
+    case KeyEscape:
       if (Dialog.escapeDown) Finish("");
       Dialog.escapeDown = false;
       break;
@@ -315,7 +313,7 @@ void HandleKeyUp(const SDL_KeyboardEvent& key) {
   }
 }
 
-void HandleButtonDown(const SDL_MouseButtonEvent& b, int px, int py) {
+void HandleButtonDown(int clicks, int px, int py) {
   Dialog.doubleClickRow = -1;
   DialogPart part = PartAt(px, py);
   if (part != PartNone) {
@@ -330,7 +328,7 @@ void HandleButtonDown(const SDL_MouseButtonEvent& b, int px, int py) {
   }
   int row = RowAt(px, py);
   if (row >= 0) {
-    bool again = row == Dialog.selected && b.clicks >= 2;
+    bool again = row == Dialog.selected && clicks >= 2;
     Select(row);
     if (again) Dialog.doubleClickRow = row;
   }
@@ -350,38 +348,30 @@ void HandleButtonUp(int px, int py) {
   if (pressed == PartCancel) Finish("");
 }
 
-void HandleEvent(const SDL_Event& e) {
+void HandleEvent(const backend::Event& e) {
+  using backend::EventType;
   int px = -1, py = -1;
   switch (e.type) {
-    case SDL_QUIT: CloseRequested();
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+    case EventType::Close: CloseRequested();
+    case EventType::Text: TypeText(e.text.c_str()); break;
+    case EventType::KeyDown: HandleKeyDown(e.key); break;
+    case EventType::KeyUp: HandleKeyUp(e.key); break;
+    case EventType::ButtonDown:
+      if (e.button == backend::ButtonLeft && backend::WindowToPicture(e.x, e.y, px, py))
+        HandleButtonDown(e.clicks, px, py);
       break;
-    case SDL_TEXTINPUT: TypeText(e.text.text); break;
-    case SDL_KEYDOWN: HandleKeyDown(e.key); break;
-    case SDL_KEYUP: HandleKeyUp(e.key); break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && WindowToPicture(e.button.x, e.button.y, px, py))
-        HandleButtonDown(e.button, px, py);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        if (!WindowToPicture(e.button.x, e.button.y, px, py)) px = py = -1;
+    case EventType::ButtonUp:
+      if (e.button == backend::ButtonLeft) {
+        if (!backend::WindowToPicture(e.x, e.y, px, py)) px = py = -1;
         HandleButtonUp(px, py);
       }
       break;
-    case SDL_MOUSEWHEEL: ScrollTo(Dialog.top - 3 * e.wheel.y); break;
+    case EventType::Wheel: ScrollTo(Dialog.top - 3 * e.wheel); break;
     default: break;
   }
 }
 
 // ---- drawing ----
-
-int PowerOfTwoAtLeast(int n) {
-  int p = 1;
-  while (p < n) p *= 2;
-  return p;
-}
 
 // Copies the picture shown last, to be drawn dimmed behind the dialog. In
 // the letterboxed full screen that is the off-screen picture; in a window it
@@ -578,7 +568,7 @@ void DrawDialog() {
   int fromX = VisiblePart(Dialog.name, offset, name.w, from, to);
   GuiClip(name.x + 2, name.y + 2, name.w - 4, name.h - 4);
   GuiText(Dialog.name.substr(from, to - from), name.x + 4 - offset + fromX, name.y + (name.h - textH) / 2, Black);
-  if ((SDL_GetTicks() / 500) % 2 == 0) GuiFill(name.x + 4 - offset + caretX, name.y + 4, 1, name.h - 8, Black);
+  if ((TickMs() / 500) % 2 == 0) GuiFill(name.x + 4 - offset + caretX, name.y + 4, 1, name.h - 8, Black);
   GuiNoClip();
 
   GuiText("Files of type:", x + 10, type.y + (type.h - textH) / 2, Black);
@@ -607,7 +597,7 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
     DialogAnswers.pop_front();
     return answer;
   }
-  if (!GameWindowHandle() || !SDL_GL_GetCurrentContext()) return "";
+  if (!backend::WindowExists() || !backend::ContextIsCurrent()) return "";
 
   Dialog = DialogState{};
   Dialog.title = title ? title : "";
@@ -629,8 +619,7 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
   // Whatever the game had queued stays queued; from here on the events are ours.
   PumpInput();
   SuspendControls(true);
-  bool textInput = SDL_IsTextInputActive();
-  SDL_StartTextInput();
+  bool textInput = backend::SetTextInput(true);
   CaptureBackdrop();
   while (!Dialog.done) {
     if (GuiBegin()) {
@@ -638,15 +627,15 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
       GuiEnd();
     }
     SwapGameWindow();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 40)) {
+    backend::Event e;
+    if (backend::NextEvent(e, 40)) {
       HandleEvent(e);
-      while (!Dialog.done && SDL_PollEvent(&e)) HandleEvent(e);
+      while (!Dialog.done && backend::NextEvent(e, 0)) HandleEvent(e);
     }
   }
   if (Dialog.backdrop) glDeleteTextures(1, &Dialog.backdrop);
   Dialog.backdrop = 0;
-  if (!textInput) SDL_StopTextInput();
+  if (!textInput) backend::SetTextInput(false);
   SuspendControls(false);
   // Keys that were down when the dialog opened were released out of the
   // game's sight; nothing pressed here may act once the dialog is gone.

@@ -1,10 +1,81 @@
-// platform_files.cpp - the file service: one whole-file reader with a size
-// limit for every loader, and one atomic replace-file service for every save.
+// files.cpp - the file service: one whole-file reader with a size limit for
+// every loader, and one atomic replace-file service for every save.
 //
-// Plain POSIX, no SDL: the track library links this file alone. Data files
-// are opened without waiting (O_NONBLOCK) and refused unless they are regular
+// No SDL: the track library links the file service alone. Data files are
+// opened without waiting (O_NONBLOCK) and refused unless they are regular
 // files, so a FIFO, a device or a folder in place of a data file can never
 // block or flood the game. Game thread only (any thread for ReadWholeFile).
+//
+// The names of ReplaceFile's temporaries are the same on every system and
+// come first; the POSIX service follows, the Windows one is win32/files.cpp.
+#include "platform/files_internal.h"
+
+#include <cstdio>
+
+// A temporary is ".save-HHHHHHHH-XXXXXX": the hash of the target's name, then
+// six random characters. It is short whatever the target is called, so any
+// name that fits the folder can be saved; the hash tells which track it
+// belongs to. An older scheme named it "NAME.saving-XXXXXX"; those are
+// recognised too, so that they get cleaned up.
+namespace {
+
+constexpr const char* TempPrefix = ".save-";
+constexpr size_t TempPrefixLength = 6;
+constexpr size_t TempLength = TempPrefixLength + 8 + 1 + ReplaceTempRandomLength;
+constexpr const char* OldTempInfix = ".saving-";
+constexpr size_t OldTempInfixLength = 8;
+
+// 32-bit FNV-1a of a name.
+uint32_t NameHash(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::string ReplaceTempStem(const std::string& name) {
+  char stem[32];
+  std::snprintf(stem, sizeof stem, "%s%08x-", TempPrefix, NameHash(name));
+  return stem;
+}
+
+std::string OldReplaceTempStem(const std::string& name) { return name + OldTempInfix; }
+
+bool IsReplaceTempOf(const std::string& entry, const std::string& name) {
+  std::string stem = ReplaceTempStem(name);
+  if (entry.size() == TempLength && entry.compare(0, stem.size(), stem) == 0) return true;
+  std::string old = OldReplaceTempStem(name);
+  return entry.size() == old.size() + ReplaceTempRandomLength && entry.compare(0, old.size(), old) == 0;
+}
+
+std::string NewReplaceTempName(const std::string& name, uint64_t seed) {
+  static uint64_t counter = 0;
+  const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  uint64_t x = seed + 0x9E3779B97F4A7C15ull * ++counter;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 29;
+  std::string temporary = ReplaceTempStem(name);
+  for (size_t k = 0; k < ReplaceTempRandomLength; k++) {
+    temporary += digits[x % 36];
+    x /= 36;
+  }
+  return temporary;
+}
+
+bool IsReplaceTemporary(const std::string& name) {
+  if (name.size() == TempLength && name.compare(0, TempPrefixLength, TempPrefix) == 0 &&
+      name[TempLength - ReplaceTempRandomLength - 1] == '-')
+    return true;
+  size_t tail = OldTempInfixLength + ReplaceTempRandomLength;
+  return name.size() > tail && name.compare(name.size() - tail, OldTempInfixLength, OldTempInfix) == 0;
+}
+
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,13 +85,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <string>
-
-#include "platform/platform.h"
 
 namespace {
 
@@ -71,42 +138,6 @@ bool WriteAll(int fd, const uint8_t* buffer, size_t size) {
   return true;
 }
 
-// ---- temporaries of ReplaceFile ----
-// A temporary is ".save-HHHHHHHH-XXXXXX": the hash of the target's name, then
-// six random characters. It is short whatever the target is called, so any
-// name that fits the folder can be saved; the hash tells which track it
-// belongs to. An older scheme named it "NAME.saving-XXXXXX"; those are
-// recognised too, so that they get cleaned up.
-constexpr const char* TempPrefix = ".save-";
-constexpr size_t TempPrefixLength = 6;
-constexpr size_t TempRandomLength = 6;
-constexpr size_t TempLength = TempPrefixLength + 8 + 1 + TempRandomLength;
-constexpr const char* OldTempInfix = ".saving-";
-constexpr size_t OldTempInfixLength = 8;
-
-// 32-bit FNV-1a of a name.
-uint32_t NameHash(const std::string& name) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
-
-std::string TempStem(const std::string& name) {
-  char stem[32];
-  std::snprintf(stem, sizeof stem, "%s%08x-", TempPrefix, NameHash(name));
-  return stem;
-}
-
-bool IsTempOf(const std::string& entry, const std::string& name) {
-  std::string stem = TempStem(name);
-  if (entry.size() == TempLength && entry.compare(0, stem.size(), stem) == 0) return true;
-  std::string old = name + OldTempInfix;
-  return entry.size() == old.size() + TempRandomLength && entry.compare(0, old.size(), old) == 0;
-}
-
 // Removes what earlier saves of the same file left behind when they were
 // killed. A save in progress holds a lock on its temporary; only unlocked
 // ones are stale.
@@ -121,7 +152,7 @@ void RemoveStaleTemporaries(int folder, const std::string& name) {
   rewinddir(dir);
   while (struct dirent* e = readdir(dir)) {
     std::string entry = e->d_name;
-    if (!IsTempOf(entry, name)) continue;
+    if (!IsReplaceTempOf(entry, name)) continue;
     int fd = openat(folder, entry.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info;
@@ -135,22 +166,12 @@ void RemoveStaleTemporaries(int folder, const std::string& name) {
 // Creates a fresh temporary for name in the folder; -1 with errno when none
 // can be made.
 int CreateTemporary(int folder, const std::string& name, std::string& temporary) {
-  static uint64_t counter = 0;
-  const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   struct timespec now = {};
   clock_gettime(CLOCK_REALTIME, &now);
   uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
                   (static_cast<uint64_t>(getpid()) << 40);
   for (int attempt = 0; attempt < 100; attempt++) {
-    uint64_t x = seed + 0x9E3779B97F4A7C15ull * ++counter;
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 29;
-    temporary = TempStem(name);
-    for (size_t k = 0; k < TempRandomLength; k++) {
-      temporary += digits[x % 36];
-      x /= 36;
-    }
+    temporary = NewReplaceTempName(name, seed);
     int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -205,12 +226,11 @@ std::FILE* OpenRegularFile(const char* path) {
   return file;
 }
 
-bool IsReplaceTemporary(const std::string& name) {
-  if (name.size() == TempLength && name.compare(0, TempPrefixLength, TempPrefix) == 0 &&
-      name[TempLength - TempRandomLength - 1] == '-')
-    return true;
-  size_t tail = OldTempInfixLength + TempRandomLength;
-  return name.size() > tail && name.compare(name.size() - tail, OldTempInfixLength, OldTempInfix) == 0;
+void CreateEmptyFile(const char* path) {
+  if (path == nullptr || path[0] == '\0') return;
+  // O_EXCL: never truncate a file that appeared in the meantime.
+  int created = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (created >= 0) close(created);
 }
 
 int ReplaceFile(const char* path, const void* data, size_t size) {
@@ -295,3 +315,4 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   close(folder);
   return 0;
 }
+#endif

@@ -1,5 +1,5 @@
-// platform_window.cpp - window 0 with its OpenGL context, presenting frames,
-// the swap interval, focus, and the letterboxed desktop full screen.
+// window.cpp - the SDL back end's window with its OpenGL context, presenting
+// frames, the swap interval, and the letterboxed desktop full screen.
 //
 // Full screen: a real width x height mode is used where the display offers
 // one. Otherwise the window covers the desktop and the game draws into an
@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/sdl_window.h"
 
 #ifndef GL_FRAMEBUFFER
 #define GL_FRAMEBUFFER 0x8D40
@@ -31,7 +31,7 @@ using AttachFn = void (*)(GLenum, GLenum, GLenum, GLuint);
 using StatusFn = GLenum (*)(GLenum);
 using BlitFn = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
 
-// Set by OpenGameWindow, cleared by CloseGameWindow.
+// Set by OpenWindow, cleared by CloseWindow.
 static struct {
   SDL_Window* window;
   SDL_GLContext context;
@@ -43,8 +43,6 @@ static struct {
 } Win;
 
 SDL_Window* GameWindowHandle() { return Win.window; }
-int PictureWidth() { return Win.pictureWidth; }
-int PictureHeight() { return Win.pictureHeight; }
 
 // The rectangle of the window that shows the picture.
 static void PictureRect(int& x, int& y, int& w, int& h) {
@@ -96,9 +94,9 @@ static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) 
   return true;
 }
 
-bool WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
+bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
 
-bool ScreenToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, true); }
+bool backend::ScreenToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, true); }
 
 // Creates the off-screen picture for the letterboxed full screen.
 static bool CreatePictureBuffer() {
@@ -130,12 +128,12 @@ static bool CreatePictureBuffer() {
   return true;
 }
 
-static SDL_Window* CreateWindow(const char* title, int width, int height, Uint32 flags) {
+static SDL_Window* CreateCentredWindow(const char* title, int width, int height, Uint32 flags) {
   return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                           SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | flags);
 }
 
-int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
+bool backend::OpenWindow(int width, int height, const char* title, bool fullscreen) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // At least 16 depth bits; 24 where the driver has them, so that the car's
   // shadow, a hundredth of a unit above the road, stays in front of it.
@@ -152,7 +150,7 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
     SDL_DisplayMode want = {SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
     SDL_DisplayMode got;
     if (SDL_GetClosestDisplayMode(0, &want, &got) && got.w == width && got.h == height) {
-      Win.window = CreateWindow(title, width, height, SDL_WINDOW_FULLSCREEN);
+      Win.window = CreateCentredWindow(title, width, height, SDL_WINDOW_FULLSCREEN);
       SDL_DisplayMode now;
       SDL_PumpEvents();
       // Some servers list modes they cannot switch to: keep the mode only
@@ -172,10 +170,10 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
       Win.letterbox = Win.window != nullptr;
     }
   }
-  if (!Win.window) Win.window = CreateWindow(title, width, height, 0);
+  if (!Win.window) Win.window = CreateCentredWindow(title, width, height, 0);
   if (!Win.window) {
     std::fprintf(stderr, "dashlings: cannot open the window: %s\n", SDL_GetError());
-    return 0;
+    return false;
   }
   Win.context = SDL_GL_CreateContext(Win.window);
   if (!Win.context) {
@@ -186,7 +184,7 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
     std::fprintf(stderr, "dashlings: cannot create an OpenGL context: %s\n", SDL_GetError());
     SDL_DestroyWindow(Win.window);
     Win.window = nullptr;
-    return 0;
+    return false;
   }
   SDL_GL_MakeCurrent(Win.window, Win.context);
   if (Win.letterbox && !CreatePictureBuffer()) {
@@ -194,13 +192,14 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
     Win.letterbox = false;
   }
   SDL_RaiseWindow(Win.window);
-  PumpInput();
-  return 1;
+  return true;
 }
 
-int GameWindowExists() { return Win.window != nullptr; }
+bool backend::WindowExists() { return Win.window != nullptr; }
 
-void CloseGameWindow() {
+bool backend::ContextIsCurrent() { return Win.context && SDL_GL_GetCurrentContext() == Win.context; }
+
+void backend::CloseWindow() {
   if (Win.context) SDL_GL_DeleteContext(Win.context);
   Win.context = nullptr;
   if (Win.window) SDL_DestroyWindow(Win.window);
@@ -208,14 +207,8 @@ void CloseGameWindow() {
   Win.letterbox = false;
 }
 
-static uint32_t PresentedFrames;
-uint32_t PresentedFrameCount() { return PresentedFrames; }
-
-void SwapGameWindow() {
+void backend::Present() {
   if (!Win.window) return;
-  PresentedFrames++;
-  DrawControls();
-  TakePendingScreenshot();
   if (Win.letterbox) {
     int x, y, w, h, ww, wh;
     PictureRect(x, y, w, h);
@@ -240,10 +233,8 @@ void SwapGameWindow() {
   SDL_GL_SwapWindow(Win.window);
 }
 
-int GetSwapInterval() { return Win.context ? SDL_GL_GetSwapInterval() : -1; }
+int backend::GetSwapInterval() { return Win.context ? SDL_GL_GetSwapInterval() : -1; }
 
-void SetSwapInterval(int interval) {
+void backend::SetSwapInterval(int interval) {
   if (Win.context) SDL_GL_SetSwapInterval(interval);
 }
-
-void* GetGLProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }

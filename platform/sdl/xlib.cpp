@@ -1,4 +1,4 @@
-// platform_xlib.cpp - what the game does when its X display goes away.
+// xlib.cpp - what the SDL back end does when its X display goes away.
 //
 // Xlib reports a lost connection (the server ended, the socket broke) to one
 // process-wide handler, which must not return. Its default prints a line
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/sdl_window.h"
 
 #if defined(DASH_HAVE_XLIB)
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-// platform_script.cpp - the scripted input source. A script is plain text,
+// script.cpp - the scripted input source. A script is plain text,
 // one command per line ('#' starts a comment). Commands run in order; "wait"
 // delays the commands after it. Input made here goes through the same state
 // as a player's keys and mouse.
@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -48,10 +48,8 @@ struct ScriptState {
   uint32_t startTick;
   std::string shotFolder;
   std::string pendingShot;
-  int pointerX, pointerY;
-  bool pointerInside;
 };
-ScriptState Script = {{}, 0, false, 0, ".", "", -1, -1, false};
+ScriptState Script = {{}, 0, false, 0, ".", ""};
 
 int KeyByName(const std::string& name) {
   static const struct { const char* name; int key; } names[] = {
@@ -71,17 +69,11 @@ void Run(const ScriptCommand& c) {
   if (v == "down") SetKeyState(KeyByName(c.arg1), true);
   else if (v == "up") SetKeyState(KeyByName(c.arg1), false);
   else if (v == "tap") { SetKeyState(KeyByName(c.arg1), true); SetKeyState(KeyByName(c.arg1), false); }
-  else if (v == "move") {
-    Script.pointerX = std::atoi(c.arg1.c_str());
-    Script.pointerY = std::atoi(c.arg2.c_str());
-    Script.pointerInside = true;
-    SetScriptPointer(Script.pointerX, Script.pointerY, true);
-  } else if (v == "leave") {
-    Script.pointerInside = false;
-    SetScriptPointer(-1, -1, false);
-  } else if (v == "press") PushWindowMessage(0x201, 0);
+  else if (v == "move") SetScriptPointer(std::atoi(c.arg1.c_str()), std::atoi(c.arg2.c_str()), true);
+  else if (v == "leave") SetScriptPointer(-1, -1, false);
+  else if (v == "press") PushWindowMessage(EventLeftButtonDown, 0);
   else if (v == "release") PushWindowMessage(EventLeftButtonUp, 0);
-  else if (v == "click") { PushWindowMessage(0x201, 0); PushWindowMessage(EventLeftButtonUp, 0); }
+  else if (v == "click") { PushWindowMessage(EventLeftButtonDown, 0); PushWindowMessage(EventLeftButtonUp, 0); }
   else if (v == "control") ClickControl(std::atoi(c.arg1.c_str()));
   else if (v == "focus") SetScriptFocus(c.arg1 == "on" ? 1 : (c.arg1 == "off" ? 0 : -1));
   else if (v == "shot") Script.pendingShot = c.arg1;
@@ -121,8 +113,6 @@ void LoadInputScript(const std::string& text) {
     else Script.commands.push_back(c);
   }
 }
-
-bool InputScriptActive() { return Script.next < Script.commands.size(); }
 
 void RunDueScriptCommands() {
   if (Script.commands.empty()) return;

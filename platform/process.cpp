@@ -1,6 +1,4 @@
-// platform_process.cpp - process start and end, command line, clock, sleep.
-#include <unistd.h>
-
+// process.cpp - process start and end, command line, clock, sleep.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/services.h"
 
 // Set by InitPlatform and kept for the whole run.
 static struct {
@@ -17,18 +15,11 @@ static struct {
   void (*closeHandler)();
 } Process;
 
-// Largest input script read (ours are a few hundred bytes).
+// Largest script read; ours are a few kilobytes.
 constexpr size_t MaxScriptBytes = 16 << 20;
 
 void InitPlatform(int argc, char** argv) {
-  // Keep SDL from grabbing the compositor's bypass and from clobbering the
-  // screen saver on a desktop: the game is a plain window.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "dashlings: cannot start the video system: %s\n", SDL_GetError());
-  }
-  WatchDisplayConnection();
+  backend::Start();
   std::string scriptPath;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
@@ -64,18 +55,14 @@ bool HasFlag(const char* flag) {
   return false;
 }
 
-std::string ExecutableFolder() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "";
-  std::string folder = base;
-  SDL_free(base);
-  return folder;
-}
+std::string ExecutableFolder() { return backend::ExecutableFolder(); }
 
 void EnterGameFolder() {
   std::string folder = ExecutableFolder();
-  if (!folder.empty() && chdir(folder.c_str()) != 0)
-    std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::current_path(folder, error);
+  if (error) std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
 }
 
 void SetCloseHandler(void (*handler)()) { Process.closeHandler = handler; }
@@ -89,11 +76,11 @@ void ExitProgram(int code) {
   ShutdownControls();
   ShutdownSound();
   if (GameWindowExists()) CloseGameWindow();
-  SDL_Quit();
+  backend::Stop();
   std::fflush(stdout);
   std::exit(code);
 }
 
-uint32_t TickMs() { return SDL_GetTicks(); }
+uint32_t TickMs() { return backend::Ticks(); }
 
-void SleepMs(uint32_t ms) { SDL_Delay(ms); }
+void SleepMs(uint32_t ms) { backend::Sleep(ms); }

@@ -1,0 +1,91 @@
+// backend.h - what a platform back end (platform/sdl, platform/null, and the
+// Windows one) provides to the back-end-independent services in platform/.
+//
+// The back end owns the operating system's window, GL context, event queue,
+// sound device, message boxes, text rasteriser and clock; everything above it
+// (input state, scripts, controls, dialogs, mixing, decoding) is shared. This
+// header includes nothing of the platform's public header, so that a back end
+// may include its system's own headers (windows.h declares names such as
+// GetAsyncKeyState that the public header uses differently).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+// ---- process and clock ----
+void Start();                // brings up the system's services (once, first)
+void Stop();                 // releases them before the process ends
+std::string ExecutableFolder(); // with a trailing separator, "" when unknown
+uint32_t Ticks();            // milliseconds since an arbitrary origin
+void Sleep(uint32_t ms);
+
+// ---- window and GL context ----
+// Opens the window, makes its context current and sets up the letterboxed
+// full screen where no real mode exists (see OpenGameWindow in platform.h).
+bool OpenWindow(int width, int height, const char* title, bool fullscreen);
+bool WindowExists();
+void CloseWindow();
+void Present();              // shows the back buffer (scaled when letterboxed)
+int GetSwapInterval();       // -1 when unknown
+void SetSwapInterval(int interval);
+bool HasFocus();             // the window has the keyboard focus
+bool ContextIsCurrent();     // the window's GL context is current here
+// Maps a window pixel position to the game's picture; false outside it.
+bool WindowToPicture(int wx, int wy, int& px, int& py);
+// The same for the pointer queries: in the scaled full screen the screen's
+// edge is the picture's, so a position in the black bars maps to the nearest
+// picture edge (as a real mode of the picture's size would report it). In a
+// window, outside is still outside.
+bool ScreenToPicture(int wx, int wy, int& px, int& py);
+// The pointer in window pixels; false when it is not over our window.
+bool PointerInWindow(int& wx, int& wy);
+bool LeftButtonHeld();
+
+// ---- events ----
+// Keys travel as virtual-key codes (platform.h's Key* constants, plus the
+// editing keys below); positions in window pixels.
+enum class EventType { Close, FocusLost, KeyDown, KeyUp, Text, ButtonDown, ButtonUp, Wheel };
+constexpr int KeyBackspace = 0x08, KeyReturn = 0x0D, KeySpace = 0x20, KeyPageUp = 0x21,
+              KeyPageDown = 0x22, KeyEnd = 0x23, KeyHome = 0x24, KeyDelete = 0x2E;
+constexpr int ButtonLeft = 1, ButtonOther = 2;
+struct Event {
+  EventType type;
+  int key;       // KeyDown, KeyUp: the virtual key, 0 for keys of no meaning
+  int button;    // ButtonDown, ButtonUp
+  int clicks;    // ButtonDown: 2 for the second press of a double click
+  int x, y;      // ButtonDown, ButtonUp
+  int wheel;     // Wheel: steps away from the user
+  std::string text; // Text: UTF-8 typed text
+};
+// Takes the next pending event; with waitMs > 0 waits up to that long for one.
+bool NextEvent(Event& event, int waitMs);
+// Typed text (Text events) is delivered while on; returns the previous setting.
+bool SetTextInput(bool on);
+
+// ---- message boxes ----
+// Shows a modal box with Yes/No (yesNo) or OK. Returns 1 for Yes or OK, 0 for
+// No, -1 when no box could be shown.
+int ShowBox(const char* caption, const char* text, bool yesNo);
+
+// ---- text for the GUI kit ----
+// Renders UTF-8 text in the controls' font as white with coverage in alpha,
+// rows top-down, 4 bytes a pixel. False when there is no font.
+bool RenderText(const std::string& text, std::vector<uint8_t>& rgba, int& width, int& height);
+bool TextSize(const std::string& text, int& width, int& height);
+int FontHeight();            // 0 when there is no font
+void ReleaseFont();
+
+// ---- sound device: 48 kHz, stereo, signed 16-bit ----
+// mix fills `frames` frames on the device's own thread. Returns false when
+// there is no device; the caller then plays nothing.
+using MixFunction = void (*)(int16_t* out, int frames);
+bool OpenAudio(MixFunction mix);
+void CloseAudio();
+bool AudioIsOpen();
+void LockAudio();            // keeps mix from running until UnlockAudio
+void UnlockAudio();
+
+}  // namespace backend

@@ -1,0 +1,57 @@
+// services.h - what the back-end-independent platform files share with each
+// other. Not included outside platform/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+// ---- window (window.cpp) ----
+int PictureWidth();
+int PictureHeight();
+// Frames presented since the window opened.
+uint32_t PresentedFrameCount();
+
+// ---- input (input.cpp) ----
+// Pulls every pending back-end event into the input state and the message
+// queue, after running the script commands that are due.
+void PumpInput();
+// Pushes a window message for PollEvent.
+void PushWindowMessage(WindowMessage code, int controlId);
+// Sets a virtual key's state as a player's key press would.
+void SetKeyState(int virtualKey, bool down);
+// Treats every key as released and forgets presses not yet queried (after a
+// modal dialog has had the keyboard, so its keys do not act on the game).
+void ReleaseAllKeys();
+// Script pointer: overrides the real pointer while a script runs.
+void SetScriptPointer(int x, int y, bool inside);
+void SetScriptFocus(int focused); // -1: real focus
+// Closing the window: runs the close handler and ends the program.
+[[noreturn]] void CloseRequested();
+
+// ---- GUI kit (gui/) ----
+// Gives a mouse event to the window controls first; true when a control took it.
+bool ControlsHandleEvent(const backend::Event& event);
+// Simulated click on a control (script).
+void ClickControl(int id);
+// Draws the controls over the finished 3D picture, just before presenting.
+void DrawControls();
+void ShutdownControls();
+
+// ---- file dialogs (gui/file_dialog.cpp) ----
+// Script answers for the next file dialog: a path, or "" for cancel.
+void QueueDialogAnswer(const std::string& answer);
+
+// ---- message boxes (message_boxes.cpp) ----
+void QueueMessageBoxAnswer(int yes);
+
+// ---- script (script.cpp) ----
+// Runs every script command whose time has come (called from PumpInput).
+void RunDueScriptCommands();
+// Called by SwapGameWindow before presenting: takes a pending screenshot.
+void TakePendingScreenshot();
+
+// ---- sound (sound.cpp) ----
+void ShutdownSound();

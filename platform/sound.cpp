@@ -1,0 +1,208 @@
+// sound.cpp - one 48 kHz stereo 16-bit output that mixes the music player's
+// looping ring with the numbered sound-effect slots, on the back end's sound
+// device.
+//
+// The mixing runs on the device's own thread; every change made from the game
+// thread takes the device lock. Without a device everything stays silent and
+// no call fails. The device is asked for once per run.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace {
+
+constexpr int OutputRate = 48000;
+constexpr int SlotCount = 16;
+
+struct EffectSlotData {
+  std::vector<int16_t> samples; // mono
+  int frequency;                // rate at which samples are consumed
+  bool playing;
+  bool loop;
+  uint64_t phase;               // position in samples, 32.32 fixed point
+};
+
+// Opened by InitSound, kept until the program ends.
+struct SoundState {
+  bool tried;            // InitSound has run
+  EffectSlotData slots[SlotCount];
+  const int16_t* ring;   // music ring, nullptr when the stream is stopped
+  uint32_t ringBytes;
+  std::atomic<uint32_t> position; // ring bytes played since AudioStreamStart
+};
+SoundState Sound;
+
+int16_t Clamp16(int v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
+
+void MixEffect(EffectSlotData& slot, int16_t* out, int frames) {
+  const int64_t count = static_cast<int64_t>(slot.samples.size());
+  if (count == 0 || slot.frequency <= 0) return;
+  const uint64_t step = (static_cast<uint64_t>(slot.frequency) << 32) / OutputRate;
+  const uint64_t end = static_cast<uint64_t>(count) << 32;
+  for (int i = 0; i < frames; i++) {
+    if (slot.phase >= end) {
+      if (!slot.loop) {
+        slot.playing = false;
+        return;
+      }
+      slot.phase %= end;
+    }
+    int64_t index = static_cast<int64_t>(slot.phase >> 32);
+    int frac = static_cast<int>((slot.phase >> 16) & 0xFFFF);
+    int a = slot.samples[index];
+    int b = index + 1 < count ? slot.samples[index + 1] : (slot.loop ? slot.samples[0] : a);
+    // 64 bits: a full-scale step times the fraction does not fit in an int.
+    int v = a + static_cast<int>((static_cast<int64_t>(b - a) * frac) >> 16);
+    out[2 * i] = Clamp16(out[2 * i] + v);
+    out[2 * i + 1] = Clamp16(out[2 * i + 1] + v);
+    slot.phase += step;
+  }
+}
+
+void Mix(int16_t* out, int frames) {
+  uint8_t* stream = reinterpret_cast<uint8_t*>(out);
+  const int len = frames * 4;
+  if (Sound.ring && Sound.ringBytes > 0) {
+    uint32_t pos = Sound.position.load(std::memory_order_relaxed);
+    const uint8_t* ring = reinterpret_cast<const uint8_t*>(Sound.ring);
+    for (int done = 0; done < len;) {
+      uint32_t at = (pos + done) % Sound.ringBytes;
+      uint32_t n = Sound.ringBytes - at;
+      if (n > static_cast<uint32_t>(len - done)) n = len - done;
+      std::memcpy(stream + done, ring + at, n);
+      done += n;
+    }
+    Sound.position.store(pos + len, std::memory_order_release);
+  } else {
+    std::memset(stream, 0, static_cast<size_t>(len));
+  }
+  for (EffectSlotData& slot : Sound.slots)
+    if (slot.playing) MixEffect(slot, out, frames);
+}
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }
+
+}  // namespace
+
+// Locks the device while the game thread changes what the mixer reads.
+struct DeviceLock {
+  DeviceLock() {
+    if (backend::AudioIsOpen()) backend::LockAudio();
+  }
+  ~DeviceLock() {
+    if (backend::AudioIsOpen()) backend::UnlockAudio();
+  }
+};
+
+void InitSound() {
+  // One attempt per run: without a device the game stays silent, and asking
+  // again (for every song) could cost the same wait each time.
+  if (Sound.tried) return;
+  Sound.tried = true;
+  if (!backend::OpenAudio(Mix)) return; // the back end said why
+  // A program that ends without ShutdownSound (returning from main, exit)
+  // destroys the slots while the audio thread may still be mixing them: close
+  // the device first. Registered after Sound was built, so it runs before Sound
+  // is destroyed.
+  std::atexit(ShutdownSound);
+}
+
+void ShutdownSound() {
+  backend::CloseAudio();
+  Sound.ring = nullptr;
+}
+
+// Largest sound-effect file read; ours are a few hundred kilobytes.
+constexpr size_t MaxEffectFileBytes = 64 << 20;
+
+// Puts samples (possibly none) into a slot, stopping what it played.
+static void StoreEffect(int slot, std::vector<int16_t> samples, int rate) {
+  DeviceLock lock;
+  EffectSlotData& s = Sound.slots[slot];
+  s.samples = std::move(samples);
+  s.frequency = rate;
+  s.playing = false;
+  s.phase = 0;
+}
+
+void LoadEffect(int slot, const char* path) {
+  if (!ValidSlot(slot)) return;
+  // A file that cannot be read or decoded leaves the slot empty (and silent).
+  std::vector<uint8_t> file;
+  SoundClip clip;
+  if (ReadWholeFile(path, MaxEffectFileBytes, file) != 0 || !DecodeWav(file.data(), file.size(), clip))
+    return StoreEffect(slot, {}, 0);
+  StoreEffect(slot, std::move(clip.samples), clip.rate);
+}
+
+// Set by SetEffectsMuted; game thread only.
+static bool EffectsMuted = false;
+
+void SetEffectsMuted(int muted) { EffectsMuted = muted != 0; }
+
+static void StartEffect(int slot, bool loop) {
+  if (!ValidSlot(slot) || EffectsMuted) return;
+  DeviceLock lock;
+  EffectSlotData& s = Sound.slots[slot];
+  if (!s.samples.empty()) {
+    s.phase = 0;
+    s.loop = loop;
+    s.playing = true;
+  }
+}
+
+void PlayEffect(int slot) { StartEffect(slot, false); }
+
+void PlayEffectLooped(int slot, int loop) { StartEffect(slot, loop != 0); }
+
+void StopEffect(int slot) {
+  if (!ValidSlot(slot)) return;
+  DeviceLock lock;
+  Sound.slots[slot].playing = false;
+}
+
+void SetEffectFrequency(int slot, int hz) {
+  if (!ValidSlot(slot)) return;
+  DeviceLock lock;
+  if (!Sound.slots[slot].samples.empty())
+    Sound.slots[slot].frequency = hz < 0 ? 0 : (hz > MaxEffectFrequency ? MaxEffectFrequency : hz);
+}
+
+int GetEffectFrequency(int slot) {
+  if (!ValidSlot(slot) || Sound.slots[slot].samples.empty()) return 0;
+  return Sound.slots[slot].frequency;
+}
+
+int EffectIsPlaying(int slot) {
+  if (!ValidSlot(slot)) return 0;
+  DeviceLock lock;
+  return Sound.slots[slot].playing ? 1 : 0;
+}
+
+int AudioStreamOpen() {
+  // The music player may be used without the game's start-up (the renderer,
+  // tests): open the device on first use then, unless it was tried already.
+  if (!Sound.tried) InitSound();
+  return backend::AudioIsOpen() ? 1 : 0;
+}
+
+int AudioStreamStart(const int16_t* ring, uint32_t bytes) {
+  if (!backend::AudioIsOpen() || !ring || bytes == 0) return 0;
+  DeviceLock lock;
+  Sound.ring = ring;
+  Sound.ringBytes = bytes;
+  Sound.position.store(0);
+  return 1;
+}
+
+uint32_t AudioStreamPosition() { return Sound.position.load(std::memory_order_acquire); }
+
+void AudioStreamStop() {
+  DeviceLock lock;
+  Sound.ring = nullptr;
+  Sound.ringBytes = 0;
+}

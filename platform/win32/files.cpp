@@ -1,0 +1,212 @@
+// files.cpp - the Windows file service: the whole-file reader, streaming
+// opens, the atomic replace and the empty track file, with the same refusals
+// and errno results as the POSIX service in platform/files.cpp.
+//
+// Only files on a disk are read (GetFileType): a pipe, a console or a device
+// in place of a data file is refused before a byte is read. A replace writes
+// a temporary beside the target, flushes it to the disk and moves it over the
+// old file with MoveFileEx(REPLACE_EXISTING | WRITE_THROUGH). A save in
+// progress keeps its temporary open without sharing, which is what makes a
+// temporary left by a killed save (and only such a one) removable.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <exception>
+#include <string>
+
+#include "platform/files_internal.h"
+#include "platform/win32/win32.h"
+
+// windows.h names its own ReplaceFile (a macro for ReplaceFileA).
+#undef ReplaceFile
+
+namespace {
+
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    default: return EIO;
+  }
+}
+
+// Opens a file on a disk for reading; INVALID_HANDLE_VALUE with errno set
+// otherwise (EINVAL for a folder, a pipe or a device).
+HANDLE OpenRegular(const char* path) {
+  if (path == nullptr || path[0] == '\0') {
+    errno = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+    errno = EINVAL;
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = ErrnoOf(GetLastError());
+    return file;
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    errno = EINVAL;
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
+// Reads up to size bytes; fewer when the file ends (or fails) first.
+size_t ReadUpTo(HANDLE file, uint8_t* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(size - done > (1u << 30) ? (1u << 30) : size - done);
+    if (!::ReadFile(file, buffer + done, want, &got, nullptr) || got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Removes what earlier saves of the same file left behind when they were
+// killed. A save in progress holds its temporary open without sharing, so
+// DeleteFile fails for it; only abandoned ones go.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  for (const std::string& stem : {ReplaceTempStem(name), OldReplaceTempStem(name)}) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + stem + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      std::string entry = found.cFileName;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsReplaceTempOf(entry, name)) continue;
+      DeleteFileA((folder + entry).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+}
+
+}  // namespace
+
+int ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>& bytes, FileLimit rule) {
+  bytes.clear();
+  HANDLE file = OpenRegular(path);
+  if (file == INVALID_HANDLE_VALUE) return errno ? errno : EIO;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+    int error = ErrnoOf(GetLastError());
+    CloseHandle(file);
+    return error;
+  }
+  uint64_t length = static_cast<uint64_t>(size.QuadPart);
+  if (length > limit && rule == RefuseLonger) {
+    CloseHandle(file);
+    return EFBIG;
+  }
+  size_t wanted = length < limit ? static_cast<size_t>(length) : limit;
+  try {
+    bytes.resize(wanted);
+  } catch (const std::exception&) {
+    CloseHandle(file);
+    bytes.clear();
+    return ENOMEM;
+  }
+  bytes.resize(ReadUpTo(file, bytes.data(), wanted));
+  CloseHandle(file);
+  return 0;
+}
+
+std::FILE* OpenRegularFile(const char* path) {
+  HANDLE file = OpenRegular(path);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, "rb");
+  if (!stream) _close(fd);
+  return stream;
+}
+
+void CreateEmptyFile(const char* path) {
+  if (path == nullptr || path[0] == '\0') return;
+  // CREATE_NEW: never truncate a file that appeared in the meantime.
+  HANDLE created = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (created != INVALID_HANDLE_VALUE) CloseHandle(created);
+}
+
+int ReplaceFile(const char* path, const void* data, size_t size) {
+  if (path == nullptr || path[0] == '\0') return ENOENT;
+  std::string target = path;
+  if (IsSeparator(target.back())) return EISDIR;
+  size_t slash = target.find_last_of("/\\");
+  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return EISDIR;
+  if (name.size() > 255) return ENAMETOOLONG;
+
+  if (!folder.empty()) {
+    DWORD folderAttributes = GetFileAttributesA(folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES) return ErrnoOf(GetLastError());
+    if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOENT;
+  }
+  // Only a regular file that may be written is replaced: a folder never is,
+  // and a read-only track stays as it is.
+  DWORD attributes = GetFileAttributesA(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return EINVAL;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return EPERM;
+  } else {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return ErrnoOf(error);
+  }
+
+  RemoveStaleTemporaries(folder, name);
+
+  // The new content goes to a temporary file beside the old one and moves
+  // over it only when complete and on disk, so a full disk, a crash or a
+  // killed process leaves the previous file whole.
+  uint64_t seed = (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^ GetTickCount64();
+  LARGE_INTEGER counter;
+  if (QueryPerformanceCounter(&counter)) seed ^= static_cast<uint64_t>(counter.QuadPart) << 8;
+  std::string temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
+    temporary = folder + NewReplaceTempName(name, seed);
+    file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return ErrnoOf(GetLastError());
+  }
+  if (file == INVALID_HANDLE_VALUE) return EEXIST;
+  int error = 0;
+  const uint8_t* in = static_cast<const uint8_t*>(data);
+  for (size_t done = 0; error == 0 && done < size;) {
+    DWORD put = 0;
+    DWORD want = static_cast<DWORD>(size - done > (1u << 30) ? (1u << 30) : size - done);
+    if (!::WriteFile(file, in + done, want, &put, nullptr) || put == 0) error = ErrnoOf(GetLastError());
+    done += put;
+  }
+  if (error == 0 && !FlushFileBuffers(file)) error = ErrnoOf(GetLastError());
+  CloseHandle(file);
+  if (error == 0 &&
+      !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = ErrnoOf(GetLastError());
+  if (error != 0) DeleteFileA(temporary.c_str());
+  return error;
+}

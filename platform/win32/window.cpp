@@ -1,0 +1,427 @@
+// window.cpp - the Windows back end's window with its WGL context, the
+// message pump, presenting frames, the swap interval, and full screen by a
+// display-mode change with the scaled fallback.
+//
+// Full screen: ChangeDisplaySettings switches the display to width x height
+// where the system grants it, and a borderless window covers it. Otherwise a
+// borderless window covers the desktop and the game draws into an off-screen
+// width x height picture (a framebuffer object) that is scaled onto the
+// window with its aspect kept and black bars at presentation.
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/win32/win32.h"
+
+#ifndef GL_FRAMEBUFFER
+#define GL_FRAMEBUFFER 0x8D40
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#define GL_RENDERBUFFER 0x8D41
+#define GL_COLOR_ATTACHMENT0 0x8CE0
+#define GL_DEPTH_ATTACHMENT 0x8D00
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#endif
+#ifndef GL_DEPTH_COMPONENT24
+#define GL_DEPTH_COMPONENT24 0x81A6
+#endif
+
+namespace {
+
+using GenFn = void(APIENTRY*)(GLsizei, GLuint*);
+using BindFn = void(APIENTRY*)(GLenum, GLuint);
+using StorageFn = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
+using AttachFn = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
+using StatusFn = GLenum(APIENTRY*)(GLenum);
+using BlitFn = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+using SwapIntervalFn = BOOL(APIENTRY*)(int);
+using GetSwapIntervalFn = int(APIENTRY*)();
+
+const char* const ClassName = "DashlingsWindow";
+
+// Set by OpenWindow, cleared by CloseWindow; the event queue lives for the run.
+struct WindowState {
+  HWND window;
+  HDC dc;
+  HGLRC context;
+  int pictureWidth, pictureHeight;
+  bool displayChanged; // the display mode was switched for full screen
+  bool letterbox;      // drawing goes to the off-screen picture
+  GLuint framebuffer, colorBuffer, depthBuffer;
+  BindFn bindFramebuffer;
+  BlitFn blitFramebuffer;
+  std::deque<backend::Event> events;
+  bool textInput;
+};
+WindowState Win = {};
+
+template <typename F>
+F Proc(const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(wglGetProcAddress(name)));
+}
+
+backend::Event MouseEvent(backend::EventType type, int button, LPARAM l, int clicks = 1) {
+  backend::Event e{};
+  e.type = type;
+  e.button = button;
+  e.clicks = clicks;
+  e.x = static_cast<short>(LOWORD(l));
+  e.y = static_cast<short>(HIWORD(l));
+  return e;
+}
+
+// Windows' virtual-key code to the platform's; they are the same codes except
+// that the left Control key is told apart from the right one, and Shift
+// counts as the left Shift.
+int VirtualKeyOf(WPARAM w, LPARAM l) {
+  if (w == VK_CONTROL) return (l & (1 << 24)) ? VK_RCONTROL : VK_LCONTROL;
+  if (w == VK_SHIFT) return VK_LSHIFT;
+  if (w > 0 && w < 256) return static_cast<int>(w);
+  return 0;
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  using backend::EventType;
+  backend::Event e{};
+  switch (message) {
+    case WM_CLOSE:
+      e.type = EventType::Close;
+      Win.events.push_back(e);
+      return 0; // the game ends the program itself
+    case WM_KILLFOCUS:
+      e.type = EventType::FocusLost;
+      Win.events.push_back(e);
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      e.type = (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) ? EventType::KeyDown : EventType::KeyUp;
+      e.key = VirtualKeyOf(w, l);
+      Win.events.push_back(e);
+      if (w == VK_F10 || w == VK_MENU) return 0; // no system menu by keyboard
+      break;
+    case WM_CHAR:
+      if (Win.textInput && w >= 32 && w != 127) {
+        wchar_t wide = static_cast<wchar_t>(w);
+        char utf8[8];
+        int n = WideCharToMultiByte(CP_UTF8, 0, &wide, 1, utf8, sizeof utf8, nullptr, nullptr);
+        if (n > 0) {
+          e.type = EventType::Text;
+          e.text.assign(utf8, static_cast<size_t>(n));
+          Win.events.push_back(e);
+        }
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetCapture(hwnd);
+      Win.events.push_back(MouseEvent(EventType::ButtonDown, backend::ButtonLeft, l,
+                                      message == WM_LBUTTONDBLCLK ? 2 : 1));
+      return 0;
+    case WM_LBUTTONUP:
+      ReleaseCapture();
+      Win.events.push_back(MouseEvent(EventType::ButtonUp, backend::ButtonLeft, l));
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      Win.events.push_back(MouseEvent(EventType::ButtonDown, backend::ButtonOther, l));
+      return 0;
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      Win.events.push_back(MouseEvent(EventType::ButtonUp, backend::ButtonOther, l));
+      return 0;
+    case WM_MOUSEWHEEL:
+      e.type = EventType::Wheel;
+      e.wheel = GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
+      Win.events.push_back(e);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, message, w, l);
+}
+
+// The rectangle of the client area that shows the picture.
+void PictureRect(int& x, int& y, int& w, int& h) {
+  RECT client = {0, 0, Win.pictureWidth, Win.pictureHeight};
+  if (Win.window) GetClientRect(Win.window, &client);
+  int ww = client.right, wh = client.bottom;
+  if (!Win.letterbox || ww <= 0 || wh <= 0) {
+    x = 0; y = 0; w = Win.pictureWidth; h = Win.pictureHeight;
+    return;
+  }
+  if (static_cast<long long>(ww) * Win.pictureHeight <= static_cast<long long>(wh) * Win.pictureWidth) {
+    w = ww;
+    h = static_cast<int>(static_cast<long long>(ww) * Win.pictureHeight / Win.pictureWidth);
+  } else {
+    h = wh;
+    w = static_cast<int>(static_cast<long long>(wh) * Win.pictureWidth / Win.pictureHeight);
+  }
+  x = (ww - w) / 2;
+  y = (wh - h) / 2;
+}
+
+bool CreatePictureBuffer() {
+  auto gen = Proc<GenFn>("glGenFramebuffers");
+  auto genRb = Proc<GenFn>("glGenRenderbuffers");
+  auto bindRb = Proc<BindFn>("glBindRenderbuffer");
+  auto storage = Proc<StorageFn>("glRenderbufferStorage");
+  auto attach = Proc<AttachFn>("glFramebufferRenderbuffer");
+  auto status = Proc<StatusFn>("glCheckFramebufferStatus");
+  Win.bindFramebuffer = Proc<BindFn>("glBindFramebuffer");
+  Win.blitFramebuffer = Proc<BlitFn>("glBlitFramebuffer");
+  if (!gen || !genRb || !bindRb || !storage || !attach || !status || !Win.bindFramebuffer ||
+      !Win.blitFramebuffer)
+    return false;
+  gen(1, &Win.framebuffer);
+  Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
+  genRb(1, &Win.colorBuffer);
+  bindRb(GL_RENDERBUFFER, Win.colorBuffer);
+  storage(GL_RENDERBUFFER, GL_RGB8, Win.pictureWidth, Win.pictureHeight);
+  attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Win.colorBuffer);
+  genRb(1, &Win.depthBuffer);
+  bindRb(GL_RENDERBUFFER, Win.depthBuffer);
+  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Win.pictureWidth, Win.pictureHeight);
+  attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Win.depthBuffer);
+  if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Win.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  return true;
+}
+
+// A double-buffered RGBA format for the window with at least 16 depth bits
+// and no alpha planes: with the engine's blend factors a stored alpha would
+// scale later drawing. ChoosePixelFormat hands out alpha planes nobody asked
+// for, so the formats are looked through first; it is the last resort.
+int PickPixelFormat(HDC dc, PIXELFORMATDESCRIPTOR& pfd) {
+  const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  int count = DescribePixelFormat(dc, 1, sizeof pfd, &pfd);
+  int best = 0, bestDepth = 0;
+  for (int i = 1; i <= count; i++) {
+    PIXELFORMATDESCRIPTOR d;
+    if (!DescribePixelFormat(dc, i, sizeof d, &d)) continue;
+    if ((d.dwFlags & needed) != needed || (d.dwFlags & PFD_GENERIC_FORMAT) || d.iPixelType != PFD_TYPE_RGBA)
+      continue;
+    if (d.cColorBits < 24 || d.cAlphaBits != 0 || d.cDepthBits < 16) continue;
+    // 24 depth bits keep the car's shadow, a hundredth above the road, in front.
+    int depth = d.cDepthBits >= 24 ? 24 : d.cDepthBits;
+    if (depth > bestDepth) best = i, bestDepth = depth;
+  }
+  if (best) {
+    DescribePixelFormat(dc, best, sizeof pfd, &pfd);
+    return best;
+  }
+  pfd = PIXELFORMATDESCRIPTOR{};
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = needed;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 32;
+  pfd.cDepthBits = 24;
+  pfd.iLayerType = PFD_MAIN_PLANE;
+  return ChoosePixelFormat(dc, &pfd);
+}
+
+bool RegisterOnce() {
+  static bool registered = false;
+  if (registered) return true;
+  WNDCLASSA wc = {};
+  wc.style = CS_OWNDC | CS_DBLCLKS;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  wc.lpszClassName = ClassName;
+  registered = RegisterClassA(&wc) != 0;
+  return registered;
+}
+
+HWND Create(const char* title, DWORD style, int x, int y, int w, int h) {
+  return CreateWindowExA(0, ClassName, title, style, x, y, w, h, nullptr, nullptr, GetModuleHandleA(nullptr),
+                         nullptr);
+}
+
+}  // namespace
+
+HWND win32::Window() { return Win.window; }
+
+void win32::QueueEvent(const backend::Event& event) { Win.events.push_back(event); }
+
+// The mapping of both queries below; clampToPicture takes a position in the
+// letterboxed full screen's bars to the nearest picture edge.
+static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) {
+  if (!Win.window) return false;
+  int x, y, w, h;
+  PictureRect(x, y, w, h);
+  if (clampToPicture && Win.letterbox && w > 0 && h > 0) {
+    wx = wx < x ? x : (wx >= x + w ? x + w - 1 : wx);
+    wy = wy < y ? y : (wy >= y + h ? y + h - 1 : wy);
+  }
+  if (wx < x || wy < y || wx >= x + w || wy >= y + h || w <= 0 || h <= 0) return false;
+  px = static_cast<int>(static_cast<long long>(wx - x) * Win.pictureWidth / w);
+  py = static_cast<int>(static_cast<long long>(wy - y) * Win.pictureHeight / h);
+  return true;
+}
+
+bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
+
+bool backend::ScreenToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, true); }
+
+bool backend::OpenWindow(int width, int height, const char* title, bool fullscreen) {
+  if (!RegisterOnce()) return false;
+  Win.pictureWidth = width;
+  Win.pictureHeight = height;
+  Win.letterbox = false;
+  if (fullscreen) {
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL) {
+      Win.displayChanged = true;
+      Win.window = Create(title, WS_POPUP | WS_VISIBLE, 0, 0, width, height);
+    } else {
+      // No such mode: cover the desktop and show the picture scaled.
+      int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+      Win.window = Create(title, WS_POPUP | WS_VISIBLE, 0, 0, sw, sh);
+      Win.letterbox = Win.window != nullptr;
+    }
+  }
+  if (!Win.window) {
+    // A captioned window with a close box whose client area is width x height,
+    // centred on the primary screen.
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+    RECT r = {0, 0, width, height};
+    AdjustWindowRect(&r, style, FALSE);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    if (w > sw && sw > 0) w = sw;
+    if (h > sh && sh > 0) h = sh;
+    Win.window = Create(title, style, (sw - w) / 2, (sh - h) / 2, w, h);
+  }
+  if (!Win.window) {
+    std::fprintf(stderr, "dashlings: cannot open the window (error %lu)\n", GetLastError());
+    return false;
+  }
+  Win.dc = GetDC(Win.window);
+  PIXELFORMATDESCRIPTOR pfd;
+  int format = PickPixelFormat(Win.dc, pfd);
+  if (format) SetPixelFormat(Win.dc, format, &pfd);
+  Win.context = wglCreateContext(Win.dc);
+  if (!Win.context || !wglMakeCurrent(Win.dc, Win.context)) {
+    std::fprintf(stderr, "dashlings: cannot create an OpenGL context (error %lu)\n", GetLastError());
+    CloseWindow();
+    return false;
+  }
+  if (Win.letterbox && !CreatePictureBuffer()) Win.letterbox = false;
+  ShowWindow(Win.window, SW_SHOW);
+  SetForegroundWindow(Win.window);
+  SetFocus(Win.window);
+  return true;
+}
+
+bool backend::WindowExists() { return Win.window != nullptr; }
+
+bool backend::ContextIsCurrent() { return Win.context && wglGetCurrentContext() == Win.context; }
+
+void backend::CloseWindow() {
+  if (Win.context) {
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(Win.context);
+  }
+  Win.context = nullptr;
+  if (Win.dc) ReleaseDC(Win.window, Win.dc);
+  Win.dc = nullptr;
+  if (Win.window) DestroyWindow(Win.window);
+  Win.window = nullptr;
+  Win.letterbox = false;
+  if (Win.displayChanged) ChangeDisplaySettingsA(nullptr, 0);
+  Win.displayChanged = false;
+}
+
+void backend::Present() {
+  if (!Win.window) return;
+  if (Win.letterbox) {
+    int x, y, w, h;
+    PictureRect(x, y, w, h);
+    RECT client;
+    GetClientRect(Win.window, &client);
+    int wh = client.bottom;
+    Win.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Win.bindFramebuffer(GL_READ_FRAMEBUFFER, Win.framebuffer);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, x, wh - (y + h), x + w, wh - y,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    SwapBuffers(Win.dc);
+    Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
+    return;
+  }
+  SwapBuffers(Win.dc);
+}
+
+int backend::GetSwapInterval() {
+  auto get = Proc<GetSwapIntervalFn>("wglGetSwapIntervalEXT");
+  return Win.context && get ? get() : -1;
+}
+
+void backend::SetSwapInterval(int interval) {
+  auto set = Proc<SwapIntervalFn>("wglSwapIntervalEXT");
+  if (Win.context && set) set(interval);
+}
+
+bool backend::HasFocus() { return Win.window && GetForegroundWindow() == Win.window; }
+
+bool backend::PointerInWindow(int& wx, int& wy) {
+  if (!Win.window) return false;
+  POINT p;
+  if (!GetCursorPos(&p) || WindowFromPoint(p) != Win.window) return false;
+  ScreenToClient(Win.window, &p);
+  RECT client;
+  GetClientRect(Win.window, &client);
+  if (p.x < 0 || p.y < 0 || p.x >= client.right || p.y >= client.bottom) return false;
+  wx = p.x;
+  wy = p.y;
+  return true;
+}
+
+bool backend::LeftButtonHeld() {
+  int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
+bool backend::NextEvent(Event& event, int waitMs) {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  if (Win.events.empty() && waitMs > 0) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(waitMs), QS_ALLINPUT);
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  }
+  if (Win.events.empty()) return false;
+  event = Win.events.front();
+  Win.events.pop_front();
+  return true;
+}
+
+bool backend::SetTextInput(bool on) {
+  bool was = Win.textInput;
+  Win.textInput = on;
+  return was;
+}

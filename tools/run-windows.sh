@@ -1,0 +1,16 @@
+#!/bin/bash
+# Cross-builds the Windows game (build-win/game/dashlings.exe with its data
+# folders and xmrender.exe), packs build-win/Dashlings-windows-x64.zip and runs
+# the Windows tests under wine.
+set -e
+cd "$(dirname "$0")/.."
+bash tools/install-packages.sh --windows
+echo "== building the Windows game (build-win/)"
+cmake -S . -B build-win -DDASHLINGS_PLATFORM=win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build-win -j"$(nproc)"
+rm -f build-win/Dashlings-windows-x64.zip
+(cd build-win && rm -rf Dashlings && cp -r game Dashlings && zip -qr Dashlings-windows-x64.zip Dashlings && rm -rf Dashlings)
+echo "== build-win/Dashlings-windows-x64.zip"
+echo "== running the Windows tests under wine"
+ctest --test-dir build-win --output-on-failure --timeout 600 "$@"
