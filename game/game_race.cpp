@@ -85,16 +85,20 @@ constexpr const char* RaceTrack = "maps/test.Map";
 // The lap that --replay plays; kept for the whole run.
 LapRecord ReplayLap;
 bool Replaying;
+// Set while the editor's grid is driven as it stands (RunTestDrive).
+bool TestDriving;
 
 }  // namespace
 
 void StartRace() {
-  LoadTrackMap(RaceTrack);
+  // A test drive drives the editor's grid as it is, saved or not.
+  if (!TestDriving) LoadTrackMap(RaceTrack);
   RaceCamera = RaceCameraState{};
   RaceCamera.pitch = 35.0f;
   RaceCamera.mode = OverheadView;
   ResetCar();
-  StartRaceSession(RaceTrack, Replaying ? &ReplayLap : nullptr);
+  // No record belongs to a grid that may not be saved anywhere.
+  StartRaceSession(TestDriving ? nullptr : RaceTrack, Replaying ? &ReplayLap : nullptr);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
@@ -241,14 +245,15 @@ void RunRace() {
       DrawRacePose(shown);
     }
     PollEvent();
-    if (GetAsyncKeyState(KeyEscape)) {
+    bool escape = GetAsyncKeyState(KeyEscape) != 0;
+    if (escape && !TestDriving) {
       PlaySong(nullptr, 0, 0);
       EnableVSync();
       CloseScreen();
       ProgramEnd();
     }
-    if (GetAsyncKeyState(KeyBackspace) && !Replaying) {
-      // Back to the menu, which starts its own song again.
+    if ((GetAsyncKeyState(KeyBackspace) || escape) && !Replaying) {
+      // Back to the menu (or the editor), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
       EnableVSync();
@@ -257,6 +262,14 @@ void RunRace() {
     uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
+}
+
+void RunTestDrive() {
+  TestDriving = true;
+  RunRace();
+  TestDriving = false;
+  // The editor draws over the start-up clear colour.
+  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
 }
 
 void RunReplay(const char* path) {

@@ -184,6 +184,12 @@ constexpr int KeyF12 = 0x7B;
 constexpr int KeyP = 0x50;
 constexpr int KeyR = 0x52;
 constexpr int KeyLeftControl = 0xA2;
+constexpr int KeyRightControl = 0xA3;
+constexpr int KeyLeftShift = 0xA0;
+constexpr int KeyRightShift = 0xA1;
+constexpr int KeyT = 0x54;
+constexpr int KeyY = 0x59;
+constexpr int KeyZ = 0x5A;
 
 // Key-state query by virtual-key code: non-zero when the key is held now or
 // was pressed since the previous query of that key, as PollEvent last brought
