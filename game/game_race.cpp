@@ -2,7 +2,8 @@
 // cameras with their fog and views, the chase camera's sky and pointer
 // control, the motor pitch, the pause while the window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,
-// P, R, Tab and F12 live in race_session.cpp; Backspace returns to the menu.
+// P, R, Tab and F12 and the gamepad's driving live in race_session.cpp;
+// Backspace (or the gamepad's Back) returns to the menu.
 //
 // The race advances in fixed steps of 12.5 ms (80 per second): every rule that
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
@@ -126,6 +127,10 @@ void ReadCameraAndCarKeys() {
   if (GetAsyncKeyState(KeyF5)) Car.carModel = Hearse;
   if (GetAsyncKeyState(KeyF6)) Car.carModel = Racer;
   if (GetAsyncKeyState(KeyF7)) Car.carModel = Oldtimer;
+  // The gamepad's shoulders: the left one the next camera, the right one the
+  // next car.
+  if (GamepadPressed(PadLeftShoulder)) RaceCamera.mode = (RaceCamera.mode + 1) % 4;
+  if (GamepadPressed(PadRightShoulder)) Car.carModel = (Car.carModel + 1) % 3;
 }
 
 void RaceStepWith(int throttle, int steer, int handbrake) {
@@ -252,7 +257,7 @@ void RunRace() {
       CloseScreen();
       ProgramEnd();
     }
-    if ((GetAsyncKeyState(KeyBackspace) || escape) && !Replaying) {
+    if ((BackToMenuRequested() || escape) && !Replaying) {
       // Back to the menu (or the editor), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);

@@ -197,6 +197,31 @@ constexpr int KeyZ = 0x5A;
 int GetAsyncKeyState(int virtualKey);
 
 // ---------------------------------------------------------------------------
+// Gamepad: the first game controller plugged in (any layout the system maps to
+// the usual one: two sticks, two triggers, A B X Y, shoulders, Back, Start,
+// d-pad). Plugging and unplugging take effect at the next PollEvent.
+
+enum GamepadButton : int {
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder,
+  PadDpadUp, PadDpadDown, PadDpadLeft, PadDpadRight,
+  GamepadButtonCount
+};
+
+struct GamepadState {
+  bool connected;
+  float leftX, leftY;              // left stick, -1..1, right and down positive
+  float leftTrigger, rightTrigger; // 0..1
+  bool held[GamepadButtonCount];
+};
+
+// The gamepad as of the last PollEvent; all zero (not connected) without one.
+const GamepadState& Gamepad();
+
+// Non-zero when the button went down since the previous query of it (a press
+// is seen once, however long it is held).
+int GamepadPressed(int button);
+
+// ---------------------------------------------------------------------------
 // Sound effects (numbered slots 0..15, mixed into one 48 kHz stereo device)
 
 // Opens the audio device. Without a device every effect stays silent.
