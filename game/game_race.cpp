@@ -201,9 +201,17 @@ void RunRace() {
       if (!wasRunning) RestartSteps(clock, now);
       wasRunning = true;
       int steps = StepsDue(clock, now);
+      // A screenshot the demo's driver asks for before a step shows that
+      // step, however many more steps this pass runs: its pictures are the
+      // same on a slow machine and a fast one.
+      bool shotWaiting = ScreenshotPending();
       for (int i = 0; i < steps; i++) {
         if (RaceStepHook) RaceStepHook();
         RaceStep();
+        if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
+          DrawRaceFrame();
+          shotWaiting = true;
+        }
       }
       // A picture only shows something new after a step.
       if (steps > 0) DrawRaceFrame();

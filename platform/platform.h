@@ -308,6 +308,8 @@ void LoadInputScript(const std::string& text);
 // released as a player's key would be, and a screenshot of the next frame.
 void InjectKey(int virtualKey, bool down);
 void RequestScreenshot(const char* name);
+// True while a screenshot waits for the next presented frame.
+bool ScreenshotPending();
 
 // Folder for the screenshots a script takes (--shots, default ".").
 const std::string& ScreenshotFolder();
