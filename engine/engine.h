@@ -31,6 +31,13 @@ void Begin2DScreen();
 void Begin3D(int width, int height, float farPlane, float fov);
 void EnableCulling();
 void DisableCulling();
+// Between these, the depth test also passes a fragment as deep as the one
+// already there. A backdrop drawn this way after everything in front of it
+// gives the picture it gives when drawn first under the plain test (where the
+// depths tie, the backdrop shows in both), while its hidden parts cost only
+// the depth test.
+void BeginBackdrop();
+void EndBackdrop();
 // Alpha test (greater than 0.05) and blending with source alpha on.
 void BeginBlend();
 // Alpha test off; blending stays on with the factors (destination alpha, zero).

@@ -107,6 +107,10 @@ void EnableCulling() { glEnable(GL_CULL_FACE); }
 
 void DisableCulling() { glDisable(GL_CULL_FACE); }
 
+void BeginBackdrop() { glDepthFunc(GL_LEQUAL); }
+
+void EndBackdrop() { glDepthFunc(GL_LESS); }
+
 void BeginBlend() {
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.05f);

@@ -12,7 +12,14 @@
 enum GameMode { ModeNone = 0, Practice = 1, Career = 2, Editor = 3, Quit = 4 };
 
 // Sound-effect slots.
-enum EffectSlot { EffectSkid = 0, EffectHit = 3, EffectRough = 4, EffectMotor = 5 };
+enum EffectSlot {
+  EffectSkid = 0,
+  EffectHit = 3,
+  EffectRough = 4,
+  EffectMotor = 5,
+  EffectLap = 6,     // a lap completed
+  EffectBestLap = 7, // a lap completed in a new best time
+};
 
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();
@@ -130,6 +137,8 @@ void RunRace();
 
 // Called before every race step when set (the demo's driver uses it).
 extern void (*RaceStepHook)();
+// Called on every pass of the race loop, paused or not, when set (the demo).
+extern void (*RacePassHook)();
 
 // ---------------------------------------------------------------------------
 // Demo and benchmark

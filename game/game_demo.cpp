@@ -1,9 +1,12 @@
 // game_demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
-// question, hovers the menu buttons, clicks PRACTICE, drives the standard
-// track through all four cameras and the three cars and presses Escape,
-// saving screenshots at its key moments.
+// question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
+// standard track through all four cameras and the three cars with the lap
+// display on, the best lap's ghost beside the car on the second lap, pauses
+// with P, resumes and presses Escape, saving screenshots at its key moments
+// (the first lap's time, the ghost, the second lap's split, "PAUSED").
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +14,10 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/demo_driver.h"
 #include "game/game.h"
+#include "game/race_session.h"
+#include "game/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -41,40 +47,21 @@ click
 
 std::string DemoFolder;
 
-// The demo's driver: each race step it looks along whiskers fanned around
-// the car's direction of travel, steers towards the one with the longest
-// stretch of drivable ground, and keeps the speed to what it sees. It presses
-// the same keys a player would. It also works the cameras and the cars and
-// takes the screenshots, and presses Escape after one lap.
+// The demo's driver (demo_driver.cpp) presses the keys a player would; this
+// part also works the cameras and the cars, takes the screenshots, and
+// presses Escape after the last lap.
 struct DemoDriverState {
+  DemoDriver driver;
   int step;
-  bool leftStart;   // has been far from the start cell
   int laps;         // laps completed
+  int lapStep[3];   // step at which lap 1, 2 was completed, 0 before
   int lapDoneStep;  // step at which the last lap was completed, 0 before
+  uint32_t pausedAt; // TickMs when the demo pressed P, 0 when not paused
+  bool resumed;     // the pause is over
   int heldSteer;    // key held for steering: 0, KeyLeft or KeyRight
   int heldPedal;    // KeyUp, KeyDown or 0
 };
 DemoDriverState Driver;
-
-bool Drivable(float gx, float gy) {
-  int x = static_cast<int>(std::floor(gx + 0.5f));
-  int y = static_cast<int>(std::floor(gy + 0.5f));
-  if (x < 1 || y < 1 || x > 49 || y > 49) return false;
-  int surface = TrackMap(x, y, FieldSurface);
-  return surface != SurfaceRough && surface != SurfaceBarrier && surface != SurfaceReset;
-}
-
-// Free distance in cells along the direction `angle` (radians, in the car's
-// heading convention) from the grid position (gx, gy).
-float FreeDistance(float gx, float gy, float angle) {
-  float dx = -std::cos(angle), dy = -std::sin(angle);
-  float d = 0;
-  while (d < 10.0f) {
-    d += 0.2f;
-    if (!Drivable(gx + dx * d, gy + dy * d)) break;
-  }
-  return d;
-}
 
 void Hold(int& held, int key) {
   if (held == key) return;
@@ -122,42 +109,46 @@ void DemoDriverStep() {
     if (d.step == e.step + 80) Shot(e.shot);
   }
 
-  float gx = Car.cellX + Car.offsetX / CellSize;
-  float gy = Car.cellY + Car.offsetY / CellSize;
-  float bestAngle = 0, bestDistance = -1;
-  for (int a = -60; a <= 60; a += 10) {
-    float angle = Car.heading + a * 3.14159265f / 180.0f;
-    float free = FreeDistance(gx, gy, angle);
-    // Prefer going straight when the whiskers are about equal.
-    float score = free - std::fabs(static_cast<float>(a)) * 0.01f;
-    if (score > bestDistance) {
-      bestDistance = score;
-      bestAngle = static_cast<float>(a);
-    }
-  }
-  Hold(d.heldSteer, bestAngle > 5 ? KeyRight : (bestAngle < -5 ? KeyLeft : 0));
-  float ahead = FreeDistance(gx, gy, Car.heading);
-  int pedal = KeyUp;
-  if (ahead < 2.5f && Car.speed > 0.22f) pedal = KeyDown;
-  else if (ahead < 4.0f && Car.speed > 0.28f) pedal = 0;
+  uint8_t keys = DemoDriverKeys(d.driver);
+  Hold(d.heldSteer, (keys & DriveRight) ? KeyRight : ((keys & DriveLeft) ? KeyLeft : 0));
+  int pedal = (keys & DriveUp) ? KeyUp : ((keys & DriveDown) ? KeyDown : 0);
   if (d.lapDoneStep) pedal = KeyDown;
   Hold(d.heldPedal, pedal);
 
-  // One lap: far from the start, then back at it.
-  float fromStart = std::hypot(gx - 16.0f, gy - 11.0f);
-  if (fromStart > 12.0f) d.leftStart = true;
-  if (d.leftStart && fromStart < 2.0f) {
-    d.leftStart = false;
-    d.laps++;
-    std::printf("demo: lap %d completed after %.1f s\n", d.laps, d.step / 80.0f);
+  // The laps as the race session counts them.
+  RaceSessionView race = GetRaceSession();
+  if (race.lapsDone > d.laps && d.laps < DemoLaps) {
+    d.laps = race.lapsDone;
+    d.lapStep[d.laps] = d.step;
+    std::printf("demo: lap %d completed in %.2f s\n", d.laps, race.lastLapSteps / 80.0f);
     std::fflush(stdout);
     if (d.laps == DemoLaps) d.lapDoneStep = d.step;
   }
-  if ((d.lapDoneStep && d.step == d.lapDoneStep + 60) || d.step == DemoLongestRace) Shot("16-finish");
-  if ((d.lapDoneStep && d.step > d.lapDoneStep + 100) || d.step > DemoLongestRace + 40) {
+  if (d.lapStep[1] && d.step == d.lapStep[1] + 40) Shot("16-lap-1-time");
+  if (d.lapStep[1] && d.step == d.lapStep[1] + 480) Shot(race.ghostActive ? "17-ghost-lap-2" : "17-lap-2-no-ghost");
+  if (d.lapDoneStep && d.step == d.lapDoneStep + 40) Shot("18-lap-2-split");
+  if ((d.lapDoneStep && d.step == d.lapDoneStep + 80) || d.step == DemoLongestRace) {
+    // P pauses; the pass hook takes the picture and resumes.
+    Tap(KeyP);
+    d.pausedAt = TickMs() | 1;
+  }
+  if (d.resumed && d.step > d.lapDoneStep + 140) {
     Hold(d.heldSteer, 0);
     Hold(d.heldPedal, 0);
     InjectKey(KeyEscape, true);
+  }
+}
+
+// Every pass of the race loop, paused or not: the paused picture, then P
+// again after a second and a half.
+void DemoPass() {
+  DemoDriverState& d = Driver;
+  if (!d.pausedAt || d.resumed) return;
+  if (GetRaceSession().paused && TickMs() - d.pausedAt < 100) Shot("19-paused");
+  if (TickMs() - d.pausedAt > 1500) {
+    Tap(KeyP);
+    d.resumed = true;
+    Shot("20-resumed");
   }
 }
 
@@ -186,6 +177,42 @@ double MeasureFrames(double seconds, Draw draw) {
   return frames * 1000.0 / elapsed;
 }
 
+// The fill limit of a race picture: one quad over the whole screen with a
+// tile texture (mipmapped, repeated about seven times across so that it is
+// minified a little, as the road is), depth-tested, in the GL state the race
+// draws its ground in (culling, fog, the blend factors the car's shadow
+// leaves), cleared and presented like a race frame.
+void DrawFilledFrame() {
+  BeginBlend();
+  EndBlend();
+  Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
+  EnableCulling();
+  ClearScreen();
+  ResetMatrix();
+  SetFogColor(0.1f, 0.1f, 0.1f, 1.0f);
+  EnableFog(48.0f, 51.0f);
+  BindTexture(AssetCatalogue.TileTextures[1]);
+  // 20 units in front of the eye the view is 22.1 x 16.6 units; the quad
+  // reaches past every edge.
+  BeginQuads();
+  TexCoord(0, 0);
+  Vertex(-12.0f, -9.0f, -20.0f);
+  TexCoord(8, 0);
+  Vertex(12.0f, -9.0f, -20.0f);
+  TexCoord(8, 6);
+  Vertex(12.0f, 9.0f, -20.0f);
+  TexCoord(0, 6);
+  Vertex(-12.0f, 9.0f, -20.0f);
+  EndPrimitive();
+  BindTexture(0);
+  FlipScreen();
+}
+
+double Median(double* values, int count) {
+  std::sort(values, values + count);
+  return count % 2 ? values[count / 2] : 0.5 * (values[count / 2 - 1] + values[count / 2]);
+}
+
 }  // namespace
 
 void PrepareDemo() {
@@ -202,33 +229,47 @@ void PrepareDemo() {
   SetScreenshotFolder(folder);
   LoadInputScript(DemoScript);
   RaceStepHook = DemoDriverStep;
+  RacePassHook = DemoPass;
   std::atexit(SayDemoFolder);
 }
 
+// The pictures take turns, a second each, over several rounds, so that a
+// change in the machine's load reaches all of them alike; each figure is the
+// median of its rounds, and each camera's ratio is to FilledFrame's median.
 void RunBenchmark() {
   LoadInputScript("answer no\n");
   StartServices();
   StartRace();
 
-  double empty = MeasureFrames(1.0, [](int) {
-    ClearScreen();
-    FlipScreen();
-  });
-  static const char* const names[4] = {"OverheadView", "TiltedView", "AngledView", "ChaseView"};
-  double fps[4];
-  for (int mode = 0; mode < 4; mode++) {
-    ResetCar();
-    RaceCamera.mode = mode;
-    RaceCamera.pitch = 35.0f;
-    RaceCamera.yaw = Car.carYaw = -6213.0f;
-    fps[mode] = MeasureFrames(2.0, [](int frame) {
-      RaceStepWith(1, BenchSteer(frame), 0);
-      DrawRaceFrame();
+  constexpr int Rounds = 5;
+  constexpr int Cameras = 4;
+  static const char* const names[Cameras] = {"OverheadView", "TiltedView", "AngledView", "ChaseView"};
+  double camera[Cameras][Rounds], filled[Rounds], empty[Rounds];
+  for (int round = 0; round < Rounds; round++) {
+    empty[round] = MeasureFrames(0.5, [](int) {
+      ClearScreen();
+      FlipScreen();
     });
+    filled[round] = MeasureFrames(1.0, [](int) { DrawFilledFrame(); });
+    for (int mode = 0; mode < Cameras; mode++) {
+      ResetCar();
+      RaceCamera.mode = mode;
+      RaceCamera.pitch = 35.0f;
+      RaceCamera.yaw = Car.carYaw = -6213.0f;
+      camera[mode][round] = MeasureFrames(1.0, [](int frame) {
+        RaceStepWith(1, BenchSteer(frame), 0);
+        DrawRaceFrame();
+      });
+    }
   }
   PlaySong(nullptr, 0, 0);
-  for (int mode = 0; mode < 4; mode++) std::printf("%s %.1f\n", names[mode], fps[mode]);
-  std::printf("EmptyFrame %.1f\n", empty);
+  double filledFps = Median(filled, Rounds);
+  for (int mode = 0; mode < Cameras; mode++) {
+    double fps = Median(camera[mode], Rounds);
+    std::printf("%s %.1f ratio %.3f\n", names[mode], fps, fps / filledFps);
+  }
+  std::printf("FilledFrame %.1f\n", filledFps);
+  std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
   ProgramEnd();
 }

@@ -30,6 +30,7 @@ RaceCameraState RaceCamera;
 
 // Set before the race by the demo; null otherwise.
 void (*RaceStepHook)();
+void (*RacePassHook)();
 
 namespace {
 
@@ -48,9 +49,19 @@ void ApplyFog() {
   EnableFog(48.0f, 51.0f);
 }
 
+void ApplyChaseFog() {
+  SetFogColor(195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 1.0f);
+  EnableFog(45.0f, 55.0f);
+}
+
+// The chase camera's sky: an open cylinder around the car, seen from inside,
+// without fog. It is drawn after the track as a backdrop, so that only its
+// visible part is filled; everything drawn before it is opaque and leaves the
+// colour buffer's alpha at 1, so the order changes no pixel.
 void DrawSky() {
   DisableFog();
   DisableCulling();
+  BeginBackdrop();
   PushMatrix();
   BindTexture(AssetCatalogue.SkyTexture);
   Translate(Car.offsetX, -28.0f, Car.offsetY);
@@ -58,8 +69,8 @@ void DrawSky() {
   DrawCylinder(60, 60, 60, 12, 12);
   BindTexture(0);
   PopMatrix();
-  SetFogColor(195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 1.0f);
-  EnableFog(45.0f, 55.0f);
+  EndBackdrop();
+  ApplyChaseFog();
   EnableCulling();
 }
 
@@ -178,10 +189,11 @@ void DrawRaceScene() {
       RotateY(-cam.yaw);
       Translate(-SinDeg(cam.yaw) * cam.distance - Car.offsetX, cam.height,
                 -CosDeg(cam.yaw) * cam.distance - Car.offsetY);
-      DrawSky();
+      ApplyChaseFog();
       int h = RoundEven(91.0f - cam.yaw);
       DrawChaseTiles(Car.cellX, Car.cellY, h, 12);
       DrawChaseObjects(Car.cellX, Car.cellY, h, 12);
+      DrawSky();
       break;
     }
   }
@@ -193,6 +205,7 @@ void RunRace() {
   FixedStepClock clock = {};
   bool wasRunning = true;
   for (;;) {
+    if (RacePassHook) RacePassHook();
     uint32_t now = TickMs();
     bool active = ScreenIsActive() != 0;
     bool held = UpdateRaceControls(active);

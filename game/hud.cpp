@@ -52,7 +52,11 @@ void DrawLapHud(const HudValues& v) {
     Line(3, text);
   }
   // Units per step to kilometres per hour, taking a world unit as a metre.
-  std::snprintf(text, sizeof text, "%d KMH", static_cast<int>(std::abs(v.speed) * 80.0f * 3.6f + 0.5f));
+  // A boost-covered track drives the speed far past anything readable (or to
+  // infinity): the reading stops at 99999 instead of overflowing the int.
+  float kmh = std::abs(v.speed) * 80.0f * 3.6f + 0.5f;
+  if (!(kmh < 99999.0f)) kmh = 99999.0f;
+  std::snprintf(text, sizeof text, "%d KMH", static_cast<int>(kmh));
   Line(4, text);
   if (v.showSplit) {
     FormatLapTime(std::abs(v.splitSteps), time, sizeof time);

@@ -111,6 +111,8 @@ void CompleteLap(LapEvent event) {
   lap.endHeading = Car.heading;
   Session.last = lap;
   Session.hasLast = true;
+  // Heard at the line: the fanfare for a new best, the chime for any other lap.
+  PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
   if (Session.laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
   if (event == LapBestCompleted && !Session.replay && lap.keys.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
     std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);

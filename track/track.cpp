@@ -42,7 +42,8 @@ static void ReadTrackFile(const char* path, uint8_t* bytes) {
   std::vector<uint8_t> file;
   int error = ReadWholeFile(path, MapFileBytes, file, ReadPrefix);
   if (error == 0) {
-    std::memcpy(bytes, file.data(), file.size());
+    // An empty file has no data to copy (and memcpy must not be given null).
+    if (!file.empty()) std::memcpy(bytes, file.data(), file.size());
   } else if (error == ENOENT) {
     CreateEmptyFile(path);
   }

@@ -64,7 +64,8 @@ TEST(GameFiles, EveryCataloguedFileHasTheSizeItsLoaderReads) {
 }
 
 TEST(GameFiles, TheSoundEffectsArePresent) {
-  for (const char* name : {"datsfx/quitsch.wav", "datsfx/004.wav", "datsfx/002.wav", "datsfx/motor.wav"}) {
+  for (const char* name : {"datsfx/quitsch.wav", "datsfx/004.wav", "datsfx/002.wav", "datsfx/motor.wav", "datsfx/lap.wav",
+                           "datsfx/best.wav"}) {
     bool exists = false;
     std::vector<uint8_t> bytes = ReadGameFile(name, &exists);
     EXPECT_TRUE(exists) << name;

@@ -120,7 +120,10 @@ TEST_F(StandardTrack, EveryTileFitsItsNeighbours) {
     }
 }
 
-TEST_F(StandardTrack, RunOffBarriersAndTheResetRingSurroundTheRoad) {
+// Round the road lies run-off, then the tyre wall; whatever lies past the
+// wall (the grass and the grid's outer ring) sends the car back to the start,
+// so no car is ever stranded outside the circuit.
+TEST_F(StandardTrack, RunOffBarriersAndTheResetSurfaceSurroundTheRoad) {
   int kinds[12] = {};
   for (int x = 0; x < MapSize; x++)
     for (int y = 0; y < MapSize; y++) {
@@ -128,7 +131,9 @@ TEST_F(StandardTrack, RunOffBarriersAndTheResetRingSurroundTheRoad) {
       ASSERT_TRUE(s >= 0 && s <= 11) << x << "," << y;
       kinds[s]++;
       bool ring = x == 0 || y == 0 || x == 50 || y == 50;
-      EXPECT_EQ(s == SurfaceReset, ring) << x << "," << y;
+      if (ring) {
+        EXPECT_EQ(s, SurfaceReset) << x << "," << y;
+      }
       if (!Drivable(x, y) || ring) continue;
       // Beside the road lies rough run-off, never a barrier straight away.
       const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
@@ -139,11 +144,17 @@ TEST_F(StandardTrack, RunOffBarriersAndTheResetRingSurroundTheRoad) {
     }
   EXPECT_GT(kinds[SurfaceBoost], 0);
   EXPECT_GT(kinds[SurfaceIce] + kinds[SurfaceSlick], 0);
-  // A car leaving the road meets a barrier before it reaches the reset ring.
+  // A car leaving the road meets a barrier before it reaches the reset
+  // surface, and every cell past the barrier is reset surface.
   auto free = Reach(16, 11, [&](int x, int y) { return Surface(x, y) != SurfaceBarrier; });
-  for (int i = 0; i < MapSize; i++) {
-    EXPECT_FALSE(free[i][0] || free[i][50] || free[0][i] || free[50][i]) << i;
-  }
+  auto inside = Reach(16, 11, [&](int x, int y) { return Surface(x, y) != SurfaceBarrier && Surface(x, y) != SurfaceReset; });
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
+      EXPECT_FALSE(free[x][y] && Surface(x, y) == SurfaceReset) << x << "," << y;
+      if (!inside[x][y] && Surface(x, y) != SurfaceBarrier && !Drivable(x, y)) {
+        EXPECT_EQ(Surface(x, y), SurfaceReset) << "stranded at " << x << "," << y;
+      }
+    }
 }
 
 TEST_F(StandardTrack, SceneryStandsOffTheRoad) {

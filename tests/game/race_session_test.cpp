@@ -136,6 +136,12 @@ TEST_F(RaceSessionTest, PilotedLapsAreCountedGhostedAndReplayedBitForBit) {
     RaceSessionView s = GetRaceSession();
     if (s.lapsDone == 0) firstLapTrace.push_back(Car);
     if (s.lapsDone > before) {
+      // The line sounds: the fanfare for a new best, the chime otherwise.
+      bool best = s.bestLapSteps == s.lastLapSteps;
+      EXPECT_EQ(EffectIsPlaying(EffectBestLap), best ? 1 : 0) << "lap " << s.lapsDone;
+      EXPECT_EQ(EffectIsPlaying(EffectLap), best ? 0 : 1) << "lap " << s.lapsDone;
+      StopEffect(EffectBestLap);
+      StopEffect(EffectLap);
       laps.push_back(LastLapRecord());
       continue; // the ghost starts its lap from here
     }

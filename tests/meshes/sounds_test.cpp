@@ -1,8 +1,8 @@
-// sounds_test.cpp - the four generated sound effects: valid 16-bit mono PCM
-// WAV files that the platform's effect service loads, surface effects whose
+// sounds_test.cpp - the generated sound effects: valid 16-bit mono PCM WAV
+// files that the platform's effect service loads, surface effects whose
 // opening (all that is heard while the race restarts them every frame) is not
-// silent, and a motor loop written at its idle rate whose end flows into its
-// start without a jump.
+// silent, a motor loop written at its idle rate whose end flows into its
+// start without a jump, and lap chimes that start and end in silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +67,7 @@ const struct {
   int slot;
   bool surface; // restarted every frame while the car stands on its cell
 } Effects[] = {{"datsfx/quitsch.wav", 0, true}, {"datsfx/004.wav", 3, true}, {"datsfx/002.wav", 4, true},
-               {"datsfx/motor.wav", 5, false}};
+               {"datsfx/motor.wav", 5, false}, {"datsfx/lap.wav", 6, false}, {"datsfx/best.wav", 7, false}};
 
 }  // namespace
 
@@ -120,4 +120,26 @@ TEST(ContentSounds, MotorLoopIsWrittenAtItsIdleRateAndJoinsWithoutAClick) {
   for (size_t at = 0; at + 32 <= s.size(); at += 32) windows.push_back(Rms(s, at, at + 32));
   std::sort(windows.begin(), windows.end());
   EXPECT_GT(windows[windows.size() * 9 / 10], 3.0 * windows[windows.size() / 10]);
+}
+
+// The lap and best-lap chimes: they start and end in silence and carry no DC
+// offset (either would click), and the best lap's fanfare is the longer one,
+// still sounding when the lap chime has ended.
+TEST(ContentSounds, LapChimesAreCleanAndTheBestLapOneLasts) {
+  Wave lap = ReadWave("datsfx/lap.wav"), best = ReadWave("datsfx/best.wav");
+  for (const Wave* w : {&lap, &best}) {
+    ASSERT_EQ(w->problem, "");
+    const std::vector<int16_t>& s = w->samples;
+    ASSERT_GT(s.size(), 1000u);
+    EXPECT_LT(std::abs(s.front()), 300);
+    EXPECT_LT(std::abs(s.back()), 100);
+    double mean = 0;
+    for (int16_t v : s) mean += v;
+    EXPECT_LT(std::fabs(mean / static_cast<double>(s.size())), 0.001 * 32768);
+    // Heard at once: loud within the first 50 ms.
+    EXPECT_GT(Rms(s, 0, static_cast<size_t>(w->rate * 0.05)), 0.05);
+  }
+  double lapSeconds = static_cast<double>(lap.samples.size()) / lap.rate;
+  size_t from = static_cast<size_t>(lapSeconds * best.rate);
+  EXPECT_GT(Rms(best.samples, from, std::min(best.samples.size(), from + best.rate / 10)), 0.02);
 }

@@ -1,7 +1,8 @@
 // songs_render_test.cpp - the two embedded songs played through the game's
 // own player (rendered without a sound device): they load with the expected
 // counts and titles, run through every order position and on into their loop,
-// and sit at a comfortable level without clipping, the menu below the race.
+// and sit at a comfortable level without clipping or a DC offset, the menu
+// below the race.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +38,7 @@ constexpr double BlockSeconds = 1024 / FramesPerSecond;
 struct Pass {
   std::vector<uint32_t> orders;  // order position after each block
   double rms = 0.0;              // dBFS over both channels
+  double mean[2] = {0.0, 0.0};   // per channel, in full scale
   int longestClip = 0;           // longest run of samples at full scale
   double firstLoopSeconds = -1;  // when the restart position came round again
 };
@@ -47,7 +49,7 @@ Pass Render(const Song& song, double seconds) {
   Pass pass;
   EXPECT_EQ(OpenSongRender(song.data, song.length, SongFromMemory), 1) << song.name;
   std::vector<int16_t> block(2048);
-  double sum = 0.0;
+  double sum = 0.0, channelSum[2] = {0.0, 0.0};
   size_t count = 0;
   int run = 0;
   uint32_t highest = 0;
@@ -57,8 +59,10 @@ Pass Render(const Song& song, double seconds) {
       ADD_FAILURE() << song.name << ": the looping song stopped after " << b << " blocks";
       break;
     }
-    for (int16_t v : block) {
+    for (size_t i = 0; i < block.size(); ++i) {
+      int16_t v = block[i];
       sum += (double)v * v;
+      channelSum[i % 2] += v;
       run = (v >= 32767 || v <= -32767) ? run + 1 : 0;
       pass.longestClip = std::max(pass.longestClip, run);
     }
@@ -72,6 +76,7 @@ Pass Render(const Song& song, double seconds) {
   }
   StopSong();
   pass.rms = 10.0 * std::log10(sum / (double)count / (32768.0 * 32768.0));
+  for (int c = 0; c < 2; ++c) pass.mean[c] = channelSum[c] / (double)(count / 2) / 32768.0;
   return pass;
 }
 
@@ -133,6 +138,8 @@ TEST(SongsInThePlayer, SitAtAComfortableLevelWithoutClipping) {
     EXPECT_GE(p->rms, -20.0);
     EXPECT_LE(p->rms, -14.0);
     EXPECT_LE(p->longestClip, 3);
+    // Centred on zero in each channel: no DC offset.
+    for (double m : p->mean) EXPECT_LT(std::fabs(m), 0.002);
   }
   EXPECT_LT(menu.rms, race.rms - 0.5) << "the menu song is the quieter one";
 }

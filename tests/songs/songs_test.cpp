@@ -4,6 +4,7 @@
 // error reports, and the arrays embedded in the game.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -307,6 +308,30 @@ TEST(Songs, UseEveryKindOfSample) {
     for (const XmSample& s : xm.samples) kinds.insert(s.type);
   }
   for (int type : {0x00, 0x01, 0x02, 0x10, 0x11, 0x12}) EXPECT_TRUE(kinds.count(type)) << "sample type " << type;
+}
+
+// Every sample is centred on zero: the whole sample and, where it loops, the
+// loop that sounds for as long as the note is held (a DC offset wastes
+// headroom and clicks where notes start and stop).
+TEST(Songs, SamplesHaveNoDcOffset) {
+  for (const char* file : {"menu.xm", "race.xm"}) {
+    XmFile xm = ParseXm(ReadFile(std::string(SONG_DIR) + "/" + file));
+    ASSERT_EQ(xm.error, "");
+    for (size_t i = 0; i < xm.samples.size(); ++i) {
+      const XmSample& s = xm.samples[i];
+      auto mean = [&](uint32_t from, uint32_t count) {
+        double sum = 0.0;
+        for (uint32_t k = from; k < from + count; ++k) sum += s.values[k];
+        return sum / count / 32768.0;
+      };
+      ASSERT_GT(s.length, 0u);
+      EXPECT_LT(std::fabs(mean(0, s.length)), 0.001) << file << " sample " << i;
+      if ((s.type & 3) && s.loopLength > 0) {
+        ASSERT_LE(s.loopStart + s.loopLength, s.length);
+        EXPECT_LT(std::fabs(mean(s.loopStart, s.loopLength)), 0.001) << file << " sample " << i << " loop";
+      }
+    }
+  }
 }
 
 // Envelopes are well formed, and between them the songs' instruments use

@@ -35,7 +35,9 @@ double WaveValue(Wave wave, double phase, double width) {
     case Wave::Triangle: return phase < 0.25 ? 4.0 * phase : phase < 0.75 ? 2.0 - 4.0 * phase : 4.0 * phase - 4.0;
     case Wave::Saw: return 2.0 * phase - 1.0;
     case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
-    case Wave::Pulse: return phase < width ? 1.0 : -1.0;
+    // Centred: a pulse of width w spends w of its cycle at +1, so its mean
+    // is 2w - 1 and is taken off (the square's is 0 already).
+    case Wave::Pulse: return (phase < width ? 1.0 : -1.0) - (2.0 * width - 1.0);
     case Wave::Noise: return 0.0;
   }
   return 0.0;
@@ -176,6 +178,45 @@ void Filter(const SampleRecipe& recipe, std::vector<double>& x, size_t freezeAt)
   if (recipe.highpass > 0.0) run(false);
 }
 
+// Takes the sample's DC offset out, so that the mixed song stays centred on
+// zero (an offset wastes headroom and clicks where notes start and stop).
+// Decays from phase 0, saturation of uneven waves and pulse widths all leave
+// some. A looped sample loses its loop's mean as a constant, which keeps the
+// loop seamless; a one-shot loses its mean in proportion to its own smoothed
+// loudness, so that its silent start and faded end stay silent.
+void Centre(std::vector<double>& x, bool looped, size_t loopStart, size_t loopLength, double rate) {
+  if (x.empty()) return;
+  // The stretch [0, end) that is centred in proportion to its loudness.
+  size_t end = x.size();
+  if (looped && loopLength > 0) {
+    double sum = 0.0;
+    for (size_t i = loopStart; i < loopStart + loopLength; ++i) sum += x[i];
+    double mean = sum / (double)loopLength;
+    for (double& v : x) v -= mean;
+    end = loopStart;
+  }
+  if (end == 0) return;
+  // Loudness: |x| through a 5 ms one-pole low-pass run forwards and back.
+  std::vector<double> level(end);
+  double a = 1.0 - std::exp(-1.0 / (0.005 * rate));
+  double y = 0.0;
+  for (size_t i = 0; i < end; ++i) level[i] = y += a * (std::fabs(x[i]) - y);
+  y = 0.0;
+  for (size_t i = end; i-- > 0;) level[i] = y += a * (level[i] - y);
+  // Before a loop the correction fades out towards the loop's start, where
+  // the centred loop takes over without a step.
+  if (end < x.size())
+    for (size_t i = 0; i < end; ++i) level[i] *= (double)(end - i) / (double)end;
+  double sum = 0.0, weight = 0.0;
+  for (size_t i = 0; i < end; ++i) {
+    sum += x[i];
+    weight += level[i];
+  }
+  if (weight <= 0.0) return;
+  double k = sum / weight;
+  for (size_t i = 0; i < end; ++i) x[i] -= k * level[i];
+}
+
 void Synthesise(Instrument& ins) {
   // A cycle sample's rate is the one at which note C-4 plays it, so that its
   // filter frequencies are those heard at C-4 and follow the note played.
@@ -204,12 +245,14 @@ void Synthesise(Instrument& ins) {
     loopLength = end - loopStart;
     x.resize(end);
   }
+  bool looped = recipe.cycle > 0 || recipe.loop != LoopKind::None;
   // One-shots end in silence: a fade-out over the last tenth of the sound
   // (at least 2 ms), so that a tail cut by the sample's end does not click.
   if (recipe.loop == LoopKind::None && recipe.cycle == 0) {
     size_t fade = std::min(x.size(), std::max((size_t)(0.002 * recipe.rate), x.size() / 10));
     for (size_t i = 0; i < fade; ++i) x[x.size() - 1 - i] *= (double)i / (double)fade;
   }
+  Centre(x, looped, loopStart, loopLength, recipe.rate);
   double peak = 1e-9;
   for (double v : x) peak = std::max(peak, std::fabs(v));
   double scale = recipe.normalize / peak;
@@ -223,7 +266,6 @@ void Synthesise(Instrument& ins) {
       ins.data[i] = (int16_t)std::clamp(std::lround(v * 32767.0), -32768L, 32767L);
     }
   }
-  bool looped = recipe.cycle > 0 || recipe.loop != LoopKind::None;
   ins.loopStartSample = looped ? (uint32_t)loopStart : 0;
   ins.loopLength = looped ? (uint32_t)loopLength : 0;
 

@@ -1,8 +1,9 @@
 // soundgen_main.cpp - synthesises the four sound effects of the race as
 // 16-bit mono PCM WAV files:
 //   soundgen SFX_FOLDER
-// writes quitsch.wav (tyre squeal), 004.wav (hit), 002.wav (rough ground) and
-// motor.wav (the engine loop). Deterministic: a fixed-seed noise generator,
+// writes quitsch.wav (tyre squeal), 004.wav (hit), 002.wav (rough ground),
+// motor.wav (the engine loop), lap.wav (a lap completed) and best.wav (a new
+// best lap). Deterministic: a fixed-seed noise generator,
 // no clocks, the same bytes on every run.
 //
 // The race restarts the surface effects on every step while the car stands on
@@ -230,6 +231,67 @@ std::vector<double> Motor() {
   return wet;
 }
 
+// One struck chime note starting at `at` seconds: a bright bell partial
+// set with a 2 ms attack, mixed into s.
+void AddChime(std::vector<double>& s, double at, double hz, double level, double decay) {
+  const double partials[4][3] = {{1.0, 1.0, 1.0}, {2.0, 0.35, 0.6}, {3.01, 0.18, 0.4}, {4.2, 0.08, 0.25}};
+  const int first = static_cast<int>(at * EffectRate);
+  for (int i = first; i < static_cast<int>(s.size()); i++) {
+    double t = static_cast<double>(i - first) / EffectRate;
+    double attack = std::fmin(1.0, t / 0.002);
+    double v = 0;
+    for (const auto& p : partials) v += p[1] * std::sin(2 * Pi * hz * p[0] * t) * std::exp(-t / (decay * p[2]));
+    s[i] += level * attack * v;
+  }
+}
+
+// Fades the last `seconds` to silence and takes out the mean, so the sound
+// ends without a click and sits centred on zero.
+void FinishChime(std::vector<double>& s, double seconds) {
+  const int fade = static_cast<int>(seconds * EffectRate);
+  const int n = static_cast<int>(s.size());
+  for (int i = 0; i < n; i++) {
+    int left = n - 1 - i;
+    if (left < fade) s[i] *= static_cast<double>(left) / fade;
+  }
+  double mean = 0;
+  for (double v : s) mean += v;
+  mean /= n;
+  // The correction follows the sound's own envelope (1 at the start, 0 at the
+  // end), so the silent end stays silent.
+  double weight = 0;
+  for (int i = 0; i < n; i++) weight += static_cast<double>(n - 1 - i) / (n - 1);
+  double k = mean * n / weight;
+  for (int i = 0; i < n; i++) s[i] -= k * static_cast<double>(n - 1 - i) / (n - 1);
+}
+
+// Lap completed: two quick chime notes a fifth apart (C6, G6), like a
+// timing beep at the line; short enough not to cover the next corner.
+std::vector<double> LapChime() {
+  std::vector<double> s(EffectRate * 6 / 10, 0.0);
+  AddChime(s, 0.0, 1046.5, 0.8, 0.12);
+  AddChime(s, 0.09, 1568.0, 1.0, 0.18);
+  FinishChime(s, 0.08);
+  return s;
+}
+
+// New best lap: a rising arpeggio C6 E6 G6 C7, the last note held and
+// shimmering, plainly a fanfare beside the two-note lap chime.
+std::vector<double> BestChime() {
+  std::vector<double> s(EffectRate * 13 / 10, 0.0);
+  const double notes[4] = {1046.5, 1318.5, 1568.0, 2093.0};
+  for (int k = 0; k < 4; k++) AddChime(s, 0.075 * k, notes[k], k == 3 ? 1.0 : 0.7, k == 3 ? 0.35 : 0.12);
+  // A quiet octave below under the held note, with a slow shimmer.
+  const int first = static_cast<int>(0.225 * EffectRate);
+  for (int i = first; i < static_cast<int>(s.size()); i++) {
+    double t = static_cast<double>(i - first) / EffectRate;
+    double shimmer = 1.0 + 0.3 * std::sin(2 * Pi * 6.0 * t);
+    s[i] += 0.25 * shimmer * std::fmin(1.0, t / 0.01) * std::exp(-t / 0.4) * std::sin(2 * Pi * 1046.5 * t);
+  }
+  FinishChime(s, 0.15);
+  return s;
+}
+
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -248,7 +310,9 @@ int main(int argc, char** argv) {
   bool ok = Write(dir + "/quitsch.wav", Wav(Squeal(), EffectRate, 0.45)) &&
             Write(dir + "/004.wav", Wav(Hit(), EffectRate, 0.6)) &&
             Write(dir + "/002.wav", Wav(Rumble(), EffectRate, 0.5)) &&
-            Write(dir + "/motor.wav", Wav(Motor(), MotorRate, 0.32));
+            Write(dir + "/motor.wav", Wav(Motor(), MotorRate, 0.32)) &&
+            Write(dir + "/lap.wav", Wav(LapChime(), EffectRate, 0.45)) &&
+            Write(dir + "/best.wav", Wav(BestChime(), EffectRate, 0.5));
   if (!ok) std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

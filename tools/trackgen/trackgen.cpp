@@ -2,8 +2,10 @@
 // wide that starts at cell (16, 11) heading east along the top straight and
 // runs clockwise (as the overhead camera shows it) through eight corners, with
 // kerbs, a start/finish line, a boost strip, ice and oil patches, sand run-off,
-// a barrier wall round the run-off, grass beyond it, scenery objects, and the
-// grid's outer ring set to reset the car.
+// a barrier wall round the run-off, grass beyond it, scenery objects, and
+// everything past the wall (the grass and the grid's outer ring) set to reset
+// the car: a car that gets through the wall goes back to the start instead of
+// being stranded where no road can be reached.
 //
 // The file is written only when it is missing or still holds the bytes that a
 // previous run wrote (kept in a reference copy), so a track that the player
@@ -142,7 +144,9 @@ void LayGround() {
       if (d < BarrierRing) {
         c.tile = Noise(x, y, 1) % 9 == 0 ? TilePebbles : TileSand;
       } else if (d > BarrierRing) {
+        // Beyond the wall: a car that got past it is sent back to the start.
         c.tile = Noise(x, y, 2) % 7 == 0 ? TileFlowers : TileGrass;
+        c.surface = Reset;
       } else {
         c.surface = Barrier;
         // Which neighbours lie on the run-off side decides the barrier piece.

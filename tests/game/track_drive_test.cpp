@@ -1,0 +1,113 @@
+// The standard track drives cleanly: the demo's driver, made sloppy (seeded
+// steering errors, late braking), drives it for many laps, and the time its
+// car spends pinned (Up held the whole time, the car moving less than a
+// world unit in a second) stays near zero. A car that runs wide is slowed or
+// turned back by the run-off, and one that leaves the circuit is held by a
+// wall it meets head-on or reaches the reset surface; the figures printed
+// here are the ones docs/track.md quotes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/demo_driver.h"
+#include "game/game.h"
+#include "game/laps.h"
+#include "game/record_file.h"
+#include "platform/platform.h"
+#include "track/track.h"
+
+namespace {
+
+constexpr int StepsPerSecond = 80;
+
+struct DriveFigures {
+  int steps = 0;
+  int laps = 0;
+  int bestLapSteps = 0;
+  int pinnedSteps = 0;   // steps at the end of a pinned second
+  int longestPinned = 0; // longest pinned stretch, in steps
+  int resets = 0;        // times the car was sent back to the start
+};
+
+// Drives `steps` race steps of the standard track with one driver.
+DriveFigures Drive(DemoDriver driver, int steps) {
+  DriveFigures f;
+  ResetCar();
+  LapCourse course;
+  BuildLapCourse(course, Car.cellX, Car.cellY, Car.heading);
+  LapCounter laps;
+  ResetLapCounter(laps, 0);
+  RestartLap(laps, 0);
+  // The last second: where the car was and whether Up was held.
+  float x[StepsPerSecond] = {}, y[StepsPerSecond] = {};
+  int upRun = 0, pinnedRun = 0;
+  for (int step = 1; step <= steps; step++) {
+    uint8_t keys = DemoDriverKeys(driver);
+    bool onReset = TrackMap(Car.cellX, Car.cellY, FieldSurface) == SurfaceReset;
+    UpdateCar(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
+    float wx = Car.cellX * CellSize + Car.offsetX, wy = Car.cellY * CellSize + Car.offsetY;
+    int slot = step % StepsPerSecond;
+    upRun = (keys & DriveUp) ? upRun + 1 : 0;
+    bool pinned = upRun > StepsPerSecond && std::hypot(wx - x[slot], wy - y[slot]) < 1.0f;
+    x[slot] = wx, y[slot] = wy;
+    pinnedRun = pinned ? pinnedRun + 1 : 0;
+    f.pinnedSteps += pinned;
+    if (pinnedRun > f.longestPinned) f.longestPinned = pinnedRun;
+    if (onReset) {
+      f.resets++;
+      RestartLap(laps, step);
+      upRun = 0;
+    } else {
+      UpdateLapCounter(laps, course, Car.cellX, Car.cellY, step);
+    }
+  }
+  f.steps = steps;
+  f.laps = laps.lapsDone;
+  f.bestLapSteps = laps.bestLapSteps;
+  return f;
+}
+
+class StandardTrackDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitTrackMap();
+    // DRIVE_TRACK=FILE measures another track the same way (figures only).
+    const char* other = std::getenv("DRIVE_TRACK");
+    LoadTrackMap(other ? other : GENERATED_TRACK);
+    SetEffectsMuted(1);
+  }
+};
+
+}  // namespace
+
+TEST_F(StandardTrackDrive, TheCarefulDriverLapsCleanly) {
+  DriveFigures f = Drive(MakeDemoDriver(false, 0), 5 * 60 * StepsPerSecond);
+  std::printf("careful driver: %d laps in 5 min, reference lap %.2f s, pinned %.1f s, %d resets\n", f.laps,
+              f.bestLapSteps / 80.0, f.pinnedSteps / 80.0, f.resets);
+  EXPECT_GE(f.laps, 8);
+  EXPECT_EQ(f.pinnedSteps, 0);
+  EXPECT_EQ(f.resets, 0);
+}
+
+// Eight sloppy drivers, five minutes each: about an hour of laps between them.
+TEST_F(StandardTrackDrive, ASloppyDriverIsNeverPinnedAgainstAWall) {
+  DriveFigures total;
+  for (uint32_t seed = 1; seed <= 8; seed++) {
+    DriveFigures f = Drive(MakeDemoDriver(true, seed), 5 * 60 * StepsPerSecond);
+    std::printf("sloppy driver %u: %d laps, best %.2f s, pinned %.1f s (longest %.1f s), %d resets\n", seed, f.laps,
+                f.bestLapSteps / 80.0, f.pinnedSteps / 80.0, f.longestPinned / 80.0, f.resets);
+    total.steps += f.steps;
+    total.laps += f.laps;
+    total.pinnedSteps += f.pinnedSteps;
+    total.resets += f.resets;
+    if (f.longestPinned > total.longestPinned) total.longestPinned = f.longestPinned;
+  }
+  std::printf("sloppy drivers: %d laps in %.0f min, pinned %.1f s in all (%.2f%% of the time), longest %.1f s, %d resets\n",
+              total.laps, total.steps / 80.0 / 60.0, total.pinnedSteps / 80.0, 100.0 * total.pinnedSteps / total.steps,
+              total.longestPinned / 80.0, total.resets);
+  EXPECT_GE(total.laps, 40);
+  EXPECT_LT(total.pinnedSteps, total.steps / 1000) << "pinned for more than 0.1% of the time";
+  EXPECT_LT(total.longestPinned, 2 * StepsPerSecond);
+}
