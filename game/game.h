@@ -131,6 +131,9 @@ void DrawRaceScene();
 // The race on the standard track. Returns when the player goes back to the
 // menu (Backspace); Escape ends the program.
 void RunRace();
+// The editor's test drive: the race on the grid as the editor left it (no
+// track loaded, no record read or stored); Escape or Backspace ends it.
+void RunTestDrive();
 // --replay FILE: the recorded lap driven again with the real car model and
 // all four cameras. Never returns; ends the program with exit code 1 when
 // the file cannot be used.

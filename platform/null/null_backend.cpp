@@ -52,6 +52,8 @@ bool backend::NextEvent(Event&, int waitMs) {
 }
 bool backend::SetTextInput(bool) { return false; }
 
+void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
+
 int backend::ShowBox(const char*, const char*, bool) { return -1; }
 
 bool backend::RenderText(const std::string&, std::vector<uint8_t>&, int&, int&) { return false; }

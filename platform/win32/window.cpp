@@ -72,9 +72,11 @@ backend::Event MouseEvent(backend::EventType type, int button, LPARAM l, int cli
 }
 
 // Windows' virtual-key code to the platform's; they are the same codes except
-// that the left Control key is told apart from the right one.
+// that the left Control key is told apart from the right one, and Shift
+// counts as the left Shift.
 int VirtualKeyOf(WPARAM w, LPARAM l) {
   if (w == VK_CONTROL) return (l & (1 << 24)) ? VK_RCONTROL : VK_LCONTROL;
+  if (w == VK_SHIFT) return VK_LSHIFT;
   if (w > 0 && w < 256) return static_cast<int>(w);
   return 0;
 }
