@@ -116,8 +116,10 @@ void CompleteLap(LapEvent event) {
   PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
   if (Session.laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
   if (event == LapBestCompleted && !Session.replay && lap.keys.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
-    std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
-    if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
+    if (!Session.recordPath.empty()) {
+      std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
+      if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
+    }
     Session.best = lap;
     Session.hasBest = true;
   }
@@ -192,11 +194,11 @@ void StartRaceSession(const char* trackPath, const LapRecord* replay) {
   Session.hudShown = true;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
-  Session.recordPath = std::string(trackPath) + ".best";
+  Session.recordPath = trackPath ? std::string(trackPath) + ".best" : std::string();
   BuildLapCourse(Session.course, Car.cellX, Car.cellY, Car.heading);
   if (replay) {
     Car = replay->start;
-  } else {
+  } else if (trackPath) {
     LoadRecord();
   }
   ResetLapCounter(Session.laps, Session.hasBest ? static_cast<int>(Session.best.keys.size()) : 0);

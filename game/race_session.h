@@ -13,7 +13,8 @@
 #include "platform/platform.h"
 
 // Set up for a race on the track just loaded from trackPath: the lap course,
-// the record "<trackPath>.best" and its ghost. With a replay the race's keys
+// the record "<trackPath>.best" and its ghost. A null trackPath (a test
+// drive of a grid that may be saved nowhere) reads and stores no record. With a replay the race's keys
 // come from it instead of the player.
 void StartRaceSession(const char* trackPath, const LapRecord* replay);
 // The driver keys of the next step: the player's keyboard and gamepad

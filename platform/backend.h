@@ -31,6 +31,7 @@ void CloseWindow();
 void Present();              // shows the back buffer (scaled when letterboxed)
 int GetSwapInterval();       // -1 when unknown
 void SetSwapInterval(int interval);
+int DisplayRefreshRate();    // Hz of the window's display, 0 when unknown
 bool HasFocus();             // the window has the keyboard focus
 bool ContextIsCurrent();     // the window's GL context is current here
 // Maps a window pixel position to the game's picture; false outside it.

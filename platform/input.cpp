@@ -56,7 +56,9 @@ bool KeyHasMeaning(int vk) {
     case KeyEscape: case KeyLeft: case KeyUp: case KeyRight: case KeyDown:
     case KeyF1: case KeyF2: case KeyF3: case KeyF4: case KeyF5: case KeyF6: case KeyF7:
     case KeyLeftControl: case backend::KeyReturn: case backend::KeySpace:
-    case KeyBackspace: case KeyTab: case KeyP: case KeyR: case KeyF12:
+    case KeyBackspace: case KeyTab: case KeyP: case KeyR: case KeyF12:  // the race's own keys
+    case KeyRightControl: case KeyLeftShift: case KeyRightShift:        // editor: undo, redo
+    case KeyZ: case KeyY: case KeyT:                                    // editor: undo, redo, test drive
       return true;
     default:
       return false;

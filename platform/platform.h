@@ -132,6 +132,9 @@ void SetSwapInterval(int interval);
 // 1 when window 0 has the input focus (as of the last PollEvent).
 int WindowHasFocus();
 
+// Refresh rate in Hz of the display that shows window 0; 0 when unknown.
+int DisplayRefreshRate();
+
 // ---------------------------------------------------------------------------
 // Events and input
 
@@ -181,6 +184,12 @@ constexpr int KeyF12 = 0x7B;
 constexpr int KeyP = 0x50;
 constexpr int KeyR = 0x52;
 constexpr int KeyLeftControl = 0xA2;
+constexpr int KeyRightControl = 0xA3;
+constexpr int KeyLeftShift = 0xA0;
+constexpr int KeyRightShift = 0xA1;
+constexpr int KeyT = 0x54;
+constexpr int KeyY = 0x59;
+constexpr int KeyZ = 0x5A;
 
 // Key-state query by virtual-key code: non-zero when the key is held now or
 // was pressed since the previous query of that key, as PollEvent last brought
@@ -333,6 +342,8 @@ void LoadInputScript(const std::string& text);
 // released as a player's key would be, and a screenshot of the next frame.
 void InjectKey(int virtualKey, bool down);
 void RequestScreenshot(const char* name);
+// True while a screenshot waits for the next presented frame.
+bool ScreenshotPending();
 
 // Folder for the screenshots a script takes (--shots, default ".").
 const std::string& ScreenshotFolder();

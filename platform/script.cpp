@@ -134,6 +134,8 @@ void InjectKey(int virtualKey, bool down) { SetKeyState(virtualKey, down); }
 
 void RequestScreenshot(const char* name) { Script.pendingShot = name ? name : ""; }
 
+bool ScreenshotPending() { return !Script.pendingShot.empty(); }
+
 void SetScreenshotFolder(const std::string& folder) { Script.shotFolder = folder; }
 const std::string& ScreenshotFolder() { return Script.shotFolder; }
 

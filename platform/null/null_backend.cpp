@@ -36,6 +36,7 @@ bool backend::WindowExists() { return false; }
 void backend::CloseWindow() {}
 void backend::Present() {}
 int backend::GetSwapInterval() { return -1; }
+int backend::DisplayRefreshRate() { return 0; }
 void backend::SetSwapInterval(int) {}
 bool backend::HasFocus() { return false; }
 bool backend::ContextIsCurrent() { return false; }

@@ -67,7 +67,13 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_F5: return 0x74;        // hearse
     case SDLK_F6: return 0x75;        // racer
     case SDLK_F7: return 0x76;        // oldtimer
-    case SDLK_LCTRL: return 0xA2;     // handbrake
+    case SDLK_LCTRL: return 0xA2;     // handbrake / editor: with Z or Y
+    case SDLK_RCTRL: return 0xA3;     // editor: with Z or Y
+    case SDLK_LSHIFT: return 0xA0;    // editor: Ctrl+Shift+Z redoes
+    case SDLK_RSHIFT: return 0xA1;
+    case SDLK_t: return 0x54;         // editor: test drive
+    case SDLK_y: return 0x59;         // editor: Ctrl+Y redoes
+    case SDLK_z: return 0x5A;         // editor: Ctrl+Z undoes
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return backend::KeyReturn; // confirms dialogs, chooses a menu button
     case SDLK_SPACE: return backend::KeySpace;
