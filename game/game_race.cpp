@@ -234,10 +234,18 @@ void RunRace() {
       double moment;
       if (RaceFrameDue(frames, now, moment)) {
         int steps = StepsDueBy(clock, moment);
+        // A screenshot the demo's driver asks for before a step shows that
+        // step, however many more steps this pass runs: its pictures are the
+        // same on a slow machine and a fast one.
+        bool shotWaiting = ScreenshotPending();
         for (int i = 0; i < steps; i++) {
           before = CurrentRacePose();
           if (RaceStepHook) RaceStepHook();
           RaceStep();
+          if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
+            DrawRacePose(CurrentRacePose());
+            shotWaiting = true;
+          }
         }
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);

@@ -1,28 +1,50 @@
 #!/bin/bash
-# The Windows game under wine on a display of its own, with a wine prefix of
-# its own: "info" shows the "ZKrequest" box, "Fullscreen?" answered No opens
-# the "Dashlings" window, its close box ends the game with exit code 0, and
-# --demo runs to its end.
-#   bash tests/windows/wine_e2e.sh GAME_FOLDER XCLOSE
+# The Windows game under wine on a display of its own, with a wine prefix and
+# a PulseAudio server (one null sink) of its own: "info" shows the "ZKrequest"
+# box, "Fullscreen?" answered No opens the "Dashlings" window, whose menu
+# music reaches the sink, its close box ends the game with exit code 0, and
+# --demo runs to its end. Given the Linux build's game folder, the demo's
+# screenshots are compared with the Linux build's, and the picture set
+# (--pictures) with the Linux build's recorded hashes.
+#   bash tests/windows/wine_e2e.sh GAME_FOLDER XCLOSE [LINUX_GAME_FOLDER EXPECTED_PICTURES]
 # Run by ctest on its own display (tests/own_display.sh). Exits 77 (skipped)
 # when wine is not installed.
 set -u
 game="$1"
 xclose="$2"
+linux_game="${3:-}"
+expected_pictures="${4:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
 command -v wine > /dev/null || { echo "wine not found: skipped"; exit 77; }
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# wine's services keep every stream they inherit open: start them with none.
-wineserver -p < /dev/null > /dev/null 2>&1
-wineboot -i < /dev/null > /dev/null 2>&1
 pid=""
+pulse=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2> /dev/null
   wineserver -k < /dev/null > /dev/null 2>&1
+  [ -n "$pulse" ] && kill "$pulse" 2> /dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+
+# A sound server of the test's own with one null sink ("dash"), reached
+# through its socket; wine's PulseAudio driver finds it by PULSE_SERVER.
+mkdir -p "$work/pulse"
+HOME="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" PULSE_STATE_PATH="$work/pulse" \
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --log-target=stderr \
+  -L "module-null-sink sink_name=dash rate=48000" \
+  -L "module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
+  < /dev/null > "$work/pulse/log" 2>&1 &
+pulse=$!
+export PULSE_SERVER="unix:$work/pulse/socket"
+for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.1; done
+pactl info > /dev/null 2>&1 || { cat "$work/pulse/log"; fail "the PulseAudio server did not start"; }
+
+# wine's services keep every stream they inherit open: start them with none.
+wineserver -p < /dev/null > /dev/null 2>&1
+wineboot -i < /dev/null > /dev/null 2>&1
 
 # Waits up to 60 s for a window with the given name; prints its id.
 window_named() {
@@ -59,7 +81,16 @@ for _ in $(seq 600); do
 done
 [ -n "$opened" ] || fail "no 800 x 600 Dashlings window after No"
 echo "ok: the Dashlings window opened"
-sleep 2
+# The menu music, captured from the sink's monitor a second at a time until
+# a second holds sound (or 30 s have passed).
+heard=""
+for _ in $(seq 30); do
+  timeout 1 parec -d dash.monitor --raw --format=s16le --channels=2 --rate=48000 > "$work/music.raw" 2> /dev/null
+  peak=$(python3 "$here/peak.py" "$work/music.raw")
+  [ "$peak" -gt 100 ] && { heard=$peak; break; }
+done
+[ -n "$heard" ] || fail "no music reached the sound server's sink"
+echo "ok: the menu music reached the null sink (peak $heard)"
 # The close box: what a window manager sends when it is clicked.
 for x in $(xdotool search --name "^Dashlings\$"); do "$xclose" "$x" 2> /dev/null; done
 for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
@@ -70,11 +101,72 @@ pid=""
 [ "$rc" -eq 0 ] || fail "exit code $rc after the close box"
 echo "ok: the close box ends the game with code 0"
 
-shots="$work/shots"
-mkdir -p "$shots"
-timeout 300 wine ./dashlings.exe --demo --shots "$(winepath -w "$shots" 2> /dev/null || echo "$shots")" \
+# The demo in a fresh copy of the game folder: no lap record of an earlier
+# run (its ghost would show) is beside the track. Given the Linux game, its
+# demo runs at the same time in a fresh copy of its own.
+cp -r "$game" "$work/game"
+rm -f "$work/game"/maps/*.best
+mkdir -p "$work/shots" "$work/linux-shots" "$work/pictures" "$work/linux-pictures"
+if [ -n "$linux_game" ]; then
+  cp -r "$linux_game" "$work/linux"
+  rm -f "$work/linux"/maps/*.best
+  (cd "$work/linux" && SDL_AUDIODRIVER=dummy timeout 300 ./dashlings --demo --shots "$work/linux-shots" \
+    < /dev/null > "$work/linux-demo" 2>&1) &
+  linux_demo=$!
+fi
+cd "$work/game"
+timeout 300 wine ./dashlings.exe --demo --shots "$(winepath -w "$work/shots" 2> /dev/null || echo "$work/shots")" \
   < /dev/null > "$work/demo" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/demo"; fail "--demo ended with code $rc"; }
 echo "ok: --demo ran to its end"
+[ -n "$linux_game" ] || { echo "no Linux game given: the pictures are not compared"; exit 0; }
+wait "$linux_demo" || { cat "$work/linux-demo"; fail "the Linux demo failed"; }
+
+# Each demo screenshot against the Linux one, both scaled down to 80 x 60 so
+# that a frame taken a step earlier or later (the moment depends on the frame
+# rate) still matches: any two different scenes of the demo are over 0.2 apart.
+count=0
+largest=0
+for shot in "$work/linux-shots"/*.png; do
+  name=$(basename "$shot")
+  [ -f "$work/shots/$name" ] || fail "the Windows demo took no $name"
+  convert "$shot" -scale 80x60 "$work/a.png"
+  convert "$work/shots/$name" -scale 80x60 "$work/b.png"
+  distance=$(compare -metric RMSE "$work/a.png" "$work/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  python3 -c "import sys; sys.exit(0 if float('$distance') < 0.1 else 1)" ||
+    fail "$name differs from the Linux build's (distance $distance)"
+  largest=$(python3 -c "print(max($largest, $distance))")
+  count=$((count + 1))
+done
+[ "$count" -ge 10 ] || fail "only $count demo screenshots"
+echo "ok: $count demo screenshots match the Linux build's (largest distance $largest)"
+
+# The picture set draws from fixed states: the menu and every race picture
+# must be the Linux build's pixel for pixel. The editor's controls write
+# their text with the system's font renderer (GDI here), so the editor
+# pictures are compared as the demo's are, against the Linux build's.
+wine ./dashlings.exe --pictures --shots "$(winepath -w "$work/pictures" 2> /dev/null || echo "$work/pictures")" \
+  < /dev/null > "$work/pictures.out" 2>&1 || { cat "$work/pictures.out"; fail "--pictures failed"; }
+(cd "$work/linux" && SDL_AUDIODRIVER=dummy ./dashlings --pictures --shots "$work/linux-pictures" \
+  < /dev/null > /dev/null 2>&1) || fail "the Linux picture set failed"
+exact=0
+while read -r name hash; do
+  [ -f "$work/pictures/$name.png" ] || fail "the Windows picture set has no $name"
+  case "$name" in
+    editor*)
+      convert "$work/linux-pictures/$name.png" -scale 80x60 "$work/a.png"
+      convert "$work/pictures/$name.png" -scale 80x60 "$work/b.png"
+      distance=$(compare -metric RMSE "$work/a.png" "$work/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+      python3 -c "import sys; sys.exit(0 if float('$distance') < 0.03 else 1)" ||
+        fail "picture $name differs from the Linux build's (distance $distance)"
+      ;;
+    *)
+      [ "$(identify -format '%#' "$work/pictures/$name.png")" = "$hash" ] ||
+        fail "picture $name is not the Linux build's pixel for pixel"
+      exact=$((exact + 1))
+      ;;
+  esac
+done < "$expected_pictures"
+echo "ok: the picture set matches ($exact pictures pixel for pixel, the editor's within the font's difference)"
 exit 0
