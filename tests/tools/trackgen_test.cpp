@@ -17,7 +17,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "tests/content/game_files.h"
+#include "tests/tools/game_files.h"
 #include "tools/texgen/kit.h"
 #include "track/track.h"
 
