@@ -133,22 +133,4 @@ void SetLineWidth(float width) { glLineWidth(width); }
 
 void CloseScreen() { CloseGameWindow(); }
 
-void ReadScreenPixels(int width, int height, uint8_t* rgbOut) {
-  if (!rgbOut || width <= 0 || height <= 0) return;
-  size_t row = static_cast<size_t>(width) * 3;
-  std::vector<uint8_t> rows(row * static_cast<size_t>(height));
-  // The letterboxed full screen draws into a framebuffer object, whose picture
-  // is its colour attachment rather than a back buffer.
-  GLint framebuffer = 0, readBuffer = 0, packAlignment = 4;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
-  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-  glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-  glReadBuffer(static_cast<GLenum>(readBuffer));
-  // GL rows run bottom-up; the caller gets the top row first.
-  for (int y = 0; y < height; y++)
-    std::memcpy(rgbOut + static_cast<size_t>(y) * row, rows.data() + static_cast<size_t>(height - 1 - y) * row, row);
-}
+void ReadScreenPixels(int width, int height, uint8_t* rgbOut) { ReadPicturePixels(width, height, rgbOut); }

@@ -328,6 +328,11 @@ bool DecodeWav(const void* data, size_t size, SoundClip& out);
 // Reads the current back buffer of window 0 and writes it as a PNG file.
 bool SaveScreenshot(const char* path);
 
+// Reads the picture being drawn (the back buffer, or the letterboxed full
+// screen's framebuffer) as width x height RGB pixels, the top row first. The
+// one read-back of the screen: screenshots and the engine's pixel reads use it.
+void ReadPicturePixels(int width, int height, uint8_t* rgbOut);
+
 // Writes an RGB picture (row 0 at the top) as a PNG file.
 bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
 

@@ -1,4 +1,4 @@
-// screenshots.cpp - PNG writing and screenshots (read back from the back buffer).
+// screenshots.cpp - PNG writing, the read-back of the picture being drawn, and screenshots.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -84,16 +84,30 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
   return std::fclose(f) == 0 && ok;
 }
 
+void ReadPicturePixels(int width, int height, uint8_t* rgbOut) {
+  if (!rgbOut || width <= 0 || height <= 0) return;
+  size_t row = static_cast<size_t>(width) * 3;
+  std::vector<uint8_t> rows(row * static_cast<size_t>(height));
+  // The letterboxed full screen draws into a framebuffer object, whose picture
+  // is its colour attachment rather than a back buffer.
+  GLint framebuffer = 0, readBuffer = 0, packAlignment = 4;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  // GL rows run bottom-up; the caller gets the top row first.
+  for (int y = 0; y < height; y++)
+    std::memcpy(rgbOut + static_cast<size_t>(y) * row, rows.data() + static_cast<size_t>(height - 1 - y) * row, row);
+}
+
 bool SaveScreenshot(const char* path) {
   if (!GameWindowExists()) return false;
   int w = PictureWidth(), h = PictureHeight();
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  std::vector<uint8_t> flipped(pixels.size());
-  for (int y = 0; y < h; y++)
-    std::memcpy(&flipped[static_cast<size_t>(y) * w * 3], &pixels[static_cast<size_t>(h - 1 - y) * w * 3],
-               static_cast<size_t>(w) * 3);
-  return WritePng(path, w, h, flipped.data());
+  ReadPicturePixels(w, h, pixels.data());
+  return WritePng(path, w, h, pixels.data());
 }
