@@ -33,6 +33,12 @@ struct SoundState {
   const int16_t* ring;   // music ring, nullptr when the stream is stopped
   uint32_t ringBytes;
   std::atomic<uint32_t> position; // ring bytes played since AudioStreamStart
+  // The ring's writer asks for the position every few milliseconds and fills
+  // the blocks it finds played; each ask publishes what it filled before it,
+  // and the device thread takes that in before it reads the ring. (The writer
+  // stays blocks ahead, so the timing was always right; this makes the order
+  // of the two threads' accesses a defined one.)
+  std::atomic<uint32_t> published;
 };
 SoundState Sound;
 
@@ -67,6 +73,7 @@ void Mix(int16_t* out, int frames) {
   uint8_t* stream = reinterpret_cast<uint8_t*>(out);
   const int len = frames * 4;
   if (Sound.ring && Sound.ringBytes > 0) {
+    Sound.published.load(std::memory_order_acquire);
     uint32_t pos = Sound.position.load(std::memory_order_relaxed);
     const uint8_t* ring = reinterpret_cast<const uint8_t*>(Sound.ring);
     for (int done = 0; done < len;) {
@@ -199,7 +206,10 @@ int AudioStreamStart(const int16_t* ring, uint32_t bytes) {
   return 1;
 }
 
-uint32_t AudioStreamPosition() { return Sound.position.load(std::memory_order_acquire); }
+uint32_t AudioStreamPosition() {
+  Sound.published.fetch_add(1, std::memory_order_acq_rel);
+  return Sound.position.load(std::memory_order_acquire);
+}
 
 void AudioStreamStop() {
   DeviceLock lock;
