@@ -21,6 +21,7 @@ struct InputState {
   bool pressedSinceQuery[256];
   std::deque<QueuedMessage> messages;
   int lastControlId;
+  int wheelSteps; // mouse wheel steps away from the user, not yet taken
   bool scriptPointer; // a script owns the pointer
   int scriptX, scriptY;
   bool scriptInside;
@@ -31,7 +32,7 @@ struct InputState {
   GamepadState pad;   // as of the last pump
   bool padPressed[GamepadButtonCount]; // went down since the button's last query
 };
-InputState Input = {{}, {}, {}, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
+InputState Input = {{}, {}, {}, 0, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
 
 static_assert(static_cast<int>(GamepadButtonCount) == backend::PadButtonCount);
 
@@ -82,6 +83,9 @@ void HandleEvent(const backend::Event& e) {
       if (ControlsHandleEvent(e)) break;
       if (e.button == backend::ButtonLeft)
         PushWindowMessage(e.type == backend::EventType::ButtonUp ? EventLeftButtonUp : EventLeftButtonDown, 0);
+      break;
+    case backend::EventType::Wheel:
+      Input.wheelSteps += e.wheel;
       break;
     default:
       break;
@@ -135,6 +139,12 @@ int PollEvent() {
 }
 
 int EventControlId() { return Input.lastControlId; }
+
+int TakeWheelSteps() {
+  int steps = Input.wheelSteps;
+  Input.wheelSteps = 0;
+  return steps;
+}
 
 int PointerX(int) {
   if (Input.scriptPointer) return Input.scriptInside ? Input.scriptX : -1;

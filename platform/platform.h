@@ -156,6 +156,10 @@ int PollEvent();
 // Id of the control that raised the last EventControl.
 int EventControlId();
 
+// The mouse wheel's steps (away from the user positive) since the last call,
+// as of the last PollEvent; taking them sets the count back to 0.
+int TakeWheelSteps();
+
 // Pointer position in window 0's client area in pixels (800 x 600 space),
 // -1 on both axes when the pointer is outside it, as of the last PollEvent.
 // In the scaled full screen (black bars around the picture) a pointer in the

@@ -100,6 +100,15 @@ void CreateEditorControls() {
   AddButton(ControlMeshTurnRight, W - 80, 330, 60, 20, "rot >>");
 }
 
+void TurnPreviewByWheel(int steps, int px, int py) {
+  // The object part of the right column starts at "<< mesh" (y 230).
+  bool object = px >= ScreenWidth - 140 && py >= 220;
+  int& selected = object ? EditorMode.view.selectedMesh : EditorMode.view.selectedTile;
+  int lowest = object ? MeshFirst : TileFirst, highest = object ? MeshLast : TileLast;
+  int64_t turned = static_cast<int64_t>(selected) + steps;
+  selected = static_cast<int>(std::clamp<int64_t>(turned, lowest, highest));
+}
+
 void RemoveEditorControls() {
   for (int id = 0; id < EditorControlCount; id++) RemoveControl(id);
 }

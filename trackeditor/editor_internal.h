@@ -45,6 +45,10 @@ void EditorStep();
 // Creates the twenty controls in id order / removes them.
 void CreateEditorControls();
 void RemoveEditorControls();
+// The mouse wheel steps through the selections as "tile >>" and "<< tile" do
+// (away from the user: up), or through the objects when the pointer (picture
+// pixel px, py) is over the object part of the right column.
+void TurnPreviewByWheel(int steps, int px, int py);
 // Shows a Yes/No question over the editor picture until it is answered: a
 // click on YES or NO, Enter (yes) or Escape (no). True for yes.
 bool AskEditorQuestion(const std::string& question);

@@ -59,6 +59,7 @@ static void ForgetEarlierPresses() {
   const int keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
                       KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
   for (int key : keys) GetAsyncKeyState(key);
+  TakeWheelSteps();
   EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
 }
 
@@ -190,6 +191,8 @@ static int RunEditorLoop() {
       DrawEditorFrame(EditorMode.view);
       // One event per frame; the last one is handed back to the outer loop.
       event = PollEvent();
+      // The wheel first: its steps came before any click of this pump.
+      if (int wheel = TakeWheelSteps()) TurnPreviewByWheel(wheel, PointerX(0), PointerY(0));
       if (event == EventControl && HandleEditorControl(EventControlId())) {
         // The time spent in a dialog is not made up for.
         RestartSteps(clock, TickMs());

@@ -6,10 +6,16 @@
 // double click on a file) or cancels (Cancel, Escape). It returns the path as
 // confirmed - the folder shown joined with the typed name, or the typed name
 // itself when it begins with '/' - or "" on cancel. A name is only ever a
-// name: nothing is run, expanded or appended to it. The open dialog accepts
-// only a file that exists: for any other name it says so and stays open. The
-// list shows the folder's sub-folders and files (never the temporaries of a
-// save in progress); the folder is kept between dialogs.
+// name: nothing is run or expanded. When the type line names a pattern
+// "(*.ext)", a typed name without an extension gets ".ext", and the list
+// shows the folder's sub-folders and only the files that match the pattern
+// (in any case; never the temporaries of a save in progress). The open
+// dialog accepts only a file that exists: for any other name it says so and
+// stays open. The folder is kept between dialogs.
+//
+// The name field works like a desktop one: it opens with its text selected,
+// so that typing replaces it; Home, End, Left, Right, Backspace, Delete and
+// Ctrl+A edit it, and a click on a file in the list puts its name there.
 //
 // The dialog takes the back end's events itself, so its keys and clicks never reach
 // the game's input state; Enter and Escape act on their release so that no
@@ -55,8 +61,11 @@ struct DialogState {
   std::string folder; // absolute, no trailing '/' except for the root
   std::vector<DialogEntry> entries;
   int selected, top;
+  std::string extension; // ".map" for the type "(*.map)"; "" lists every file
   std::string name;
-  size_t caret; // byte position in name
+  size_t caret;  // byte position in name
+  size_t anchor; // the other end of the selected text (== caret: none)
+  bool controlDown[2]; // left, right Control
   DialogPart pressed;
   int doubleClickRow; // row double-clicked, acted on at the release (-1: none)
   bool enterDown, escapeDown;
@@ -91,6 +100,37 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The extension of the type line's pattern, "(*.map)" giving ".map"; "" when
+// the line names no such pattern.
+std::string PatternExtension(const std::string& fileType) {
+  size_t open = fileType.rfind("(*.");
+  if (open == std::string::npos) return "";
+  size_t close = fileType.find(')', open);
+  if (close == std::string::npos) return "";
+  std::string extension = fileType.substr(open + 2, close - open - 2);
+  if (extension.size() < 2 || extension.find_first_of("*?/ ") != std::string::npos) return "";
+  return extension;
+}
+
+bool EndsWithExtension(const std::string& name, const std::string& extension) {
+  return name.size() >= extension.size() &&
+         Lower(name.substr(name.size() - extension.size())) == Lower(extension);
+}
+
+// Whether the file name's last part has an extension of its own: a dot that
+// is neither its first nor its last character.
+bool HasExtension(const std::string& name) {
+  size_t slash = name.rfind('/');
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  size_t dot = last.rfind('.');
+  return dot != std::string::npos && dot > 0 && dot + 1 < last.size();
+}
+
 bool IsFolder(const std::string& path) {
   std::error_code error;
   return fs::is_directory(path, error);
@@ -110,8 +150,10 @@ void ShowFolder(const std::string& path) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     bool isFolder = it->is_directory(typeError);
-    if (!isFolder && IsReplaceTemporary(it->path().filename().string())) continue;
-    (isFolder ? folders : files).push_back({it->path().filename().string(), isFolder});
+    std::string name = it->path().filename().string();
+    if (!isFolder && IsReplaceTemporary(name)) continue;
+    if (!isFolder && !Dialog.extension.empty() && !EndsWithExtension(name, Dialog.extension)) continue;
+    (isFolder ? folders : files).push_back({name, isFolder});
   }
   std::sort(folders.begin(), folders.end(), LessByName);
   std::sort(files.begin(), files.end(), LessByName);
@@ -127,9 +169,25 @@ void ScrollTo(int top) {
   Dialog.top = std::clamp(top, 0, most);
 }
 
+// A new name, all of it selected: typing replaces it.
 void SetName(const std::string& name) {
   Dialog.name = name.substr(0, MaxNameBytes);
   Dialog.caret = Dialog.name.size();
+  Dialog.anchor = 0;
+  Dialog.notice.clear();
+}
+
+bool HasSelection() { return Dialog.anchor != Dialog.caret; }
+size_t SelectionFrom() { return std::min(Dialog.anchor, Dialog.caret); }
+size_t SelectionTo() { return std::max(Dialog.anchor, Dialog.caret); }
+
+void MoveCaret(size_t at) { Dialog.caret = Dialog.anchor = at; }
+
+// Removes the selected text, leaving the caret where it was.
+void EraseSelection() {
+  size_t from = SelectionFrom();
+  Dialog.name.erase(from, SelectionTo() - from);
+  MoveCaret(from);
   Dialog.notice.clear();
 }
 
@@ -185,6 +243,10 @@ void Confirm() {
     SetName("");
     return;
   }
+  // A name typed without an extension is one of the dialog's type.
+  if (!Dialog.extension.empty() && !HasExtension(path) && !EndsWithExtension(path, Dialog.extension) &&
+      path.back() != '/')
+    path += Dialog.extension;
   Answer(path);
 }
 
@@ -246,9 +308,11 @@ void TypeText(const char* text) {
   std::string add;
   for (const char* p = text; *p; p++)
     if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F) add += *p;
-  if (Dialog.name.size() + add.size() > MaxNameBytes) return;
+  if (add.empty()) return;
+  if (Dialog.name.size() - (SelectionTo() - SelectionFrom()) + add.size() > MaxNameBytes) return;
+  EraseSelection();
   Dialog.name.insert(Dialog.caret, add);
-  Dialog.caret += add.size();
+  MoveCaret(Dialog.caret + add.size());
   Dialog.notice.clear();
 }
 
@@ -270,26 +334,34 @@ size_t CaretAt(int px) {
 
 // ---- events ----
 
+constexpr int KeyA = 0x41;
+
 void HandleKeyDown(int key) {
   std::string& n = Dialog.name;
   switch (key) {
     case backend::KeyReturn: Dialog.enterDown = true; break;
     case KeyEscape: Dialog.escapeDown = true; break;
-    case backend::KeyBackspace: {
-      size_t from = PreviousChar(n, Dialog.caret);
-      n.erase(from, Dialog.caret - from);
-      Dialog.caret = from;
-      Dialog.notice.clear();
+    case KeyLeftControl: Dialog.controlDown[0] = true; break;
+    case KeyRightControl: Dialog.controlDown[1] = true; break;
+    case KeyA:
+      if (Dialog.controlDown[0] || Dialog.controlDown[1]) {
+        Dialog.anchor = 0;
+        Dialog.caret = n.size();
+      }
       break;
-    }
+    case backend::KeyBackspace:
+      if (!HasSelection()) Dialog.anchor = PreviousChar(n, Dialog.caret);
+      EraseSelection();
+      break;
     case backend::KeyDelete:
-      n.erase(Dialog.caret, NextChar(n, Dialog.caret) - Dialog.caret);
-      Dialog.notice.clear();
+      if (!HasSelection()) Dialog.anchor = NextChar(n, Dialog.caret);
+      EraseSelection();
       break;
-    case KeyLeft: Dialog.caret = PreviousChar(n, Dialog.caret); break;
-    case KeyRight: Dialog.caret = NextChar(n, Dialog.caret); break;
-    case backend::KeyHome: Dialog.caret = 0; break;
-    case backend::KeyEnd: Dialog.caret = n.size(); break;
+    // With text selected, Left and Right go to its start and its end.
+    case KeyLeft: MoveCaret(HasSelection() ? SelectionFrom() : PreviousChar(n, Dialog.caret)); break;
+    case KeyRight: MoveCaret(HasSelection() ? SelectionTo() : NextChar(n, Dialog.caret)); break;
+    case backend::KeyHome: MoveCaret(0); break;
+    case backend::KeyEnd: MoveCaret(n.size()); break;
     case KeyUp: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
     case KeyDown: Select(Dialog.selected + 1); break;
     case backend::KeyPageUp: Select(Dialog.selected - VisibleRows); break;
@@ -300,6 +372,8 @@ void HandleKeyDown(int key) {
 
 void HandleKeyUp(int key) {
   switch (key) {
+    case KeyLeftControl: Dialog.controlDown[0] = false; break;
+    case KeyRightControl: Dialog.controlDown[1] = false; break;
     case backend::KeyReturn:
       // Only a press made in this dialog counts.
       if (Dialog.enterDown) Confirm();
@@ -323,7 +397,7 @@ void HandleButtonDown(int clicks, int px, int py) {
     return;
   }
   if (NameRect().Has(px, py)) {
-    Dialog.caret = CaretAt(px);
+    MoveCaret(CaretAt(px));
     return;
   }
   int row = RowAt(px, py);
@@ -353,6 +427,7 @@ void HandleEvent(const backend::Event& e) {
   int px = -1, py = -1;
   switch (e.type) {
     case EventType::Close: CloseRequested();
+    case EventType::FocusLost: Dialog.controlDown[0] = Dialog.controlDown[1] = false; break;
     case EventType::Text: TypeText(e.text.c_str()); break;
     case EventType::KeyDown: HandleKeyDown(e.key); break;
     case EventType::KeyUp: HandleKeyUp(e.key); break;
@@ -566,9 +641,25 @@ void DrawDialog() {
   int offset = std::max(0, caretX - (name.w - 10));
   size_t from = 0, to = 0;
   int fromX = VisiblePart(Dialog.name, offset, name.w, from, to);
+  std::string part = Dialog.name.substr(from, to - from);
+  int partX = name.x + 4 - offset + fromX, textY = name.y + (name.h - textH) / 2;
   GuiClip(name.x + 2, name.y + 2, name.w - 4, name.h - 4);
-  GuiText(Dialog.name.substr(from, to - from), name.x + 4 - offset + fromX, name.y + (name.h - textH) / 2, Black);
-  if ((TickMs() / 500) % 2 == 0) GuiFill(name.x + 4 - offset + caretX, name.y + 4, 1, name.h - 8, Black);
+  GuiText(part, partX, textY, Black);
+  if (HasSelection()) {
+    // The selected text white on blue, over the same text drawn black.
+    int selFrom = name.x + 4 - offset + GuiTextWidth(Dialog.name.substr(0, SelectionFrom()));
+    int selTo = name.x + 4 - offset + GuiTextWidth(Dialog.name.substr(0, SelectionTo()));
+    int left = std::max(selFrom, name.x + 2), right = std::min(selTo, name.x + name.w - 2);
+    if (right > left) {
+      GuiFill(left, name.y + 3, right - left, name.h - 6, SelectBlue);
+      GuiClip(left, name.y + 2, right - left, name.h - 4);
+      GuiText(part, partX, textY, White);
+    }
+  }
+  GuiNoClip();
+  // The caret blinks, two pixels wide so that it stands out from the letters.
+  GuiClip(name.x + 2, name.y + 2, name.w - 4, name.h - 4);
+  if ((TickMs() / 530) % 2 == 0) GuiFill(name.x + 3 - offset + caretX, name.y + 4, 2, name.h - 8, Black);
   GuiNoClip();
 
   GuiText("Files of type:", x + 10, type.y + (type.h - textH) / 2, Black);
@@ -603,6 +694,7 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
   Dialog.title = title ? title : "";
   Dialog.fileType = fileType ? fileType : "";
   Dialog.mustExist = mustExist;
+  Dialog.extension = PatternExtension(Dialog.fileType);
   Dialog.doubleClickRow = -1;
   Dialog.x = (PictureWidth() - PanelW) / 2;
   Dialog.y = (PictureHeight() - PanelH) / 2;
@@ -613,11 +705,12 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
     if (error) start = "/";
   }
   ShowFolder(start);
-  SetName(initialName ? initialName : "");
-  Dialog.caret = 0; // typing goes in front of the initial ".map"
+  SetName(initialName ? initialName : ""); // selected: typing replaces it
 
   // Whatever the game had queued stays queued; from here on the events are ours.
   PumpInput();
+  Dialog.controlDown[0] = GetAsyncKeyState(KeyLeftControl) != 0;
+  Dialog.controlDown[1] = GetAsyncKeyState(KeyRightControl) != 0;
   SuspendControls(true);
   bool textInput = backend::SetTextInput(true);
   CaptureBackdrop();

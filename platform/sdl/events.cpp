@@ -71,6 +71,7 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_RCTRL: return 0xA3;     // editor: with Z or Y
     case SDLK_LSHIFT: return 0xA0;    // editor: Ctrl+Shift+Z redoes
     case SDLK_RSHIFT: return 0xA1;
+    case SDLK_a: return 0x41;         // file dialog: Ctrl+A selects the name
     case SDLK_t: return 0x54;         // editor: test drive
     case SDLK_y: return 0x59;         // editor: Ctrl+Y redoes
     case SDLK_z: return 0x5A;         // editor: Ctrl+Z undoes

@@ -836,3 +836,30 @@ TEST_F(EditorGame, ClickOnACellMovesTheCursorThere) {
   expected.At(9, 10, 3) = 1;
   EXPECT_EQ(Differences(SaveAs("picked.map"), expected), std::vector<std::string>{});
 }
+
+TEST_F(EditorGame, WheelStepsThroughTheTilesAndOverTheObjectPreviewTheObjects) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 4);
+  Tap("Down", 3); // (4, 3)
+  auto wheel = [&](Point at, int button, int times) {
+    MoveTo(at);
+    Sleep(0.05);
+    Xdo("click --repeat " + std::to_string(times) + " --delay 40 " + std::to_string(button));
+    Sleep(0.15);
+  };
+  wheel({400, 300}, 4, 6); // over the 3D view: tile 1 -> 7
+  wheel({400, 300}, 5, 2); // -> 5
+  Control(TileSet);
+  wheel({700, 290}, 4, 9); // over the object preview: object 1 -> 4 (the last)
+  wheel({700, 290}, 5, 1); // -> 3
+  Control(MeshSet);
+  wheel({400, 300}, 5, 20); // the tile stops at 1
+  Tap("Right", 1);
+  Control(TileSet);
+  Grid expected = StandardTrack();
+  expected.At(4, 3, 0) = 5;
+  expected.At(4, 3, 3) = 3;
+  expected.At(5, 3, 0) = 1;
+  EXPECT_EQ(Differences(SaveAs("wheel.map"), expected), std::vector<std::string>{});
+}

@@ -343,6 +343,15 @@ TEST_F(FullScreenTest, ControlsAreHitInThePicturesCoordinates) {
 
 constexpr const char* Title = "Bitte Datei zum saven auswählen";
 
+// Shell that waits (up to 20 s) until the window shows `hex` (an RRGGBB
+// colour) somewhere in a rectangle of the picture: a condition, not a delay.
+std::string WaitColour(const std::string& win, int x, int y, int w, int h, const std::string& hex) {
+  char crop[64];
+  std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", w, h, x, y);
+  return "for i in $(seq 400); do import -window " + win + " -crop " + crop +
+         " -depth 8 txt:- 2>/dev/null | grep -qi '#" + hex + "' && break; sleep 0.05; done";
+}
+
 class DialogTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -363,6 +372,8 @@ class DialogTest : public WindowTest {
   static constexpr int RowX = 300, OkX = 625, OkY = 443, CancelY = 473;
   std::string Key(const std::string& keys) { return "xdotool key --delay 60 " + keys; }
   std::string Type(const std::string& text) { return "xdotool type --delay 40 '" + text + "'"; }
+  // The dialog's title bar is on the screen.
+  std::string Shown() { return WaitColour(win, 600, 104, 60, 18, "0A246A"); }
   std::string Click(int px, int py) {
     return "xdotool mousemove --window " + win + " " + std::to_string(static_cast<int>(px * scale)) + " " +
            std::to_string(static_cast<int>(py * scale)) + " click 1";
@@ -370,14 +381,43 @@ class DialogTest : public WindowTest {
   fs::path folder;
 };
 
-TEST_F(DialogTest, TypedNameGoesBeforeTheInitialNameAndEnterConfirms) {
-  XdoLater(0.8, Type("my track;x") + "; " + Key("Return"));
-  std::string path = AskSavePath(Title, ".map", "map (*.map)");
-  EXPECT_EQ(path, (folder / "my track;x.map").string());
-  // The dialog only names a file; it neither creates nor runs anything.
-  EXPECT_FALSE(fs::exists(path));
-  // Its keys stay in the dialog.
-  EXPECT_EQ(GetAsyncKeyState(0x0D), 0);
+// The initial ".map" starts selected, so typing replaces it (it used to go
+// in front of it); a name without an extension gets the type's ".map".
+TEST_F(DialogTest, TypingReplacesTheSelectedInitialNameAndEnterConfirms) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  } cases[] = {{"my track;x", "my track;x.map"}, {"t.MAP", "t.MAP"}, {"$(touch pwned)", "$(touch pwned).map"},
+               {"old.map.bak", "old.map.bak"}};
+  for (const Case& c : cases) {
+    XdoLater(0, Shown() + "; " + Type(c.typed) + "; " + Key("Return"));
+    std::string path = AskSavePath(Title, ".map", "map (*.map)");
+    EXPECT_EQ(path, (folder / c.saved).string()) << c.typed;
+    // The dialog only names a file; it neither creates nor runs anything.
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(folder / "pwned"));
+    // Its keys stay in the dialog.
+    EXPECT_EQ(GetAsyncKeyState(0x0D), 0);
+    Present(); // the next dialog is waited for, not this one's last picture
+  }
+  // Without a "(*.ext)" type nothing is added.
+  XdoLater(0, Shown() + "; " + Type("plain") + "; " + Key("Return"));
+  EXPECT_EQ(AskSavePath(Title, "", "all files"), (folder / "plain").string());
+}
+
+TEST_F(DialogTest, HomeEndDeleteLeftRightAndControlAEditTheName) {
+  // ".map" selected; Home keeps it and types in front: "ab.map"; End and four
+  // Backspaces: "ab"; Home, Delete: "b"; Ctrl+A and typing: "new"; Left twice
+  // and typing: "nXew"; End: "nXew2"; Ctrl+A, Right and typing: "nXew2!".
+  XdoLater(0, Shown() + "; " + Key("Home") + "; " + Type("ab") + "; " + Key("End BackSpace BackSpace BackSpace BackSpace Home Delete") +
+                    "; " + Key("ctrl+a") + "; " + Type("new") + "; " + Key("Left Left") + "; " + Type("X") + "; " +
+                    Key("End") + "; " + Type("2") + "; " + Key("ctrl+a Right") + "; " + Type("!") + "; " +
+                    Key("Return"));
+  EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / "nXew2!.map").string());
+  Present();
+  // Left with the text selected goes to its start; Delete there takes one character.
+  XdoLater(0, Shown() + "; " + Key("Left Delete") + "; " + Key("Return"));
+  EXPECT_EQ(AskSavePath(Title, "xtrack.map", "map (*.map)"), (folder / "track.map").string());
 }
 
 TEST_F(DialogTest, EscapeCancelsAndLeavesNoKeyBehind) {
@@ -438,19 +478,8 @@ TEST_F(FullScreenDialogTest, InitialNameConfirmedWithOk) {
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / ".map").string());
 }
 
-// Shell that waits (up to 20 s) until the window shows `hex` (an RRGGBB
-// colour) somewhere in a rectangle of the picture: a condition, not a delay.
-std::string WaitColour(const std::string& win, int x, int y, int w, int h, const std::string& hex) {
-  char crop[64];
-  std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", w, h, x, y);
-  return "for i in $(seq 400); do import -window " + win + " -crop " + crop +
-         " -depth 8 txt:- 2>/dev/null | grep -qi '#" + hex + "' && break; sleep 0.05; done";
-}
-
 class DialogFileTest : public DialogTest {
  protected:
-  // The dialog's title bar is on the screen.
-  std::string Shown() { return WaitColour(win, 600, 104, 60, 18, "0A246A"); }
   // The open dialog's notice (dark red) is on the screen.
   std::string NoticeShown() { return WaitColour(win, 220, 485, 340, 15, "AA0000"); }
 };
@@ -477,6 +506,29 @@ TEST_F(DialogFileTest, SaveTemporariesAreNeverListed) {
   XdoLater(0, Shown() + "; " + Click(RowX, RowY(3)) + "; sleep 0.3; " + Click(RowX, RowY(2)) + "; sleep 0.3; " +
                   Click(OkX, OkY));
   EXPECT_EQ(AskOpenPath(Title, ".map", "map (*.map)"), (folder / "a.map").string());
+}
+
+TEST_F(DialogFileTest, ListShowsOnlyFoldersAndFilesOfTheType) {
+  std::ofstream(folder / "B.MAP") << "x";
+  std::ofstream(folder / "dashlings") << "#!/bin/sh\n";
+  fs::permissions(folder / "dashlings", fs::perms::owner_exec, fs::perm_options::add);
+  std::ofstream(folder / "tex.bmp") << "BM";
+  std::ofstream(folder / "notes.map.txt") << "x";
+  std::ofstream(folder / "a.map.saving-AbC123") << "partial";
+  std::ofstream(folder / "core") << "x";
+  // Rows: "..", "sub", "a.map", "B.MAP" (case does not matter) and nothing
+  // after them: a click on row 4 leaves the name as it was.
+  std::string shot;
+  if (const char* shots = std::getenv("EDITOR_TEST_SHOTS"))
+    shot = "import -window " + win + " " + shots + "/dialog_filtered.png; ";
+  XdoLater(0, Shown() + "; " + shot + Click(RowX, RowY(3)) + "; sleep 0.3; " + Click(OkX, OkY));
+  EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / "B.MAP").string());
+  Present();
+  XdoLater(0, Shown() + "; " + Click(RowX, RowY(4)) + "; sleep 0.3; " + Click(OkX, OkY));
+  EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / ".map").string());
+  // A type without a pattern lists every file but the temporaries.
+  XdoLater(0, Shown() + "; " + Click(RowX, RowY(6)) + "; sleep 0.3; " + Click(OkX, OkY));
+  EXPECT_EQ(AskSavePath(Title, "", "all files"), (folder / "notes.map.txt").string());
 }
 
 TEST_F(DialogFileTest, LongTypedNameKeepsTheTextCacheSmall) {
