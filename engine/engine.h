@@ -148,6 +148,10 @@ void EndPrimitive();
 // ground mapping of tiles and shadows (s runs along -z, t along +x),
 // counter-clockwise seen from above.
 void DrawGroundQuad(float half, float y);
+// 1 when the quad DrawGroundQuad(half, y) would draw lies, under the current
+// modelview and projection matrices, wholly beyond one side of the view
+// volume (with a margin), so that drawing it would give no fragment at all.
+int GroundQuadIsOutsideView(float half, float y);
 
 // ---- reading the picture back (tests, demo screenshots, benchmark) ----------
 // Reads the picture being drawn (the back buffer, or the off-screen picture of

@@ -134,3 +134,30 @@ void DrawGroundQuad(float half, float y) {
   Vertex(half, y, -half);
   EndPrimitive();
 }
+
+// Every corner beyond the same clip plane puts the whole convex quad beyond
+// it. The corners are tested a hundredth of their w beyond the plane, far more
+// than the rounding of this product differs from the GL's own.
+int GroundQuadIsOutsideView(float half, float y) {
+  GLfloat m[16], p[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  const float corners[4][2] = {{-half, -half}, {-half, half}, {half, half}, {half, -half}};
+  unsigned outside = 0x3f; // one bit per plane: left, right, bottom, top, near, far
+  for (const auto& c : corners) {
+    float eye[4], clip[4];
+    for (int r = 0; r < 4; r++) eye[r] = m[r] * c[0] + m[4 + r] * y + m[8 + r] * c[1] + m[12 + r];
+    for (int r = 0; r < 4; r++) clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
+    float w = clip[3], margin = 0.01f * std::fabs(w);
+    unsigned beyond = 0;
+    if (clip[0] < -w - margin) beyond |= 1;
+    if (clip[0] > w + margin) beyond |= 2;
+    if (clip[1] < -w - margin) beyond |= 4;
+    if (clip[1] > w + margin) beyond |= 8;
+    if (clip[2] < -w - margin) beyond |= 16;
+    if (clip[2] > w + margin) beyond |= 32;
+    outside &= beyond;
+    if (!outside) return 0;
+  }
+  return 1;
+}

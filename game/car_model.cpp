@@ -33,9 +33,6 @@ static constexpr float WheelReturnFactor = 0.96f;
 static constexpr float WheelSpinPerSpeed = 120.0f;
 static constexpr float WheelSpinLimit = 360.0f;
 static constexpr float CellHalf = 2.0f;
-static constexpr int StartCellX = 16;
-static constexpr int StartCellY = 11;
-static constexpr float StartHeading = 110.0f;
 static constexpr float Pi = 3.14159265358979f;
 
 void ResetCar() {

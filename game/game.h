@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "assets/assets.h"
+#include "platform/platform.h"
 
 // ---------------------------------------------------------------------------
 // Program entry, start-up and shutdown
@@ -130,6 +131,9 @@ void DrawRaceScene();
 // The race on the standard track. Returns when the player goes back to the
 // menu (Backspace); Escape ends the program.
 void RunRace();
+// The editor's test drive: the race on the grid as the editor left it (no
+// track loaded, no record read or stored); Escape or Backspace ends it.
+void RunTestDrive();
 // --replay FILE: the recorded lap driven again with the real car model and
 // all four cameras. Never returns; ends the program with exit code 1 when
 // the file cannot be used.
@@ -139,6 +143,46 @@ void RunRace();
 extern void (*RaceStepHook)();
 // Called on every pass of the race loop, paused or not, when set (the demo).
 extern void (*RacePassHook)();
+
+// ---------------------------------------------------------------------------
+// Smooth motion (race_interpolation.cpp): the race is drawn at the display's
+// rate, each picture blended between the last two steps.
+
+// What a race picture shows of the car and the camera.
+struct RacePose {
+  int cellX, cellY;
+  float offsetX, offsetY;
+  float carYaw, wheelAngle, wheelSpin, speed;
+  float cameraYaw, cameraPitch, cameraDistance, cameraHeight;
+  float cameraOffsetX, cameraOffsetY;
+};
+// The pose of the race state as it is now.
+RacePose CurrentRacePose();
+// The pose the fraction t (0..1) of the way from `from` to `to`, in `to`'s
+// cell; t = 1 gives `to` exactly. A move of more than two cells between them
+// (the car put back) is not blended: the result is `to`.
+RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t);
+// Draws and presents the race picture of the pose; the race state stays as it
+// was, but for the pitch that drawing the tilted camera sets.
+void DrawRacePose(const RacePose& pose);
+
+// The race's display frames: one every 1000 / rate ms of the millisecond clock.
+// Set at race start and after a pause.
+struct RaceFrameClock {
+  double nextFrame; // TickMs moment of the next frame
+  double frameMs;
+  bool started;
+};
+// rate: the display's refresh rate in Hz, 0 or less when unknown (60 is used).
+void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now);
+// True when a frame is due at `now`; `moment` is then its scheduled moment
+// (at most `now`). More than a frame late, the frames start again from now.
+bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment);
+uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now);
+// The steps due by a moment given to a fraction of a millisecond.
+int StepsDueBy(FixedStepClock& steps, double moment);
+// How far (0..1) the moment lies from the last step run towards the next.
+float StepFraction(const FixedStepClock& steps, double moment);
 
 // ---------------------------------------------------------------------------
 // Demo and benchmark

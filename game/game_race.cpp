@@ -2,13 +2,16 @@
 // cameras with their fog and views, the chase camera's sky and pointer
 // control, the motor pitch, the pause while the window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,
-// P, R, Tab and F12 live in race_session.cpp; Backspace returns to the menu.
+// P, R, Tab and F12 and the gamepad's driving live in race_session.cpp;
+// Backspace (or the gamepad's Back) returns to the menu.
 //
 // The race advances in fixed steps of 12.5 ms (80 per second): every rule that
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
 // changes, the key reading) runs once per step, so the car drives at the same
-// speed on every machine. Each pass of the loop runs the steps the clock calls
-// for and then draws once; between passes it sleeps.
+// speed on every machine. The pictures follow the display's refresh rate:
+// each frame runs the steps due by its moment and draws the car and camera
+// blended between the last two steps (race_interpolation.cpp); between frames
+// the loop sleeps.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -83,16 +86,20 @@ constexpr const char* RaceTrack = "maps/test.Map";
 // The lap that --replay plays; kept for the whole run.
 LapRecord ReplayLap;
 bool Replaying;
+// Set while the editor's grid is driven as it stands (RunTestDrive).
+bool TestDriving;
 
 }  // namespace
 
 void StartRace() {
-  LoadTrackMap(RaceTrack);
+  // A test drive drives the editor's grid as it is, saved or not.
+  if (!TestDriving) LoadTrackMap(RaceTrack);
   RaceCamera = RaceCameraState{};
   RaceCamera.pitch = 35.0f;
   RaceCamera.mode = OverheadView;
   ResetCar();
-  StartRaceSession(RaceTrack, Replaying ? &ReplayLap : nullptr);
+  // No record belongs to a grid that may not be saved anywhere.
+  StartRaceSession(TestDriving ? nullptr : RaceTrack, Replaying ? &ReplayLap : nullptr);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
@@ -120,6 +127,10 @@ void ReadCameraAndCarKeys() {
   if (GetAsyncKeyState(KeyF5)) Car.carModel = Hearse;
   if (GetAsyncKeyState(KeyF6)) Car.carModel = Racer;
   if (GetAsyncKeyState(KeyF7)) Car.carModel = Oldtimer;
+  // The gamepad's shoulders: the left one the next camera, the right one the
+  // next car.
+  if (GamepadPressed(PadLeftShoulder)) RaceCamera.mode = (RaceCamera.mode + 1) % 4;
+  if (GamepadPressed(PadRightShoulder)) Car.carModel = (Car.carModel + 1) % 3;
 }
 
 void RaceStepWith(int throttle, int steer, int handbrake) {
@@ -203,6 +214,10 @@ void DrawRaceScene() {
 void RunRace() {
   StartRace();
   FixedStepClock clock = {};
+  RaceFrameClock frames = {};
+  int refreshRate = DisplayRefreshRate();
+  StartRaceFrames(frames, refreshRate, TickMs());
+  RacePose before = CurrentRacePose(), shown = before;
   bool wasRunning = true;
   for (;;) {
     if (RacePassHook) RacePassHook();
@@ -211,45 +226,63 @@ void RunRace() {
     bool held = UpdateRaceControls(active);
     if (active && !held) {
       // Coming back from a pause does not make up for the time away.
-      if (!wasRunning) RestartSteps(clock, now);
-      wasRunning = true;
-      int steps = StepsDue(clock, now);
-      // A screenshot the demo's driver asks for before a step shows that
-      // step, however many more steps this pass runs: its pictures are the
-      // same on a slow machine and a fast one.
-      bool shotWaiting = ScreenshotPending();
-      for (int i = 0; i < steps; i++) {
-        if (RaceStepHook) RaceStepHook();
-        RaceStep();
-        if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
-          DrawRaceFrame();
-          shotWaiting = true;
-        }
+      if (!wasRunning) {
+        RestartSteps(clock, now);
+        StartRaceFrames(frames, refreshRate, now);
       }
-      // A picture only shows something new after a step.
-      if (steps > 0) DrawRaceFrame();
+      wasRunning = true;
+      double moment;
+      if (RaceFrameDue(frames, now, moment)) {
+        int steps = StepsDueBy(clock, moment);
+        // A screenshot the demo's driver asks for before a step shows that
+        // step, however many more steps this pass runs: its pictures are the
+        // same on a slow machine and a fast one.
+        bool shotWaiting = ScreenshotPending();
+        for (int i = 0; i < steps; i++) {
+          before = CurrentRacePose();
+          if (RaceStepHook) RaceStepHook();
+          RaceStep();
+          if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
+            DrawRacePose(CurrentRacePose());
+            shotWaiting = true;
+          }
+        }
+        // A screenshot shows a step's own state.
+        float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
+        shown = BlendRacePoses(before, CurrentRacePose(), t);
+        DrawRacePose(shown);
+      }
     } else {
       // Paused: the picture stays, with "PAUSED" over it; no steps run.
       wasRunning = false;
-      DrawRaceFrame();
+      DrawRacePose(shown);
     }
     PollEvent();
-    if (GetAsyncKeyState(KeyEscape)) {
+    bool escape = GetAsyncKeyState(KeyEscape) != 0;
+    if (escape && !TestDriving) {
       PlaySong(nullptr, 0, 0);
       EnableVSync();
       CloseScreen();
       ProgramEnd();
     }
-    if (GetAsyncKeyState(KeyBackspace) && !Replaying) {
-      // Back to the menu, which starts its own song again.
+    if ((BackToMenuRequested() || escape) && !Replaying) {
+      // Back to the menu (or the editor), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
       EnableVSync();
       return;
     }
-    uint32_t wait = wasRunning ? MsUntilNextStep(clock, TickMs()) : 12;
+    uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
+}
+
+void RunTestDrive() {
+  TestDriving = true;
+  RunRace();
+  TestDriving = false;
+  // The editor draws over the start-up clear colour.
+  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
 }
 
 void RunReplay(const char* path) {

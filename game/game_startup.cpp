@@ -51,6 +51,12 @@ static void WaitForMenuFrame() {
       case Editor:
         // The editor's last event is the menu's first one after the visit.
         Menu.lastEvent = TrackEditor();
+        // The editor hands a test drive up here (the race lives above it)
+        // and is resumed as it was left.
+        while (TestDriveRequested()) {
+          RunTestDrive();
+          Menu.lastEvent = ResumeTrackEditor();
+        }
         break;
       default:
         ProgramEnd();

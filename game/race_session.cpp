@@ -46,6 +46,7 @@ struct SessionState {
   bool replayReported;
   int surfaceBefore;
   int splitUntil;
+  uint8_t lastKeys;
   bool heldTab, heldP, heldR, heldF12;
 };
 SessionState Session;
@@ -115,8 +116,10 @@ void CompleteLap(LapEvent event) {
   PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
   if (Session.laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
   if (event == LapBestCompleted && !Session.replay && lap.keys.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
-    std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
-    if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
+    if (!Session.recordPath.empty()) {
+      std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
+      if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
+    }
     Session.best = lap;
     Session.hasBest = true;
   }
@@ -186,14 +189,16 @@ void ReportReplayEnd() {
 
 void StartRaceSession(const char* trackPath, const LapRecord* replay) {
   Session = SessionState{};
+  // Gamepad presses made before the race (in the menu) do not act on it.
+  for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
   Session.hudShown = true;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
-  Session.recordPath = std::string(trackPath) + ".best";
+  Session.recordPath = trackPath ? std::string(trackPath) + ".best" : std::string();
   BuildLapCourse(Session.course, Car.cellX, Car.cellY, Car.heading);
   if (replay) {
     Car = replay->start;
-  } else {
+  } else if (trackPath) {
     LoadRecord();
   }
   ResetLapCounter(Session.laps, Session.hasBest ? static_cast<int>(Session.best.keys.size()) : 0);
@@ -213,13 +218,34 @@ uint8_t NextDriveKeys() {
   if (GetAsyncKeyState(KeyLeftControl)) keys |= DriveHandbrake;
   if (GetAsyncKeyState(KeyLeft)) keys |= DriveLeft;
   if (GetAsyncKeyState(KeyRight)) keys |= DriveRight;
+  return keys | GamepadDriveKeys(Gamepad());
+}
+
+uint8_t GamepadDriveKeys(const GamepadState& pad) {
+  if (!pad.connected) return 0;
+  // Past these the stick and the triggers count as held: a stick resting a
+  // little off centre or a trigger touched lightly does nothing.
+  constexpr float StickDeadZone = 0.3f, TriggerDeadZone = 0.2f;
+  uint8_t keys = 0;
+  if (pad.rightTrigger > TriggerDeadZone || pad.held[PadA]) keys |= DriveUp;
+  if (pad.leftTrigger > TriggerDeadZone || pad.held[PadB]) keys |= DriveDown;
+  if (pad.held[PadX]) keys |= DriveHandbrake;
+  if (pad.leftX < -StickDeadZone || pad.held[PadDpadLeft]) keys |= DriveLeft;
+  if (pad.leftX > StickDeadZone || pad.held[PadDpadRight]) keys |= DriveRight;
   return keys;
+}
+
+bool BackToMenuRequested() {
+  bool key = GetAsyncKeyState(KeyBackspace) != 0;
+  bool pad = GamepadPressed(PadBack) != 0;
+  return key || pad;
 }
 
 void BeforeRaceStep() { Session.surfaceBefore = TrackMap(Car.cellX, Car.cellY, FieldSurface); }
 
 void AfterRaceStep(uint8_t keys) {
   Session.step++;
+  Session.lastKeys = keys;
   Session.current.keys.push_back(keys);
   StepGhost();
   if (Session.surfaceBefore == SurfaceReset) {
@@ -239,7 +265,9 @@ bool ReplayFinished() { return Session.replay && Session.replayReported; }
 bool UpdateRaceControls(bool windowActive) {
   Session.focusLost = !windowActive;
   if (Pressed(KeyTab, Session.heldTab)) Session.hudShown = !Session.hudShown;
-  if (Pressed(KeyP, Session.heldP)) {
+  bool keyP = Pressed(KeyP, Session.heldP);
+  bool padStart = GamepadPressed(PadStart) != 0;
+  if (keyP || padStart) {
     Session.paused = !Session.paused;
     if (Session.paused) {
       PauseSong();
@@ -284,6 +312,7 @@ void DrawRaceSessionOverlay() {
 RaceSessionView GetRaceSession() {
   RaceSessionView v = {};
   v.step = Session.step;
+  v.lastKeys = Session.lastKeys;
   v.lapsDone = Session.laps.lapsDone;
   v.lastLapSteps = Session.laps.lastLapSteps;
   v.bestLapSteps = Session.laps.bestLapSteps;

@@ -10,17 +10,27 @@
 #include <string>
 
 #include "game/record_file.h"
+#include "platform/platform.h"
 
 // Set up for a race on the track just loaded from trackPath: the lap course,
-// the record "<trackPath>.best" and its ghost. With a replay the race's keys
+// the record "<trackPath>.best" and its ghost. A null trackPath (a test
+// drive of a grid that may be saved nowhere) reads and stores no record. With a replay the race's keys
 // come from it instead of the player.
 void StartRaceSession(const char* trackPath, const LapRecord* replay);
-// The driver keys of the next step: the player's, or the replay's.
+// The driver keys of the next step: the player's keyboard and gamepad
+// together, or the replay's.
 uint8_t NextDriveKeys();
+// The driver keys a gamepad's state stands for: the left stick or the d-pad
+// steers, the right trigger or A accelerates, the left trigger or B brakes and
+// reverses, X is the handbrake. A pad drives with the keyboard's own keys, so
+// its laps are recorded and replayed exactly like the keyboard's.
+uint8_t GamepadDriveKeys(const GamepadState& pad);
+// Backspace or the gamepad's Back was pressed: the race goes back to the menu.
+bool BackToMenuRequested();
 // Before and after the car model's step: lap counting, recording, the ghost.
 void BeforeRaceStep();
 void AfterRaceStep(uint8_t keys);
-// The once-per-pass keys (Tab, P, R, F12) and the window focus; true while
+// The once-per-pass keys (Tab, P or the gamepad's Start, R, F12) and the window focus; true while
 // the race is paused (no steps run then).
 bool UpdateRaceControls(bool windowActive);
 // Drawn after the player's car: the ghost, the lap display, "PAUSED".
@@ -31,6 +41,7 @@ bool ReplayFinished();
 // The session's state, for tests and the demo; reset at race start.
 struct RaceSessionView {
   int step;           // race steps run
+  uint8_t lastKeys;   // the driver keys of the last step (DriveKeyBits)
   int lapsDone;
   int lastLapSteps, bestLapSteps;
   bool hasLapLine;

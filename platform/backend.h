@@ -31,6 +31,7 @@ void CloseWindow();
 void Present();              // shows the back buffer (scaled when letterboxed)
 int GetSwapInterval();       // -1 when unknown
 void SetSwapInterval(int interval);
+int DisplayRefreshRate();    // Hz of the window's display, 0 when unknown
 bool HasFocus();             // the window has the keyboard focus
 bool ContextIsCurrent();     // the window's GL context is current here
 // Maps a window pixel position to the game's picture; false outside it.
@@ -64,6 +65,20 @@ struct Event {
 bool NextEvent(Event& event, int waitMs);
 // Typed text (Text events) is delivered while on; returns the previous setting.
 bool SetTextInput(bool on);
+
+// ---- gamepad ----
+// Buttons as bits of PadReading's masks, in platform.h's GamepadButton order.
+constexpr int PadButtonCount = 12;
+struct PadReading {
+  bool connected;     // a game controller is plugged in and open
+  float leftX, leftY; // left stick, -1..1, right and down positive
+  float leftTrigger, rightTrigger; // 0..1
+  uint32_t held;      // buttons down now
+  uint32_t pressed;   // buttons that went down since the previous reading
+};
+// The first connected game controller as of the events taken so far (plugging
+// and unplugging arrive as events too); all zero when there is none.
+void ReadGamepad(PadReading& out);
 
 // ---- message boxes ----
 // Shows a modal box with Yes/No (yesNo) or OK. Returns 1 for Yes or OK, 0 for

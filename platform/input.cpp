@@ -28,8 +28,27 @@ struct InputState {
   bool pointerInside; // the real pointer, as of the last pump
   int pointerX, pointerY;
   bool focused;       // the real focus, as of the last pump
+  GamepadState pad;   // as of the last pump
+  bool padPressed[GamepadButtonCount]; // went down since the button's last query
 };
-InputState Input = {{}, {}, {}, 0, false, -1, -1, false, -1, false, -1, -1, false};
+InputState Input = {{}, {}, {}, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
+
+static_assert(static_cast<int>(GamepadButtonCount) == backend::PadButtonCount);
+
+void ReadPad() {
+  backend::PadReading r;
+  backend::ReadGamepad(r);
+  GamepadState& pad = Input.pad;
+  pad.connected = r.connected;
+  pad.leftX = r.leftX;
+  pad.leftY = r.leftY;
+  pad.leftTrigger = r.leftTrigger;
+  pad.rightTrigger = r.rightTrigger;
+  for (int b = 0; b < GamepadButtonCount; b++) {
+    pad.held[b] = (r.held >> b) & 1;
+    if ((r.pressed >> b) & 1) Input.padPressed[b] = true;
+  }
+}
 
 // The keys the game and the dialogs use; other keys are not recorded.
 bool KeyHasMeaning(int vk) {
@@ -37,6 +56,9 @@ bool KeyHasMeaning(int vk) {
     case KeyEscape: case KeyLeft: case KeyUp: case KeyRight: case KeyDown:
     case KeyF1: case KeyF2: case KeyF3: case KeyF4: case KeyF5: case KeyF6: case KeyF7:
     case KeyLeftControl: case backend::KeyReturn: case backend::KeySpace:
+    case KeyBackspace: case KeyTab: case KeyP: case KeyR: case KeyF12:  // the race's own keys
+    case KeyRightControl: case KeyLeftShift: case KeyRightShift:        // editor: undo, redo
+    case KeyZ: case KeyY: case KeyT:                                    // editor: undo, redo, test drive
       return true;
     default:
       return false;
@@ -76,6 +98,7 @@ void PumpInput() {
   Input.pointerInside = backend::PointerInWindow(wx, wy) &&
                         backend::ScreenToPicture(wx, wy, Input.pointerX, Input.pointerY);
   Input.focused = backend::HasFocus();
+  ReadPad();
 }
 
 void PushWindowMessage(WindowMessage code, int controlId) { Input.messages.push_back({code, controlId}); }
@@ -133,4 +156,13 @@ int GetAsyncKeyState(int virtualKey) {
 int WindowHasFocus() {
   if (Input.scriptFocus >= 0) return Input.scriptFocus;
   return Input.focused && backend::WindowExists() ? 1 : 0;
+}
+
+const GamepadState& Gamepad() { return Input.pad; }
+
+int GamepadPressed(int button) {
+  if (button < 0 || button >= GamepadButtonCount) return 0;
+  int result = Input.padPressed[button];
+  Input.padPressed[button] = false;
+  return result;
 }

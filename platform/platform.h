@@ -132,6 +132,9 @@ void SetSwapInterval(int interval);
 // 1 when window 0 has the input focus (as of the last PollEvent).
 int WindowHasFocus();
 
+// Refresh rate in Hz of the display that shows window 0; 0 when unknown.
+int DisplayRefreshRate();
+
 // ---------------------------------------------------------------------------
 // Events and input
 
@@ -181,11 +184,42 @@ constexpr int KeyF12 = 0x7B;
 constexpr int KeyP = 0x50;
 constexpr int KeyR = 0x52;
 constexpr int KeyLeftControl = 0xA2;
+constexpr int KeyRightControl = 0xA3;
+constexpr int KeyLeftShift = 0xA0;
+constexpr int KeyRightShift = 0xA1;
+constexpr int KeyT = 0x54;
+constexpr int KeyY = 0x59;
+constexpr int KeyZ = 0x5A;
 
 // Key-state query by virtual-key code: non-zero when the key is held now or
 // was pressed since the previous query of that key, as PollEvent last brought
 // the state up to date. Only keys that reach our window count.
 int GetAsyncKeyState(int virtualKey);
+
+// ---------------------------------------------------------------------------
+// Gamepad: the first game controller plugged in (any layout the system maps to
+// the usual one: two sticks, two triggers, A B X Y, shoulders, Back, Start,
+// d-pad). Plugging and unplugging take effect at the next PollEvent.
+
+enum GamepadButton : int {
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder,
+  PadDpadUp, PadDpadDown, PadDpadLeft, PadDpadRight,
+  GamepadButtonCount
+};
+
+struct GamepadState {
+  bool connected;
+  float leftX, leftY;              // left stick, -1..1, right and down positive
+  float leftTrigger, rightTrigger; // 0..1
+  bool held[GamepadButtonCount];
+};
+
+// The gamepad as of the last PollEvent; all zero (not connected) without one.
+const GamepadState& Gamepad();
+
+// Non-zero when the button went down since the previous query of it (a press
+// is seen once, however long it is held).
+int GamepadPressed(int button);
 
 // ---------------------------------------------------------------------------
 // Sound effects (numbered slots 0..15, mixed into one 48 kHz stereo device)

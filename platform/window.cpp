@@ -44,6 +44,8 @@ void SwapGameWindow() {
 
 int GetSwapInterval() { return backend::WindowExists() ? backend::GetSwapInterval() : -1; }
 
+int DisplayRefreshRate() { return backend::WindowExists() ? backend::DisplayRefreshRate() : 0; }
+
 void SetSwapInterval(int interval) {
   if (backend::WindowExists()) backend::SetSwapInterval(interval);
 }

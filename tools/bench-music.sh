@@ -11,7 +11,7 @@
 # of the whole process, as bash's time reports it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-module=${1:-$root/tests/music/corpus/eight_channels_long.xm}
+module=${1:-$root/tests/music/modules/eight_channels_long.xm}
 pairs=${2:-7}
 xmrender=${XMRENDER:-$root/build/game/xmrender}
 command -v xmp > /dev/null || { echo "bench-music: xmp is not installed (apt-get install xmp)" >&2; exit 1; }

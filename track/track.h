@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int MapSize = 51;        // cells per axis (0..50)
 constexpr int MapFields = 10;      // integers per cell
@@ -53,3 +54,40 @@ bool SaveTrackMap(const char* path, int* error = nullptr);
 
 // Fills the grid with the default layout (editor NEW); reserved fields kept.
 void ResetTrackMap();
+
+// ---------------------------------------------------------------------------
+// The course of a lap and the track check (road_course.cpp)
+
+// Where a race starts: the car's cell and heading (radians; the car moves
+// along (-cos, -sin), so 110 points along +x).
+constexpr int StartCellX = 16;
+constexpr int StartCellY = 11;
+constexpr float StartHeading = 110.0f;
+
+// True for a cell of the course's road: inside 1..49, an asphalt tile (1..21)
+// whose surface is not rough, a barrier or a reset.
+bool IsCourseRoad(int x, int y);
+
+// Largest step of progress (in cells of the course) that still counts as
+// driving through a gate; a jump further than this, such as a cut across the
+// infield, passes no gate.
+constexpr int MaxGateJump = 4;
+
+// The course of the track in the grid; rebuilt at every race start.
+struct LapCourse {
+  bool hasLapLine;        // false: no closed road passes through the start cell
+  int length;             // cells of progress round one lap (0 without a lap line)
+  int gates[2];           // progress values of the two checkpoint gates
+  int16_t progress[51][51]; // per cell: -1 off the course, 0 on the start line, 1..length-1 after it
+};
+
+// Numbers the road (IsCourseRoad) from the start cell (startX, startY) in
+// the driving direction given by the car's heading. The start line is the run
+// of road cells across the road through the start cell.
+void BuildLapCourse(LapCourse& course, int startX, int startY, float heading);
+
+// What a driver would hit on the grid as it is, for the editor: "" when
+// nothing, else one line in capitals of at most 63 characters: no road at the
+// start cell, no closed road through it, objects standing on the road (how
+// many, the first cell).
+std::string CheckTrack();

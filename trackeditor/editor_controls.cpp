@@ -7,6 +7,7 @@
 // the usual ranges stays until a control overwrites it.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -79,6 +80,8 @@ void CreateEditorControls() {
   AddButton(ControlSave, 10, 30, 80, 20, "SAVE");
   AddButton(ControlNew, 10, 50, 80, 20, "NEW");
   AddButton(ControlExit, 10, H - m - 30, 80, 20, "EXIT");
+  // Under NEW, where the layout has nothing.
+  AddButton(ControlTestDrive, 10, 70, 80, 20, "TEST");
   AddButton(ControlTileDown, W - 140, 10, 60, 20, "<< tile");
   AddButton(ControlTileUp, W - 80, 10, 60, 20, "tile >>");
   AddButton(ControlTileSet, W - 60, 30, 40, 40, "SET");
@@ -101,12 +104,41 @@ void RemoveEditorControls() {
   for (int id = 0; id < EditorControlCount; id++) RemoveControl(id);
 }
 
+// The grid before the control acted, to record what it changed.
+static int32_t GridBefore[MapValueCount];
+
+static int ActOnControl(int id);
+
+// Every change of the grid a control makes is one undo step, made on the
+// cursor cell (NEW and LOAD change many cells; their step returns the cursor
+// to where it stood).
 int HandleEditorControl(int id) {
+  std::copy(TrackMapBlock, TrackMapBlock + MapValueCount, GridBefore);
+  int shown = ActOnControl(id);
+  RecordEdit(EditorMode.history, GridBefore, TrackMapBlock, EditorMode.view.cursorX, EditorMode.view.cursorY);
+  return shown;
+}
+
+bool UndoEditorChange() {
+  return UndoEdit(EditorMode.history, TrackMapBlock, &EditorMode.view.cursorX, &EditorMode.view.cursorY);
+}
+
+bool RedoEditorChange() {
+  return RedoEdit(EditorMode.history, TrackMapBlock, &EditorMode.view.cursorX, &EditorMode.view.cursorY);
+}
+
+static int ActOnControl(int id) {
   switch (id) {
-    case ControlLoad: LoadTrackMapDialog(); return 1;
+    // NEW and LOAD throw the grid away: unsaved work is asked about first.
+    case ControlLoad:
+      if (MayDiscardChanges()) LoadTrackMapDialog();
+      return 1;
     case ControlSave: SaveTrackMapDialog(); return 1;
-    case ControlNew: ResetTrackMap(); break;
+    case ControlNew:
+      if (MayDiscardChanges()) ResetTrackMap();
+      return 1;
     case ControlExit: EditorMode.exitRequested = 1; break;
+    case ControlTestDrive: RequestTestDrive(); break;
     case ControlTileDown: EditorMode.view.selectedTile = Lower(EditorMode.view.selectedTile, TileFirst); break;
     case ControlTileUp: EditorMode.view.selectedTile = Raise(EditorMode.view.selectedTile, TileLast); break;
     case ControlTileSet: CursorCell(FieldTile) = EditorMode.view.selectedTile; break;
@@ -172,15 +204,30 @@ void LoadTrackMapDialog() {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   LoadTrackMap(path.c_str());
+  EditorMode.trackPath = path;
 }
 
 // Every SAVE tells its outcome on the editor's bottom line for a few seconds.
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  // Another existing file is replaced only when the player says so.
+  struct stat info, edited;
+  bool same = stat(EditorMode.trackPath.c_str(), &edited) == 0 && stat(path.c_str(), &info) == 0 &&
+              info.st_dev == edited.st_dev && info.st_ino == edited.st_ino;
+  if (!same && stat(path.c_str(), &info) == 0) {
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    if (name.size() > 20) name = "..." + name.substr(name.size() - 17);
+    if (!AskEditorQuestion("Replace " + name + "?")) return;
+  }
   int error = 0;
   SaveTrackMap(path.c_str(), &error);
+  if (error == 0) {
+    EditorMode.trackPath = path;
+    MarkSaved(EditorMode.history);
+  }
   EditorMode.view.status = SaveOutcomeText(path, error);
   EditorMode.view.statusIsFailure = error != 0 ? 1 : 0;
+  EditorMode.view.checkText = TrackCheckText();
   EditorMode.statusShownAt = TickMs();
 }

@@ -9,6 +9,10 @@
 // step. Runs on the game thread; plays no music.
 #include "trackeditor/trackeditor.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "assets/assets.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -16,12 +20,18 @@
 
 TrackEditorState EditorMode;
 
+static constexpr const char* EditorTrack = "maps/test.Map";
+
+static void ForgetEarlierPresses();
+
 // The cursor stays on the grid, outer ring included.
 static int ClampCell(int v) { return v < 0 ? 0 : (v > MapSize - 1 ? MapSize - 1 : v); }
 
 void EnterEditor() {
   EditorMode.exitRequested = 0;
-  LoadTrackMap("maps/test.Map");
+  LoadTrackMap(EditorTrack);
+  EditorMode.trackPath = EditorTrack;
+  ClearHistory(EditorMode.history);
   CreateEditorControls();
   EditorMode.view.selectedTile = 1;
   EditorMode.view.selectedMesh = 1;
@@ -29,14 +39,57 @@ void EnterEditor() {
   EditorMode.selectedSurface = 0;
   EditorMode.view.status.clear();
   EditorMode.view.statusIsFailure = 0;
-  // Presses made before the editor opened (an Escape tried in the menu, say)
-  // are not meant for it: ask each key once so that only keys pressed or held
-  // from now on count. Keys held now still count at the first key step.
-  const int keys[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyEscape};
+  EditorMode.view.checkText.clear();
+  EditorMode.testDriveRequested = 0;
+  ForgetEarlierPresses();
+}
+
+void RequestTestDrive() {
+  EditorMode.view.checkText = TrackCheckText();
+  EditorMode.view.status.clear();
+  EditorMode.statusShownAt = TickMs();
+  EditorMode.testDriveRequested = 1;
+}
+
+// Presses made before the editor opened (an Escape tried in the menu, or the
+// one that ended a test drive) are not meant for it: ask each key once so that
+// only keys pressed or held from now on count. Keys held now still count at
+// the first key step.
+static void ForgetEarlierPresses() {
+  const int keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
+                      KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
   for (int key : keys) GetAsyncKeyState(key);
+  EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
+}
+
+// True on the step a key goes down (a press shorter than a step counts too).
+static bool KeyWentDown(int key, bool& held) {
+  bool down = GetAsyncKeyState(key) != 0;
+  bool edge = down && !held;
+  held = down;
+  return edge;
+}
+
+// Ctrl and Shift are asked only when Z or Y went down: asking them on every
+// step would forget a press that ended before the letter's step came.
+static bool ControlHeld() { return GetAsyncKeyState(KeyLeftControl) || GetAsyncKeyState(KeyRightControl); }
+static bool ShiftHeld() { return GetAsyncKeyState(KeyLeftShift) || GetAsyncKeyState(KeyRightShift); }
+
+// Undo and redo act on every step, once per press.
+static void ApplyHistoryKeys() {
+  bool z = KeyWentDown(KeyZ, EditorMode.heldZ);
+  bool y = KeyWentDown(KeyY, EditorMode.heldY);
+  if (!z && !y) return;
+  bool control = ControlHeld();
+  bool shift = ShiftHeld();
+  if (!control) return;
+  if (z && !shift) UndoEditorChange();
+  else RedoEditorChange();
 }
 
 void EditorStep() {
+  ApplyHistoryKeys();
+  if (KeyWentDown(KeyT, EditorMode.heldT)) RequestTestDrive();
   EditorMode.keyDivider = EditorMode.keyDivider + 1;
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;
@@ -54,18 +107,86 @@ void ExpireEditorStatus(uint32_t now) {
   if (!EditorMode.view.status.empty() && now - EditorMode.statusShownAt >= StatusShownMs) {
     EditorMode.view.status.clear();
     EditorMode.view.statusIsFailure = 0;
+    EditorMode.view.checkText.clear();
   }
 }
 
-int TrackEditor() {
-  EnterEditor();
+static bool Inside(const EditorRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+bool (*EditorQuestionAnswer)(const std::string& question);
+
+bool AskEditorQuestion(const std::string& question) {
+  if (EditorQuestionAnswer) return EditorQuestionAnswer(question);
+  ForgetEarlierPresses();
+  // Asked twice: the first answer held a press from before the question, the
+  // second tells whether the key is still held (then it counts once let go).
+  bool heldEnter = GetAsyncKeyState(KeyEnter) != 0, heldEscape = GetAsyncKeyState(KeyEscape) != 0;
+  EditorMode.view.question = question;
+  int answer = -1;
+  while (answer < 0) {
+    UpdateEditorStatusText();
+    DrawEditorFrame(EditorMode.view);
+    // Clicks on the editor's controls are not for the question: dropped.
+    int event = PollEvent();
+    if (event == EventLeftButtonUp) {
+      int x = PointerX(0), y = PointerY(0);
+      if (Inside(QuestionYes, x, y)) answer = 1;
+      if (Inside(QuestionNo, x, y)) answer = 0;
+    }
+    if (KeyWentDown(KeyEnter, heldEnter)) answer = 1;
+    if (KeyWentDown(KeyEscape, heldEscape)) answer = 0;
+    SleepMs(10);
+  }
+  EditorMode.view.question.clear();
+  ForgetEarlierPresses();
+  return answer == 1;
+}
+
+bool MayDiscardChanges() {
+  return !HasUnsavedChanges(EditorMode.history) || AskEditorQuestion("Discard unsaved changes?");
+}
+
+// The editor camera run backwards: the ray from the eye (35 units above and
+// 20 towards +z from the cursor cell, pitched 60 degrees down, a 45-degree
+// field of view) through the picture pixel meets the ground in a cell.
+bool PickEditorCell(int px, int py, int* dx, int* dy) {
+  const double pi = 3.14159265358979323846;
+  const double t = std::tan(22.5 * pi / 180.0), aspect = static_cast<double>(ScreenWidth) / ScreenHeight;
+  double ex = (2.0 * (px + 0.5) / ScreenWidth - 1.0) * t * aspect;
+  double ey = (1.0 - 2.0 * (py + 0.5) / ScreenHeight) * t, ez = -1.0;
+  const double c = std::cos(60.0 * pi / 180.0), s = std::sin(60.0 * pi / 180.0);
+  // The eye's axes in the world: the pitch turned back.
+  double wy = ey * c + ez * s, wz = -ey * s + ez * c;
+  if (wy >= -1e-9) return false; // at or above the horizon
+  double along = -35.0 / wy;
+  double x = along * ex, z = 20.0 + along * wz;
+  int cellX = static_cast<int>(std::floor(x / CellSize + 0.5)), cellY = static_cast<int>(std::floor(z / CellSize + 0.5));
+  // Only the cells the editor draws around the cursor can be picked.
+  if (cellX < -5 || cellX > 5 || cellY < -5 || cellY > 3) return false;
+  *dx = cellX;
+  *dy = cellY;
+  return true;
+}
+
+// A left click on the 3D view (the controls had it first) moves the cursor
+// to the cell under the pointer.
+static void PickCursorCell() {
+  int dx, dy, x = PointerX(0), y = PointerY(0);
+  if (x < 0 || y < 0 || !PickEditorCell(x, y, &dx, &dy)) return;
+  EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX + dx);
+  EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY + dy);
+}
+
+// The frame loop, until EXIT, Escape or a test drive.
+static int RunEditorLoop() {
   FixedStepClock clock = {};
   int event = 0;
   for (;;) {
     int steps = StepsDue(clock, TickMs());
     if (steps > 0) {
-      for (int i = 0; i < steps && !EditorMode.exitRequested; i++) EditorStep();
+      for (int i = 0; i < steps && !EditorMode.exitRequested && !EditorMode.testDriveRequested; i++) EditorStep();
       ExpireEditorStatus(TickMs());
+      UpdateEditorStatusText();
       DrawEditorFrame(EditorMode.view);
       // One event per frame; the last one is handed back to the outer loop.
       event = PollEvent();
@@ -73,13 +194,46 @@ int TrackEditor() {
         // The time spent in a dialog is not made up for.
         RestartSteps(clock, TickMs());
       }
-      if (EditorMode.exitRequested) break;
+      if (event == EventLeftButtonUp) PickCursorCell();
+      // Leaving with unsaved changes asks first; No stays in the editor.
+      if (EditorMode.exitRequested && !MayDiscardChanges()) {
+        EditorMode.exitRequested = 0;
+        RestartSteps(clock, TickMs());
+      }
+      if (EditorMode.exitRequested || EditorMode.testDriveRequested) break;
     }
     uint32_t wait = MsUntilNextStep(clock, TickMs());
     if (wait > 0) SleepMs(wait);
   }
+  if (EditorMode.testDriveRequested) {
+    // The frame with the track check on it is shown; the grid is kept as the
+    // drive finds it, whatever the race does.
+    UpdateEditorStatusText();
+    DrawEditorFrame(EditorMode.view);
+    EditorMode.gridOfDrive.assign(TrackMapBlock, TrackMapBlock + MapValueCount);
+  }
   RemoveEditorControls();
   return event;
+}
+
+int TrackEditor() {
+  EnterEditor();
+  return RunEditorLoop();
+}
+
+bool TestDriveRequested() { return EditorMode.testDriveRequested != 0; }
+
+int ResumeTrackEditor() {
+  if (EditorMode.gridOfDrive.size() == static_cast<size_t>(MapValueCount))
+    std::copy(EditorMode.gridOfDrive.begin(), EditorMode.gridOfDrive.end(), TrackMapBlock);
+  EditorMode.testDriveRequested = 0;
+  EditorMode.exitRequested = 0;
+  CreateEditorControls();
+  // The check box is made afresh, unticked.
+  EditorMode.view.showColmap = 0;
+  EditorMode.statusShownAt = TickMs(); // the track check is shown again for a while
+  ForgetEarlierPresses();
+  return RunEditorLoop();
 }
 
 void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {
@@ -87,6 +241,7 @@ void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {
   EditorMode.view.cursorX = ClampCell(cursorX);
   EditorMode.view.cursorY = ClampCell(cursorY);
   EditorMode.view.showColmap = showColmap ? 1 : 0;
+  UpdateEditorStatusText();
   DrawEditorFrame(EditorMode.view);
   RemoveEditorControls();
 }

@@ -4,6 +4,12 @@
 // Runs the editor until EXIT or Escape, then returns the window message of its
 // last frame (PollEvent's code) for the outer loop to hand on to the menu.
 int TrackEditor();
+// True when the editor ended for a test drive (T or TEST) rather than for
+// the menu: the caller drives the grid as it stands, then resumes the editor.
+bool TestDriveRequested();
+// Goes back into the editor after a test drive with the grid, the cursor,
+// the selections and the history as they were; runs it as TrackEditor does.
+int ResumeTrackEditor();
 void LoadTrackMapDialog();
 void SaveTrackMapDialog();
 // Enters the editor (standard track, controls), puts the cursor on the cell,

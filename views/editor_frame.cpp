@@ -28,21 +28,23 @@ static int ObjectIcon(int object) {
 
 static ViewCell ColmapCells[MaxViewCells];
 
-// The SAVE outcome sits on the bottom line right of EXIT (10..90 x 550..570),
-// clear of every control, in the bitmap font's capitals.
+// The status lines run along the bottom in the bitmap font's capitals, clear
+// of every control: the cell and the file lines above EXIT (10..90 x
+// 550..570), the SAVE outcome right of it and the track check below it.
 static constexpr int StatusLeft = 100, StatusTop = 552, StatusRight = 790;
 static constexpr int StatusGlyphW = 12, StatusGlyphH = 16;
+static constexpr int CellLineTop = 508, FileLineTop = 530, CheckLineTop = 578, WideLineLeft = 10;
 
 // The status in characters the font has: letters in capitals, anything past
 // the font's codes as "-"; a text too long for the line keeps its start and
 // its end (the file name) with "..." between.
-static std::string FontStatus(const std::string& text) {
+static std::string FontStatus(const std::string& text, int left = StatusLeft) {
   std::string shown;
   for (unsigned char c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
     shown += (c >= 32 && c <= 91) ? static_cast<char>(c) : '-';
   }
-  const size_t room = (StatusRight - StatusLeft) / StatusGlyphW;
+  const size_t room = static_cast<size_t>(StatusRight - left) / StatusGlyphW;
   if (shown.size() > room) {
     size_t head = shown.find(' ') == std::string::npos ? 0 : shown.find(' ') + 1;
     if (head > room / 2) head = 0;
@@ -51,17 +53,59 @@ static std::string FontStatus(const std::string& text) {
   return shown;
 }
 
-static void DrawEditorStatus(const EditorViewState& view) {
-  if (view.status.empty()) return;
-  std::string shown = FontStatus(view.status);
+// One status line at (left, top) on a dark strip that keeps it readable over
+// any ground; g and b below 1 tint it red.
+static void DrawStatusLine(const std::string& text, int left, int top, float g, float b) {
+  if (text.empty()) return;
+  std::string shown = FontStatus(text, left);
   int width = static_cast<int>(shown.size()) * StatusGlyphW;
-  // A dark strip behind the text keeps it readable over any ground.
   BeginBlend();
-  DrawSpriteEx(0, StatusLeft - 4.0f, StatusTop - 3.0f, width + 8.0f, StatusGlyphH + 6.0f, 0.0f, 0.0f, 0.0f, 0.6f);
+  DrawSpriteEx(0, left - 4.0f, top - 3.0f, width + 8.0f, StatusGlyphH + 6.0f, 0.0f, 0.0f, 0.0f, 0.6f);
   EndBlend();
-  float g = view.statusIsFailure ? 0.35f : 1.0f;
   // DrawText sets the first glyph one glyph width and a pixel right of x.
-  DrawText(1, shown.c_str(), StatusLeft - StatusGlyphW - 1, StatusTop, StatusGlyphW, StatusGlyphH, 1.0f, g, g, 1.0f);
+  DrawText(1, shown.c_str(), left - StatusGlyphW - 1, top, StatusGlyphW, StatusGlyphH, 1.0f, g, b, 1.0f);
+}
+
+static void DrawEditorStatus(const EditorViewState& view) {
+  DrawStatusLine(view.cellText, WideLineLeft, CellLineTop, 1.0f, 1.0f);
+  DrawStatusLine(view.fileText, WideLineLeft, FileLineTop, 1.0f, 1.0f);
+  float g = view.statusIsFailure ? 0.35f : 1.0f;
+  DrawStatusLine(view.status, StatusLeft, StatusTop, g, g);
+  DrawStatusLine(view.checkText, WideLineLeft, CheckLineTop, 0.85f, 0.3f); // amber: information
+}
+
+// A Yes/No question in the middle of the picture, clear of the controls: a
+// dark panel with a light frame, the question and two buttons.
+static void DrawQuestion(const std::string& question) {
+  if (question.empty()) return;
+  const EditorRect& p = QuestionPanel;
+  DrawSpriteEx(0, p.x - 2.0f, p.y - 2.0f, p.w + 4.0f, p.h + 4.0f, 0.85f, 0.85f, 0.85f, 1.0f);
+  DrawSpriteEx(0, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h),
+               0.12f, 0.1f, 0.2f, 1.0f);
+  std::string shown = FontStatus(question, 0);
+  int width = static_cast<int>(shown.size()) * 16;
+  DrawText(1, shown.c_str(), p.x + (p.w - width) / 2 - 17, p.y + 24, 16, 20, 1.0f, 1.0f, 1.0f, 1.0f);
+  const EditorRect* buttons[2] = {&QuestionYes, &QuestionNo};
+  const char* labels[2] = {"YES", "NO"};
+  for (int i = 0; i < 2; i++) {
+    const EditorRect& b = *buttons[i];
+    DrawSpriteEx(0, static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w), static_cast<float>(b.h),
+                 0.83f, 0.82f, 0.78f, 1.0f);
+    int w = static_cast<int>(std::string(labels[i]).size()) * 16;
+    DrawText(1, labels[i], b.x + (b.w - w) / 2 - 17, b.y + 6, 16, 20, 0.1f, 0.1f, 0.1f, 1.0f);
+  }
+}
+
+// The cursor cell marked on the ground: a translucent amber square a little
+// above the tile, under the overlay and the objects.
+static void DrawCursorMark() {
+  BeginBlend();
+  SetDepthWrite(0);
+  SetDrawColor(1.0f, 0.6f, 0.0f, 0.45f);
+  DrawGroundQuad(2.0f, 0.05f);
+  SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
+  SetDepthWrite(1);
+  EndBlend();
 }
 
 // The surface overlay: each cell's type picture on a quad 0.3 units above the
@@ -100,15 +144,25 @@ void DrawEditorPicture(const EditorViewState& view) {
   Translate(0.0f, -35.0f, -20.0f);
 
   DrawEditorTiles(cx, cy);
+  // The outer ring is never drawn, so its cells get no mark either.
+  if (cx > 0 && cy > 0 && cx < MapLimitX && cy < MapLimitY) DrawCursorMark();
   if (view.showColmap == 1) DrawEditorColmap(cx, cy);
   DrawEditorObjects(cx, cy);
 
   // The cursor: a wire cube exactly one cell wide, from 1 unit below the
-  // ground to 3 above it, in 3-pixel lines.
+  // ground to 3 above it, in 3-pixel white lines over 7-pixel dark ones, so
+  // that it shows over white ground as well as over dark. The dark lines
+  // leave the depth buffer alone so that the white ones pass over them.
   WireframeOn();
-  SetLineWidth(3.0f);
   PushMatrix();
   Translate(0.0f, 1.0f, 0.0f);
+  SetLineWidth(7.0f);
+  SetDepthWrite(0);
+  SetDrawColor(0.1f, 0.05f, 0.2f, 1.0f);
+  DrawCube(0.0f, 0.0f, 0.0f, 2.0f);
+  SetDepthWrite(1);
+  SetLineWidth(3.0f);
+  SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
   DrawCube(0.0f, 0.0f, 0.0f, 2.0f);
   PopMatrix();
   WireframeOff();
@@ -125,6 +179,7 @@ void DrawEditorPicture(const EditorViewState& view) {
   DrawQuad2D(W - 140, 250, 80, 80);
   DrawSprite(ObjectIcon(view.selectedMesh), static_cast<float>(W - 138), 252.0f, 76.0f, 76.0f);
   DrawEditorStatus(view);
+  DrawQuestion(view.question);
 }
 
 void DrawEditorFrame(const EditorViewState& view) {

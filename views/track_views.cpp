@@ -39,9 +39,11 @@ static void DrawTile(const ViewCell& cell) {
   PushMatrix();
   Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
   RotateY(QuarterTurnDegrees(rotation));
-  BindTexture(TileTexture(tile));
-  DrawGroundQuad(2.0f, 0.0f); // the tile quad: one cell
-  BindTexture(0);
+  // A tile out of sight would give no fragment: it costs no draw.
+  if (!GroundQuadIsOutsideView(2.0f, 0.0f)) {
+    BindTexture(TileTexture(tile));
+    DrawGroundQuad(2.0f, 0.0f); // the tile quad: one cell
+  }
   PopMatrix();
 }
 

@@ -36,7 +36,20 @@ struct EditorViewState {
   int showColmap;       // 0 or 1
   std::string status;   // the outcome of the last SAVE while it is shown ("" none)
   int statusIsFailure;  // 1 when status tells of a failed save
+  // The status lines along the bottom, in the game's font (capitals):
+  std::string cellText; // the cursor cell: "X 16 Y 11  TILE 3 ROT 1  ROAD  NO OBJECT"
+  std::string fileText; // "SET COLMAP ICE", the track's file and "UNSAVED"
+  std::string checkText; // what the track check found, while it is shown ("" none)
+  std::string question;  // a Yes/No question over the picture ("" none)
 };
+
+// Where the question's panel and its two buttons sit (picture pixels).
+struct EditorRect {
+  int x, y, w, h;
+};
+constexpr EditorRect QuestionPanel = {150, 220, 500, 130};
+constexpr EditorRect QuestionYes = {250, 300, 120, 32};
+constexpr EditorRect QuestionNo = {430, 300, 120, 32};
 
 // Draws one complete editor frame around the view's cursor and presents it.
 void DrawEditorFrame(const EditorViewState& view);

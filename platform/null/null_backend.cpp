@@ -36,6 +36,7 @@ bool backend::WindowExists() { return false; }
 void backend::CloseWindow() {}
 void backend::Present() {}
 int backend::GetSwapInterval() { return -1; }
+int backend::DisplayRefreshRate() { return 0; }
 void backend::SetSwapInterval(int) {}
 bool backend::HasFocus() { return false; }
 bool backend::ContextIsCurrent() { return false; }
@@ -50,6 +51,8 @@ bool backend::NextEvent(Event&, int waitMs) {
   return false;
 }
 bool backend::SetTextInput(bool) { return false; }
+
+void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
 
 int backend::ShowBox(const char*, const char*, bool) { return -1; }
 

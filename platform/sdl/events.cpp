@@ -1,7 +1,56 @@
-// events.cpp - the SDL back end's events, keys, pointer and focus.
+// events.cpp - the SDL back end's events, keys, pointer, focus and gamepads.
+#include <vector>
+
 #include "platform/sdl/sdl_window.h"
 
 namespace {
+
+// The game controllers open now, in the order they were plugged in; the
+// first is the one that drives.
+struct Pads {
+  std::vector<SDL_GameController*> open;
+  uint32_t pressed; // buttons of the first pad that went down since the last reading
+};
+Pads PadState = {{}, 0};
+
+SDL_GameController* DrivingPad() { return PadState.open.empty() ? nullptr : PadState.open.front(); }
+
+void PadAdded(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* pad : PadState.open)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return; // already open
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (pad) PadState.open.push_back(pad);
+}
+
+void PadRemoved(SDL_JoystickID id) {
+  for (size_t i = 0; i < PadState.open.size(); i++) {
+    SDL_GameController* pad = PadState.open[i];
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != id) continue;
+    if (i == 0) PadState.pressed = 0; // the next pad starts with no presses
+    SDL_GameControllerClose(pad);
+    PadState.open.erase(PadState.open.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+// The platform's button order (backend.h's PadReading masks).
+constexpr SDL_GameControllerButton PadButtons[backend::PadButtonCount] = {
+    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+};
+
+void PadButtonDown(SDL_JoystickID id, int button) {
+  SDL_GameController* pad = DrivingPad();
+  if (!pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != id) return;
+  for (int b = 0; b < backend::PadButtonCount; b++)
+    if (PadButtons[b] == button) PadState.pressed |= 1u << b;
+}
 
 // SDL key code to the virtual-key code the platform uses; 0 = no meaning.
 int VirtualKeyOf(SDL_Keycode key) {
@@ -18,7 +67,13 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_F5: return 0x74;        // hearse
     case SDLK_F6: return 0x75;        // racer
     case SDLK_F7: return 0x76;        // oldtimer
-    case SDLK_LCTRL: return 0xA2;     // handbrake
+    case SDLK_LCTRL: return 0xA2;     // handbrake / editor: with Z or Y
+    case SDLK_RCTRL: return 0xA3;     // editor: with Z or Y
+    case SDLK_LSHIFT: return 0xA0;    // editor: Ctrl+Shift+Z redoes
+    case SDLK_RSHIFT: return 0xA1;
+    case SDLK_t: return 0x54;         // editor: test drive
+    case SDLK_y: return 0x59;         // editor: Ctrl+Y redoes
+    case SDLK_z: return 0x5A;         // editor: Ctrl+Z undoes
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return backend::KeyReturn; // confirms dialogs, chooses a menu button
     case SDLK_SPACE: return backend::KeySpace;
@@ -70,6 +125,16 @@ bool Translate(const SDL_Event& e, backend::Event& out) {
       out.type = EventType::Wheel;
       out.wheel = e.wheel.y;
       return true;
+    // Gamepads are kept here; the input state reads them once per pump.
+    case SDL_CONTROLLERDEVICEADDED:
+      PadAdded(e.cdevice.which);
+      return false;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      PadRemoved(e.cdevice.which);
+      return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+      PadButtonDown(e.cbutton.which, e.cbutton.button);
+      return false;
     default:
       return false;
   }
@@ -109,3 +174,23 @@ bool backend::PointerInWindow(int& wx, int& wy) {
 }
 
 bool backend::LeftButtonHeld() { return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
+
+void backend::ReadGamepad(PadReading& out) {
+  out = PadReading{};
+  SDL_GameController* pad = DrivingPad();
+  if (!pad) return;
+  auto axis = [pad](SDL_GameControllerAxis a) {
+    float v = SDL_GameControllerGetAxis(pad, a) / 32767.0f;
+    return v < -1.0f ? -1.0f : v;
+  };
+  out.connected = true;
+  out.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+  out.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+  out.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+  out.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  for (int b = 0; b < PadButtonCount; b++)
+    if (SDL_GameControllerGetButton(pad, PadButtons[b])) out.held |= 1u << b;
+  // A press and release between two readings still counts as a press.
+  out.pressed = PadState.pressed;
+  PadState.pressed = 0;
+}

@@ -12,6 +12,12 @@ void backend::Start() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "dashlings: cannot start the video system: %s\n", SDL_GetError());
   }
+  // Game controllers: the pads plugged in now arrive as "added" events at the
+  // first pump like those plugged in later. Their state is read whether or
+  // not the window has the focus (the race pauses by itself while it has not).
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "dashlings: no gamepads: %s\n", SDL_GetError());
   WatchDisplayConnection();
 }
 

@@ -233,6 +233,14 @@ void backend::Present() {
   SDL_GL_SwapWindow(Win.window);
 }
 
+int backend::DisplayRefreshRate() {
+  if (!Win.window) return 0;
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(Win.window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 int backend::GetSwapInterval() { return Win.context ? SDL_GL_GetSwapInterval() : -1; }
 
 void backend::SetSwapInterval(int interval) {

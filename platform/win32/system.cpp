@@ -26,6 +26,9 @@ uint32_t backend::Ticks() { return timeGetTime(); }
 
 void backend::Sleep(uint32_t ms) { ::Sleep(ms); }
 
+// No gamepad on Windows yet: the game plays by keyboard there.
+void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
+
 int backend::ShowBox(const char* caption, const char* text, bool yesNo) {
   int answer = MessageBoxA(nullptr, text, caption, yesNo ? MB_YESNO : MB_OK);
   if (answer == 0) return -1;

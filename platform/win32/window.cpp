@@ -72,9 +72,11 @@ backend::Event MouseEvent(backend::EventType type, int button, LPARAM l, int cli
 }
 
 // Windows' virtual-key code to the platform's; they are the same codes except
-// that the left Control key is told apart from the right one.
+// that the left Control key is told apart from the right one, and Shift
+// counts as the left Shift.
 int VirtualKeyOf(WPARAM w, LPARAM l) {
   if (w == VK_CONTROL) return (l & (1 << 24)) ? VK_RCONTROL : VK_LCONTROL;
+  if (w == VK_SHIFT) return VK_LSHIFT;
   if (w > 0 && w < 256) return static_cast<int>(w);
   return 0;
 }
@@ -377,6 +379,14 @@ int backend::GetSwapInterval() {
 void backend::SetSwapInterval(int interval) {
   auto set = Proc<SwapIntervalFn>("wglSwapIntervalEXT");
   if (Win.context && set) set(interval);
+}
+
+// The desktop's current mode; 0 and 1 stand for the hardware's default rate.
+int backend::DisplayRefreshRate() {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 0;
+  return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency) : 0;
 }
 
 bool backend::HasFocus() { return Win.window && GetForegroundWindow() == Win.window; }

@@ -42,9 +42,9 @@ TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
     EXPECT_EQ(Parameter(a.TileTextures[k], GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE) << k;
   }
   for (int k = 1; k <= 4; k++) {
-    EXPECT_NE(a.ObjectMeshes[k], 0) << k;
-    EXPECT_NE(a.ObjectTextures[k], 0) << k;
-    EXPECT_NE(a.ObjectIcons[k], 0) << k;
+    EXPECT_TRUE(glIsList(a.ObjectMeshes[k])) << k;
+    EXPECT_TRUE(glIsTexture(a.ObjectTextures[k])) << k;
+    EXPECT_TRUE(glIsTexture(a.ObjectIcons[k])) << k;
   }
   for (int k = 1; k <= 11; k++) {
     ASSERT_NE(a.SurfaceIcons[k], 0) << k;
@@ -54,9 +54,10 @@ TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
   for (int m = 0; m < 3; m++) {
     EXPECT_NE(a.CarAssets[m].bodyMesh, nullptr) << m;
     EXPECT_NE(a.CarAssets[m].wheelMesh, nullptr) << m;
-    EXPECT_NE(a.CarAssets[m].bodyTexture, 0) << m;
+    EXPECT_TRUE(glIsTexture(a.CarAssets[m].bodyTexture)) << m;
   }
-  EXPECT_NE(a.ShadowTexture, 0);
+  EXPECT_EQ(Level0(a.ShadowTexture, GL_TEXTURE_WIDTH), 128);
+  EXPECT_GT(Level0(a.ShadowTexture, GL_TEXTURE_ALPHA_SIZE), 0);
   EXPECT_EQ(Level0(a.SkyTexture, GL_TEXTURE_WIDTH), 1024);
   EXPECT_EQ(Parameter(a.SkyTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
   for (int t : {a.LogoTexture, a.MenuTexture, a.BackdropTexture}) EXPECT_EQ(Level0(t, GL_TEXTURE_WIDTH), 512);

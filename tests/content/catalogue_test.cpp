@@ -1,142 +1,200 @@
-// The asset catalogue against recording loaders: every load in its fixed
-// order with its exact arguments, every handle in the entry it belongs to,
-// every other entry 0, and all entries 0 when no file can be opened.
+// The asset catalogue against recording loaders: every file it names is a
+// file of the game folder of the size its loader reads, every handle a loader
+// gives lands in one entry, every entry the views and the editor draw with is
+// filled with the picture or model of its number, every other entry is 0, and
+// all entries are 0 when no file can be opened. The real catalogue in a real
+// GL context is catalogue_gl_test.cpp.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "assets/assets.h"
+#include "engine/engine.h"
 
 namespace {
 
-struct Call {
-  std::string what; // loader and arguments as text
-  bool operator==(const Call&) const = default;
-};
-std::vector<Call> Calls;
-bool FilesMissing = false;
-int NextHandle = 100;
-std::vector<const void*> Blocks;
-const void* FontImage = nullptr;
+enum Loader { Texture, TextureAlpha, MeshList, MeshData };
 
-int Handle() { return FilesMissing ? 0 : NextHandle++; }
+struct Load {
+  Loader loader;
+  std::string path;
+  int size; // textures only
+};
+
+std::vector<Load> Loads;
+std::map<uintptr_t, size_t> HandleLoads; // handle -> index in Loads
+bool FilesMissing = false;
+uintptr_t NextHandle = 1;
+std::vector<int*> Blocks;
+const void* FontImage = nullptr;
+int FontNumber = 0;
+
+// Handles are unique, with gaps between them, as a GL implementation may give them.
+uintptr_t Give(Loader loader, const char* path, int size) {
+  Loads.push_back({loader, path, size});
+  if (FilesMissing) return 0;
+  NextHandle += 1 + NextHandle % 7;
+  HandleLoads[NextHandle] = Loads.size() - 1;
+  return NextHandle;
+}
 
 }  // namespace
 
 // Recording stand-ins for the engine's loaders.
-int LoadTexture(const char* path, int size, int clamp, int filter) {
-  Calls.push_back({"LoadTexture " + std::string(path) + " " + std::to_string(size) + " " + std::to_string(clamp) + " " + std::to_string(filter)});
-  return Handle();
+int LoadTexture(const char* path, int size, int, int) { return static_cast<int>(Give(Texture, path, size)); }
+int LoadTextureAlpha(const char* path, int size, int, int) {
+  return static_cast<int>(Give(TextureAlpha, path, size));
 }
-int LoadTextureAlpha(const char* path, int size, int clamp, int filter) {
-  Calls.push_back({"LoadTextureAlpha " + std::string(path) + " " + std::to_string(size) + " " + std::to_string(clamp) + " " + std::to_string(filter)});
-  return Handle();
-}
-int LoadMeshList(const char* path, float scale) {
-  Calls.push_back({"LoadMeshList " + std::string(path) + " " + std::to_string(scale)});
-  return Handle();
-}
+int LoadMeshList(const char* path, float) { return static_cast<int>(Give(MeshList, path, 0)); }
 const void* LoadMeshData(const char* path) {
-  Calls.push_back({"LoadMeshData " + std::string(path)});
-  if (FilesMissing) return nullptr;
-  Blocks.push_back(new int(NextHandle++));
+  uintptr_t handle = Give(MeshData, path, 0);
+  if (!handle) return nullptr;
+  // A block of its own per load; its content names the handle.
+  Blocks.push_back(new int(static_cast<int>(handle)));
   return Blocks.back();
 }
-void CreateBitmapFont(int font, const void* image, int scanMode, int filter) {
-  Calls.push_back({"CreateBitmapFont " + std::to_string(font) + " " + std::to_string(scanMode) + " " + std::to_string(filter)});
+void CreateBitmapFont(int font, const void* image, int, int) {
+  FontNumber = font;
   FontImage = image;
 }
 
 namespace {
 
-std::vector<Call> ExpectedCalls() {
-  std::vector<Call> e;
-  auto add = [&](const std::string& s) { e.push_back({s}); };
-  for (int k = 0; k <= 20; k++) add("LoadTexture dattex/asphaltstrasse" + std::to_string(k) + ".zkt 128 1 2");
-  for (int k = 1; k <= 17; k++) add("LoadTexture maps/sand" + std::to_string(k) + ".zkt 128 1 2");
-  for (int k = 1; k <= 4; k++) add("LoadMeshList datobj/mapobj" + std::to_string(k) + ".zkm " + std::to_string(1.7f));
-  for (int k = 1; k <= 4; k++) add("LoadTexture datobj/mapobjtex" + std::to_string(k) + ".zkt 256 1 2");
-  for (int k = 1; k <= 4; k++) add("LoadTexture editor/mapobj" + std::to_string(k) + ".zkt 128 1 1");
-  for (int k = 1; k <= 11; k++) add("LoadTextureAlpha editor/coltype" + std::to_string(k) + ".zkt 128 1 1");
-  for (const char* car : {"racer", "hearse", "oldtimer"}) {
-    std::string c = car;
-    add("LoadMeshData datcar/" + c + ".zkm");
-    add("LoadMeshData datcar/" + std::string(c == "racer" ? "racerrad" : "hearserad") + ".zkm");
-    add("LoadTexture datcar/" + c + ".zkt 256 1 2");
-  }
-  add("LoadTextureAlpha datcar/shadow.zkt 128 1 2");
-  add("LoadTexture dattex/daysky.zkt 1024 1 1");
-  add("LoadTextureAlpha datgui/logo.zkt 512 1 1");
-  add("LoadTexture datgui/backscroll.zkt 512 1 1");
-  add("LoadTextureAlpha datgui/cursor.zkt 64 1 1");
-  add("LoadTextureAlpha datgui/mainmenu.zkt 512 1 1");
-  add("CreateBitmapFont 1 0 1");
-  return e;
-}
+// The numbers the track file and the editor use for each table.
+constexpr int TilesUsed = 38, ObjectsUsed = 4, SurfacesUsed = 11;
 
 class Catalogue : public ::testing::Test {
  protected:
   void SetUp() override {
-    Calls.clear();
-    NextHandle = 100;
-    FontImage = nullptr;
+    Loads.clear();
+    HandleLoads.clear();
     FilesMissing = false;
+    FontImage = nullptr;
+    FontNumber = 0;
+    LoadAssetCatalogue();
+  }
+  // The file an entry was loaded from, "" for 0 or a handle no loader gave.
+  static std::string FileOf(uintptr_t handle) {
+    auto at = HandleLoads.find(handle);
+    return at == HandleLoads.end() ? "" : Loads[at->second].path;
+  }
+  static uintptr_t BlockHandle(const void* block) { return block ? *static_cast<const int*>(block) : 0; }
+
+  // Every handle in the tables, with where it sits.
+  static std::vector<std::pair<std::string, uintptr_t>> Entries() {
+    const AssetCatalogueTables& a = AssetCatalogue;
+    std::vector<std::pair<std::string, uintptr_t>> e;
+    auto add = [&](const std::string& where, int k, uintptr_t h) { e.push_back({where + " " + std::to_string(k), h}); };
+    for (int k = 0; k < TileTextureCount; k++) add("tile", k, a.TileTextures[k]);
+    for (int k = 0; k < ObjectCount; k++) {
+      add("object mesh", k, a.ObjectMeshes[k]);
+      add("object texture", k, a.ObjectTextures[k]);
+      add("object icon", k, a.ObjectIcons[k]);
+    }
+    for (int k = 0; k < SurfaceIconCount; k++) add("surface icon", k, a.SurfaceIcons[k]);
+    for (int m = 0; m < CarModelCount; m++) {
+      add("car body", m, BlockHandle(a.CarAssets[m].bodyMesh));
+      add("car wheel", m, BlockHandle(a.CarAssets[m].wheelMesh));
+      add("car texture", m, a.CarAssets[m].bodyTexture);
+    }
+    for (int t : {a.ShadowTexture, a.SkyTexture, a.LogoTexture, a.BackdropTexture, a.CursorTexture, a.MenuTexture})
+      add("picture", 0, t);
+    return e;
   }
 };
 
-TEST_F(Catalogue, LoadsEverythingInOrderWithTheLoadersArguments) {
-  LoadAssetCatalogue();
-  std::vector<Call> expected = ExpectedCalls();
-  ASSERT_EQ(Calls.size(), expected.size());
-  for (size_t i = 0; i < Calls.size(); i++) EXPECT_EQ(Calls[i].what, expected[i].what) << "load " << i;
-  EXPECT_EQ(FontImage, static_cast<const void*>(FontPicture));
-}
-
-TEST_F(Catalogue, HandlesLandInTheirEntriesAndTheRestIsZero) {
-  LoadAssetCatalogue();
-  const AssetCatalogueTables& a = AssetCatalogue;
-  // Handles were given out from 100 in load order.
-  EXPECT_EQ(a.TileTextures[0], 0);
-  for (int k = 1; k <= 38; k++) EXPECT_EQ(a.TileTextures[k], 99 + k) << k;
-  for (int k = 39; k < TileTextureCount; k++) EXPECT_EQ(a.TileTextures[k], 0) << k;
-  for (int k = 1; k <= 4; k++) {
-    EXPECT_EQ(a.ObjectMeshes[k], 137 + k);
-    EXPECT_EQ(a.ObjectTextures[k], 141 + k);
-    EXPECT_EQ(a.ObjectIcons[k], 145 + k);
+TEST_F(Catalogue, EveryFileNamedIsAGameFileOfTheSizeItsLoaderReads) {
+  ASSERT_FALSE(Loads.empty());
+  for (const Load& load : Loads) {
+    struct stat s;
+    const std::string path = std::string(GAME_FOLDER) + "/" + load.path;
+    ASSERT_EQ(stat(path.c_str(), &s), 0) << load.path << " is not in the game folder";
+    EXPECT_TRUE(S_ISREG(s.st_mode)) << load.path;
+    const bool picture = load.path.ends_with(".zkt"), model = load.path.ends_with(".zkm");
+    if (load.loader == Texture || load.loader == TextureAlpha) {
+      ASSERT_TRUE(picture) << load.path << " loaded as a texture";
+      // The size given to the loader is the picture's: rows of RGB or RGBA texels.
+      const off_t texel = load.loader == Texture ? 3 : 4;
+      EXPECT_EQ(s.st_size, static_cast<off_t>(load.size) * load.size * texel) << load.path;
+    } else {
+      ASSERT_TRUE(model) << load.path << " loaded as a mesh";
+      EXPECT_GT(s.st_size, 0) << load.path;
+    }
   }
-  for (int k : {0, 5, 20}) EXPECT_EQ(a.ObjectMeshes[k] | a.ObjectTextures[k] | a.ObjectIcons[k], 0) << k;
-  EXPECT_EQ(a.SurfaceIcons[0], 0);
-  for (int k = 1; k <= 11; k++) EXPECT_EQ(a.SurfaceIcons[k], 149 + k);
-  // Racer 161..163, hearse 164..166, oldtimer 167..169 (mesh, wheel, texture).
-  auto block = [](const void* p) { return p ? *static_cast<const int*>(p) : 0; };
-  EXPECT_EQ(block(a.CarAssets[Racer].bodyMesh), 161);
-  EXPECT_EQ(block(a.CarAssets[Racer].wheelMesh), 162);
-  EXPECT_EQ(a.CarAssets[Racer].bodyTexture, 163);
-  EXPECT_EQ(block(a.CarAssets[Hearse].bodyMesh), 164);
-  EXPECT_EQ(block(a.CarAssets[Hearse].wheelMesh), 165);
-  EXPECT_EQ(a.CarAssets[Hearse].bodyTexture, 166);
-  EXPECT_EQ(block(a.CarAssets[Oldtimer].bodyMesh), 167);
-  EXPECT_EQ(block(a.CarAssets[Oldtimer].wheelMesh), 168); // its own block of the hearse wheel
-  EXPECT_NE(a.CarAssets[Oldtimer].wheelMesh, a.CarAssets[Hearse].wheelMesh);
-  EXPECT_EQ(a.CarAssets[Oldtimer].bodyTexture, 169);
-  EXPECT_EQ(a.ShadowTexture, 170);
-  EXPECT_EQ(a.SkyTexture, 171);
-  EXPECT_EQ(a.LogoTexture, 172);
-  EXPECT_EQ(a.BackdropTexture, 173);
-  EXPECT_EQ(a.CursorTexture, 174);
-  EXPECT_EQ(a.MenuTexture, 175);
+  EXPECT_EQ(FontNumber, 1);
+  EXPECT_EQ(FontImage, static_cast<const void*>(FontPicture)) << "font 1 is cut from the picture in the program";
 }
 
-TEST_F(Catalogue, MissingFilesLeaveEveryEntryZero) {
+TEST_F(Catalogue, EveryHandleLandsInOneEntryAndEveryOtherEntryIsZero) {
+  std::map<uintptr_t, std::string> holder;
+  for (const auto& [where, handle] : Entries()) {
+    if (handle == 0) continue;
+    EXPECT_TRUE(HandleLoads.count(handle)) << where << " holds a handle no loader gave";
+    EXPECT_TRUE(holder.emplace(handle, where).second) << where << " shares its handle with " << holder[handle];
+  }
+  for (const auto& [handle, load] : HandleLoads)
+    EXPECT_TRUE(holder.count(handle)) << Loads[load].path << " was loaded and lost";
+
+  // Entry 0 ("nothing") and the numbers no track uses stay empty.
+  const AssetCatalogueTables& a = AssetCatalogue;
+  EXPECT_EQ(a.TileTextures[0], 0);
+  for (int k = TilesUsed + 1; k < TileTextureCount; k++) EXPECT_EQ(a.TileTextures[k], 0) << k;
+  for (int k = 0; k < ObjectCount; k++) {
+    if (k >= 1 && k <= ObjectsUsed) continue;
+    EXPECT_EQ(a.ObjectMeshes[k] | a.ObjectTextures[k] | a.ObjectIcons[k], 0) << k;
+  }
+  EXPECT_EQ(a.SurfaceIcons[0], 0);
+}
+
+TEST_F(Catalogue, EachNumberDrawsThePictureOrModelOfThatNumber) {
+  const AssetCatalogueTables& a = AssetCatalogue;
+  // Tiles 1..21 are the asphalt series from picture 0, 22..38 the sand series from 1.
+  for (int k = 1; k <= TilesUsed; k++) {
+    std::string file = k <= 21 ? "dattex/asphaltstrasse" + std::to_string(k - 1) : "maps/sand" + std::to_string(k - 21);
+    EXPECT_EQ(FileOf(a.TileTextures[k]), file + ".zkt") << "tile " << k;
+  }
+  for (int k = 1; k <= ObjectsUsed; k++) {
+    const std::string n = std::to_string(k);
+    EXPECT_EQ(FileOf(a.ObjectMeshes[k]), "datobj/mapobj" + n + ".zkm") << k;
+    EXPECT_EQ(FileOf(a.ObjectTextures[k]), "datobj/mapobjtex" + n + ".zkt") << k;
+    EXPECT_EQ(FileOf(a.ObjectIcons[k]), "editor/mapobj" + n + ".zkt") << k;
+    EXPECT_EQ(Loads[HandleLoads[a.ObjectMeshes[k]]].loader, MeshList) << "objects are drawn from display lists";
+  }
+  for (int k = 1; k <= SurfacesUsed; k++)
+    EXPECT_EQ(FileOf(a.SurfaceIcons[k]), "editor/coltype" + std::to_string(k) + ".zkt") << k;
+  // Each car model shows its own body and picture; the oldtimer rolls on the
+  // hearse's wheels.
+  const struct { CarModel model; const char* name; const char* wheel; } cars[] = {
+      {Hearse, "hearse", "hearserad"}, {Racer, "racer", "racerrad"}, {Oldtimer, "oldtimer", "hearserad"}};
+  for (const auto& car : cars) {
+    const CarAssetRecord& r = a.CarAssets[car.model];
+    EXPECT_EQ(FileOf(BlockHandle(r.bodyMesh)), std::string("datcar/") + car.name + ".zkm");
+    EXPECT_EQ(FileOf(BlockHandle(r.wheelMesh)), std::string("datcar/") + car.wheel + ".zkm") << car.name;
+    EXPECT_EQ(FileOf(r.bodyTexture), std::string("datcar/") + car.name + ".zkt");
+  }
+  const struct { int handle; const char* file; } pictures[] = {
+      {a.ShadowTexture, "datcar/shadow.zkt"},    {a.SkyTexture, "dattex/daysky.zkt"},
+      {a.LogoTexture, "datgui/logo.zkt"},         {a.BackdropTexture, "datgui/backscroll.zkt"},
+      {a.CursorTexture, "datgui/cursor.zkt"},     {a.MenuTexture, "datgui/mainmenu.zkt"}};
+  for (const auto& p : pictures) EXPECT_EQ(FileOf(p.handle), p.file);
+}
+
+TEST_F(Catalogue, MissingFilesLeaveEveryEntryZeroAndLoadingCarriesOn) {
+  const size_t everyLoad = Loads.size();
+  Loads.clear();
   FilesMissing = true;
+  FontImage = nullptr;
   LoadAssetCatalogue();
   AssetCatalogueTables zero{};
   EXPECT_EQ(std::memcmp(&AssetCatalogue, &zero, sizeof zero), 0);
-  EXPECT_EQ(Calls.size(), ExpectedCalls().size()); // every load is still tried
-  EXPECT_EQ(Calls.back().what, "CreateBitmapFont 1 0 1");
+  EXPECT_EQ(Loads.size(), everyLoad) << "every file is still tried";
+  EXPECT_EQ(FontImage, static_cast<const void*>(FontPicture)) << "the font needs no file";
 }
 
 }  // namespace

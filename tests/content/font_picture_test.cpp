@@ -60,7 +60,7 @@ TEST_F(FontCells, PixelsArePureWhiteOrBlack) {
 }
 
 TEST_F(FontCells, EveryGlyphSitsInItsCellWithASpacingColumnAndRow) {
-  const std::string glyphs = "!-.0123456789?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string glyphs = "!-./0123456789:?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::set<std::string> shapes;
   for (char c : glyphs) {
     std::string cell = Cell(c);
@@ -85,7 +85,7 @@ TEST_F(FontCells, EveryGlyphSitsInItsCellWithASpacingColumnAndRow) {
 }
 
 TEST_F(FontCells, CellsWithoutGlyphsAreBlack) {
-  const std::string glyphs = "!-.0123456789?ABCDEFGHIJKLMNOPQRSTUVWXYZ+,";
+  const std::string glyphs = "!-./0123456789:?ABCDEFGHIJKLMNOPQRSTUVWXYZ+,";
   for (int c = 32; c <= 91; c++) {
     if (glyphs.find(static_cast<char>(c)) != std::string::npos) continue;
     EXPECT_EQ(Cell(c), std::string(256, '.')) << "code " << c;

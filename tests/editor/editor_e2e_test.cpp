@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tools/fontgen/glyphs.h"
 
 #ifndef DASHLINGS_EXE
 #error "DASHLINGS_EXE must name the game's executable"
@@ -301,6 +304,15 @@ class EditorGame : public ::testing::Test {
       blue += std::abs(p.R(x, 104) - 10) < 8 && std::abs(p.G(x, 104) - 36) < 8 && std::abs(p.B(x, 104) - 106) < 8;
     return blue > 400;
   }
+  // Whether the editor's Yes/No question is up: its dark panel fills the
+  // middle of the picture.
+  bool QuestionShown() {
+    Picture p = Look();
+    if (!p.Has()) return false;
+    int panel = 0;
+    for (int x = 160; x < 640; x++) panel += std::abs(p.R(x, 232) - 31) < 6 && std::abs(p.G(x, 232) - 26) < 6 && std::abs(p.B(x, 232) - 51) < 6;
+    return panel > 300;
+  }
   bool WaitDialog(bool shown) {
     return WaitFor([&] { return DialogShown() == shown; });
   }
@@ -484,6 +496,7 @@ TEST_F(EditorGame, NewLoadAndCancelledDialogs) {
 TEST_F(EditorGame, ExitAndEscapeReturnToTheMenuKeepingTheCursor) {
   Start();
   EnterEditorFromMenu();
+  // Nothing changed yet: EXIT asks nothing.
   Tap("Right", 2);
   Tap("Down", 1); // (2, 1)
   Control(TileUp, 4);
@@ -500,7 +513,16 @@ TEST_F(EditorGame, ExitAndEscapeReturnToTheMenuKeepingTheCursor) {
     for (int x = 666; x < 674; x++) dark += p.R(x, y) < 100;
   EXPECT_EQ(dark, 0);
   Control(TileSet); // the selection is back at tile 1, the cursor still at (2, 1)
+  // Unsaved work: Escape asks first; No stays, Yes (Enter) leaves.
   Hold("Escape", 0.2);
+  ASSERT_TRUE(WaitFor([&] { return QuestionShown(); })) << "no question before unsaved work is dropped";
+  Look("discard_question");
+  ClickAt({490, 316}); // NO
+  ASSERT_TRUE(WaitFor([&] { return !QuestionShown(); }));
+  EXPECT_TRUE(ControlsShown()) << "No left the editor";
+  Hold("Escape", 0.2);
+  ASSERT_TRUE(WaitFor([&] { return QuestionShown(); }));
+  Xdo("key Return");
   ASSERT_TRUE(WaitControls(false)) << "Escape did not return to the menu";
 
   // The grid is reloaded at entry: the unsaved SET is gone.
@@ -629,4 +651,184 @@ TEST_F(EditorGame, EverySaveShowsItsOutcomeForAFewSeconds) {
       << "a failed save looks like nothing happened";
   EXPECT_FALSE(fs::exists(game / "no"));
   EXPECT_TRUE(ControlsShown());
+}
+
+// Ctrl+Z and Ctrl+Y with real keys: edits taken back and done again give
+// back each saved state byte for byte, NEW included; undo past the start and
+// redo after a new change (the dropped branch) change nothing.
+TEST_F(EditorGame, UndoAndRedoGiveBackEachSavedState) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 4);
+  Tap("Down", 3); // (4, 3)
+  Control(TileUp, 2);
+  Control(TileSet);
+  Control(MeshTurnRight, 2);
+  std::vector<uint8_t> first = FileOf(SaveAs("first.map"));
+  Control(New);
+  Tap("Left", 1);
+  Control(MeshSet);
+  std::vector<uint8_t> second = FileOf(SaveAs("second.map"));
+  ASSERT_NE(first, second);
+  auto keys = [&](const std::string& key, int n) {
+    for (int i = 0; i < n; i++) {
+      Xdo("key --delay 30 " + key);
+      Sleep(0.15);
+    }
+  };
+  keys("ctrl+z", 2); // the object SET and NEW
+  EXPECT_EQ(FileOf(SaveAs("undone.map")), first);
+  keys("ctrl+y", 1);
+  keys("ctrl+shift+z", 1);
+  EXPECT_EQ(FileOf(SaveAs("redone.map")), second);
+  keys("ctrl+z", 20); // past the start
+  EXPECT_EQ(FileOf(SaveAs("start.map")), FileOf(StandardTrack()));
+  keys("ctrl+y", 1);  // the tile SET again
+  Control(TileDel);   // a new change: the rest cannot be redone
+  keys("ctrl+y", 3);
+  Grid expected = StandardTrack();
+  expected.At(4, 3, 0) = expected.At(4, 3, 1) = expected.At(4, 3, 2) = 0;
+  EXPECT_EQ(Differences(SaveAs("branch.map"), expected), std::vector<std::string>{});
+}
+
+// Reads a status line back from the picture through the font's glyph shapes:
+// glyphs 12 x 16 pixels from x = left, rows from y = top; each design cell
+// is sampled at its middle, and a blank cell is a space; the line ends with
+// the dark strip behind it. The letter O and the digit 0 share a shape and
+// read as 0 (Shapes gives the text as it reads).
+std::string Shapes(std::string text) {
+  for (char& c : text)
+    if (c == 'O') c = '0';
+  return text;
+}
+
+std::string ReadStatusLine(const Picture& p, int left, int top, int glyphs) {
+  std::string text;
+  for (int i = 0; i < glyphs; i++) {
+    int x0 = left + i * 12;
+    if (x0 + 12 > 800) break;
+    // The line ends where its dark strip does.
+    if (p.R(x0 + 6, top - 2) + p.G(x0 + 6, top - 2) + p.B(x0 + 6, top - 2) > 330) break;
+    bool on[5][3];
+    bool any = false;
+    for (int r = 0; r < 5; r++)
+      for (int c = 0; c < 3; c++) {
+        int x = x0 + (c * 5 * 12 + 30) / 16, y = top + r * 3 + 1;
+        on[r][c] = p.R(x, y) > 200 && p.G(x, y) > 150; // white or amber
+        any = any || on[r][c];
+      }
+    char found = any ? '#' : ' ';
+    for (const BlockGlyph& g : BlockGlyphs) {
+      bool same = true;
+      for (int r = 0; r < 5; r++)
+        for (int c = 0; c < 3; c++) same = same && on[r][c] == (g.rows[r][c] == '#');
+      if (same && any && found == '#') found = g.code == 'O' ? '0' : g.code;
+    }
+    text += found;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The status lines say where the cursor stands and what stands there, which
+// surface "Set Colmap" would place, the file and whether it is saved.
+TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 16);
+  Tap("Down", 11);
+  Control(ColUp, 4); // ice
+  MoveTo({400, 300});
+  Picture p = Settled("status_lines");
+  ASSERT_TRUE(p.Has());
+  Grid track = StandardTrack();
+  std::string tile = "X 16 Y 11  TILE " + std::to_string(track.At(16, 11, 0)) + " ROT " +
+                     std::to_string(track.At(16, 11, 1));
+  EXPECT_EQ(ReadStatusLine(p, 10, 508, 64), Shapes(tile + "  ROAD  NO OBJECT"));
+  EXPECT_EQ(ReadStatusLine(p, 10, 530, 64), Shapes("SET COLMAP ICE  MAPS/TEST.MAP"));
+  Control(SetColmap);
+  Control(MeshSet);
+  MoveTo({400, 300});
+  p = Settled("status_lines_changed");
+  EXPECT_EQ(ReadStatusLine(p, 10, 508, 64), Shapes(tile + "  ICE  OBJECT 1 ROT " + std::to_string(track.At(16, 11, 4))));
+  EXPECT_EQ(ReadStatusLine(p, 10, 530, 64), Shapes("SET COLMAP ICE  MAPS/TEST.MAP  UNSAVED"));
+  // After a SAVE: the file without the mark, and the track check.
+  SaveAs("maps/other.map");
+  MoveTo({400, 300});
+  p = Look("status_after_save");
+  std::string file = ReadStatusLine(p, 10, 530, 64);
+  EXPECT_EQ(file.substr(file.size() - 15), Shapes("/MAPS/OTHER.MAP")) << file; // the dialog gives the whole path
+  // The standard test track has 20 objects on asphalt and none at the start.
+  EXPECT_EQ(ReadStatusLine(p, 10, 578, 64), Shapes("NO ROAD AT THE START. 20 OBJECTS ON THE ROAD. FIRST X 9 Y 7"));
+}
+
+// T and TEST drive the grid as it stands, unsaved changes included, without
+// touching maps/test.Map or storing a record; Escape and Backspace come back
+// to the editor with the grid, the cursor and the history as they were. An
+// empty grid drives too.
+TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
+  std::vector<uint8_t> standard = FileOf(StandardTrack());
+  WriteFile(work / "empty.map", {});
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 16);
+  Tap("Down", 11); // the start cell
+  Control(TileUp, 2);
+  Control(TileSet);
+  Xdo("key t");
+  ASSERT_TRUE(WaitControls(false)) << "T started no test drive";
+  Sleep(1.0);
+  Xdo("key Escape");
+  ASSERT_TRUE(WaitControls(true)) << "Escape did not come back to the editor";
+  Grid expected = StandardTrack();
+  expected.At(16, 11, 0) = 3;
+  EXPECT_EQ(Differences(SaveAs("driven.map"), expected), std::vector<std::string>{});
+  EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
+  // The cursor stayed on (16, 11) and the history holds the SET.
+  Control(MeshSet);
+  Xdo("key --delay 30 ctrl+z");
+  Sleep(0.2);
+  Xdo("key --delay 30 ctrl+z");
+  Sleep(0.2);
+  EXPECT_EQ(FileOf(SaveAs("undone.map")), standard);
+
+  // An empty grid, through TEST and back with Backspace.
+  LoadFrom((work / "empty.map").string());
+  ClickAt({50, 80}); // TEST, under NEW
+  ASSERT_TRUE(WaitControls(false)) << "TEST started no test drive";
+  Xdo("keydown Up");
+  Sleep(1.0);
+  Xdo("keyup Up");
+  Xdo("key BackSpace");
+  ASSERT_TRUE(WaitControls(true)) << "Backspace did not come back to the editor";
+  EXPECT_EQ(Differences(SaveAs("empty_after.map"), Grid()), std::vector<std::string>{});
+  EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
+  for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
+    EXPECT_EQ(e.path().string().find(".best"), std::string::npos) << "a record was stored: " << e.path();
+}
+
+// A left click on a cell of the 3D view moves the cursor there; a click on a
+// control still goes to the control.
+TEST_F(EditorGame, ClickOnACellMovesTheCursorThere) {
+  // Where the editor camera shows world (wx, 0, wz) relative to the cursor.
+  auto pixel = [](double wx, double wz) {
+    const double pi = 3.14159265358979323846, c = std::cos(pi / 3), s = std::sin(pi / 3);
+    double y = -35.0, z = wz - 20.0;
+    double ey = y * c - z * s, ez = y * s + z * c;
+    double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    return Point{static_cast<int>((wx * f / (800.0 / 600.0) / -ez + 1.0) * 400.0),
+                 static_cast<int>((1.0 - ey * f / -ez) * 300.0)};
+  };
+  Start();
+  EnterEditorFromMenu();
+  Tap("Right", 10);
+  Tap("Down", 10); // (10, 10)
+  ClickAt(pixel(4.0 * 3, 4.0 * -2)); // (13, 8)
+  Control(TileSet);
+  ClickAt(pixel(4.0 * -4, 4.0 * 2)); // (9, 10)
+  Control(MeshSet);
+  Grid expected = StandardTrack();
+  expected.At(13, 8, 0) = 1;
+  expected.At(9, 10, 3) = 1;
+  EXPECT_EQ(Differences(SaveAs("picked.map"), expected), std::vector<std::string>{});
 }

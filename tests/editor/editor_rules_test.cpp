@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,8 @@ void Steps(int n) {
   for (int i = 0; i < n; i++) EditorStep();
 }
 
+std::vector<std::string> Questions;
+
 class EditorRules : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -72,6 +75,12 @@ class EditorRules : public ::testing::Test {
     fs::current_path(folder);
     InitTrackMap();
     EditorMode = TrackEditorState{};
+    // Every question is answered Yes and remembered.
+    Questions.clear();
+    EditorQuestionAnswer = [](const std::string& q) {
+      Questions.push_back(q);
+      return true;
+    };
     EnterEditor();
   }
   void TearDown() override {
@@ -336,4 +345,120 @@ TEST_F(EditorRules, EverySaveTellsItsOutcome) {
   RemoveEditorControls();
   EnterEditor();
   EXPECT_TRUE(EditorMode.view.status.empty());
+}
+
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) take back and redo every grid change a
+// control made, NEW and LOAD as one step each, with the cursor going to the
+// changed cell; a plain Z does nothing; SAVE marks the saved state.
+TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
+  auto grid = [] { return std::vector<int32_t>(TrackMapBlock, TrackMapBlock + MapValueCount); };
+  auto keys = [](const std::string& line) {
+    Script(line);
+    EditorStep();
+    Script("up 5a");
+    Script("up 59");
+    Script("up a2");
+    Script("up a0");
+    EditorStep();
+  };
+  const std::string ctrlZ = "down a2\ndown 5a", ctrlY = "down a2\ndown 59", ctrlShiftZ = "down a2\ndown a0\ndown 5a";
+  std::vector<std::vector<int32_t>> states{grid()};
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  EditorMode.view.cursorX = 7;
+  EditorMode.view.cursorY = 8;
+  Click(6); // tile SET
+  Click(9); // rot >>
+  states.push_back(grid());
+  EXPECT_TRUE(HasUnsavedChanges(EditorMode.history));
+  Click(2); // NEW
+  states.push_back(grid());
+  Script("dialog maps/test.Map");
+  Click(0); // LOAD
+  states.push_back(grid());
+  EXPECT_EQ(EditorMode.history.steps.size(), 4u);
+  EditorMode.view.cursorX = 30;
+  keys("down 5a"); // Z alone
+  EXPECT_EQ(grid(), states[3]);
+  keys(ctrlZ);
+  EXPECT_EQ(grid(), states[2]);
+  keys(ctrlZ);
+  EXPECT_EQ(grid(), states[1]);
+  keys(ctrlZ);
+  EXPECT_EQ(EditorMode.view.cursorX, 7);
+  EXPECT_EQ(EditorMode.view.cursorY, 8);
+  keys(ctrlZ);
+  EXPECT_EQ(grid(), states[0]);
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  keys(ctrlZ); // past the start
+  EXPECT_EQ(grid(), states[0]);
+  keys(ctrlY);
+  keys(ctrlShiftZ);
+  EXPECT_EQ(grid(), states[1]);
+  Script("dialog saved.map");
+  Click(1);
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  EXPECT_EQ(EditorMode.trackPath, "saved.map");
+  keys(ctrlY);
+  EXPECT_EQ(grid(), states[2]);
+  EXPECT_TRUE(HasUnsavedChanges(EditorMode.history));
+  // A second visit starts with no history.
+  RemoveEditorControls();
+  EnterEditor();
+  EXPECT_TRUE(EditorMode.history.steps.empty());
+}
+
+// NEW, LOAD and EXIT ask before unsaved changes go, and only then; SAVE over
+// another existing file asks before replacing it. No keeps everything.
+TEST_F(EditorRules, UnsavedWorkIsNeverDroppedWithoutAsking) {
+  Click(2); // nothing unsaved: no question
+  EXPECT_TRUE(Questions.empty());
+  EditorQuestionAnswer = [](const std::string& q) {
+    Questions.push_back(q);
+    return false;
+  };
+  std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
+  Click(6);
+  grid = std::vector<int32_t>(TrackMapBlock, TrackMapBlock + MapValueCount);
+  Click(2);
+  Click(0); // No: no dialog is shown
+  EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock)) << "No still dropped the work";
+  EXPECT_EQ(Questions, (std::vector<std::string>{"Discard unsaved changes?", "Discard unsaved changes?"}));
+  // SAVE: over a new name, over the edited file: no question; over another file: asked.
+  std::ofstream(folder / "other.map") << "old";
+  Questions.clear();
+  Script("dialog " + (folder / "maps" / "test.Map").string());
+  Click(1);
+  Script("dialog other.map");
+  Click(1);
+  EXPECT_EQ(Questions, (std::vector<std::string>{"Replace other.map?"}));
+  EXPECT_EQ(FileBytes(folder / "other.map"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+// Picking: the pixel where the editor camera shows a cell's centre gives
+// that cell; the middle of the picture is the cursor cell; the sky and the
+// cells outside the drawn window give nothing.
+TEST(EditorPicking, ThePixelOfACellGivesThatCell) {
+  // The camera forwards: world (4 dx, 0, 4 dy) relative to the cursor.
+  auto pixel = [](double wx, double wz, int& px, int& py) {
+    const double pi = 3.14159265358979323846, c = std::cos(pi / 3), s = std::sin(pi / 3);
+    double y = -35.0, z = wz - 20.0;
+    double ey = y * c - z * s, ez = y * s + z * c;
+    double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    px = static_cast<int>((wx * f / (800.0 / 600.0) / -ez + 1.0) * 400.0);
+    py = static_cast<int>((1.0 - ey * f / -ez) * 300.0);
+  };
+  int dx = 99, dy = 99;
+  ASSERT_TRUE(PickEditorCell(400, 300, &dx, &dy));
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  for (int cy = -5; cy <= 3; cy++)
+    for (int cx = -5; cx <= 5; cx++) {
+      int px, py;
+      pixel(4.0 * cx + 0.7, 4.0 * cy - 0.6, px, py);
+      if (px < 0 || px >= 800 || py < 0 || py >= 600) continue;
+      ASSERT_TRUE(PickEditorCell(px, py, &dx, &dy)) << cx << "," << cy;
+      EXPECT_EQ(dx, cx);
+      EXPECT_EQ(dy, cy);
+    }
+  EXPECT_FALSE(PickEditorCell(400, 0, &dx, &dy)); // far beyond the drawn rows
 }

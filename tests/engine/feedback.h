@@ -25,9 +25,10 @@ inline void FeedbackFrame() {
 }
 
 // Runs `draw` in feedback mode and returns its polygons' vertices (triangles
-// come out as three vertices each).
-inline std::vector<std::vector<SentVertex>> Feedback(const std::function<void()>& draw) {
-  std::vector<GLfloat> buffer(1 << 16);
+// come out as three vertices each); `floats` bounds what is kept (38 per
+// triangle).
+inline std::vector<std::vector<SentVertex>> Feedback(const std::function<void()>& draw, size_t floats = 1 << 16) {
+  std::vector<GLfloat> buffer(floats);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();

@@ -3,7 +3,9 @@
 // jumps to any order (inside the song or far past it), volume changes, pause
 // and resume, and the position, time, level and title queries. Whatever the
 // bytes, the player must not crash, hang or read outside the module, and a
-// paused song must render silence without moving.
+// paused song must render silence without moving. Its seeds (corpus/xm) wrap
+// every test module of tests/music/modules; run-xm-fuzz.sh fuzzes it in any
+// build, the sanitizer stage in the address-sanitizer build.
 //
 // Input: one byte (its low 4 bits: the script length n; bit 4: load the module
 // from a file, through the file source's cached reads and seeks, instead of

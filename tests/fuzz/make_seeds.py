@@ -198,7 +198,7 @@ put("wav", "not_a_wav", rate(1) + b"OggS not a wave file")
 # ---- XM modules: script length, script, then the module --------------------------
 # Script steps (top 3 bits): 0 jump in song, 1 jump past the end, 2 long render,
 # 3 volume, 4 pause, 5 double jump, 6..7 queries.
-MUSIC = os.path.join(HERE, "..", "music", "corpus")
+MUSIC = os.path.join(HERE, "..", "music", "modules")
 scripts = {
     "plain": bytes([0]),
     "jumps": bytes([6, 0x01, 0x22, 0x40, 0x03, 0x20, 0xA5]),

@@ -79,9 +79,23 @@ TEST_F(RaceCameraTest, DistanceAndHeightFollowPitch) {
 }
 
 TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
-  Car.offsetX = 1.5f;
-  Car.offsetY = -1.0f;
-  RaceStep();
-  EXPECT_FLOAT_EQ(RaceCamera.camOffsetX, Car.offsetX);
-  EXPECT_FLOAT_EQ(RaceCamera.camOffsetY, Car.offsetY);
+  // The car standing still with its offset set before the step: the car model
+  // crosses one cell, and the camera's copies wrap once more only when the car
+  // is still beyond its cell after that.
+  struct Case { float before, car, camera; };
+  const Case cases[] = {
+      {1.5f, 1.5f, 1.5f},   {-1.0f, -1.0f, -1.0f}, // inside the cell
+      {5.0f, 1.0f, 1.0f},   {-5.0f, -1.0f, -1.0f}, // one cell crossed
+      {7.0f, 3.0f, -1.0f},  {-7.0f, -3.0f, 1.0f},  // more than a cell in one step
+  };
+  for (const Case& c : cases) {
+    ResetCar();
+    Car.offsetX = c.before;
+    Car.offsetY = -c.before;
+    RaceStep();
+    EXPECT_FLOAT_EQ(Car.offsetX, c.car) << c.before;
+    EXPECT_FLOAT_EQ(Car.offsetY, -c.car) << c.before;
+    EXPECT_FLOAT_EQ(RaceCamera.camOffsetX, c.camera) << c.before;
+    EXPECT_FLOAT_EQ(RaceCamera.camOffsetY, -c.camera) << c.before;
+  }
 }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/platform.h"
 
 namespace {
@@ -54,6 +56,20 @@ TEST_F(KeyStateTest, PressBetweenQueriesIsSeenOnce) {
   EXPECT_EQ(GetAsyncKeyState(KeyF4), 0);
 }
 
+TEST_F(KeyStateTest, RaceKeysReachTheGame) {
+  // The race's own keys: pause, reset, lap display, replay, back to the menu.
+  const std::pair<SDL_Keycode, int> keys[] = {
+      {SDLK_p, KeyP}, {SDLK_r, KeyR}, {SDLK_TAB, KeyTab}, {SDLK_F12, KeyF12}, {SDLK_BACKSPACE, KeyBackspace}};
+  for (auto [sdl, vk] : keys) {
+    PushKey(sdl, true);
+    PollEvent();
+    EXPECT_NE(GetAsyncKeyState(vk), 0) << vk;
+    PushKey(sdl, false);
+    PollEvent();
+    EXPECT_EQ(GetAsyncKeyState(vk), 0) << vk;
+  }
+}
+
 TEST_F(KeyStateTest, OnlyThePumpEndsTheProgram) {
   // A close request waiting in the queue is not read by the queries.
   SDL_Event quit = {};
@@ -80,7 +96,7 @@ TEST_F(KeyStateTest, KeysAreCurrentWhileMessagesWait) {
 
 TEST_F(KeyStateTest, KeysWithoutMeaningAreNotReported) {
   PushKey(SDLK_a, true);
-  PushKey(SDLK_BACKSPACE, true);
+  PushKey(SDLK_q, true);
   PollEvent();
   for (int vk = 1; vk < 256; vk++) EXPECT_EQ(GetAsyncKeyState(vk), 0) << vk;
   EXPECT_EQ(GetAsyncKeyState(0), 0);

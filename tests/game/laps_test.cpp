@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float StartHeading = 110.0f; // the car's start heading: east (+x)
+// StartHeading (track.h), the car's start heading, points east (+x).
 
 struct Cell {
   int x, y;

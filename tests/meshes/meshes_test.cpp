@@ -1,7 +1,8 @@
 // meshes_test.cpp - the generated cars, wheels and trackside objects as the
-// game loads and places them: file sizes, triangles facing outwards, objects
-// standing in their cell, wheels on the ground and clear of the bodies, and
-// every triangle textured from a painted part of its picture.
+// game loads them: file sizes, triangles facing outwards, objects standing in
+// their cell, round wheels, and every triangle textured from a painted part of
+// its picture. How the race puts bodies and wheels together is checked on the
+// car as drawn (car_drawing_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,24 +35,6 @@ Box BoundsOf(const std::vector<FileVertex>& mesh) {
 const char* const MeshFiles[] = {"datcar/hearse.zkm", "datcar/hearserad.zkm", "datcar/racer.zkm",
                                  "datcar/racerrad.zkm", "datcar/oldtimer.zkm", "datobj/mapobj1.zkm",
                                  "datobj/mapobj2.zkm", "datobj/mapobj3.zkm", "datobj/mapobj4.zkm"};
-
-// How the race places each car: body height and scale, wheel mesh and scale,
-// wheel positions front-left, front-right, rear-left, rear-right.
-struct CarPlacement {
-  const char* body;
-  float bodyHeight, bodyScale;
-  const char* wheel;
-  float wheelScale;
-  Vec wheels[4];
-};
-const CarPlacement Cars[] = {
-    {"datcar/hearse.zkm", 0.4f, 1.8f, "datcar/hearserad.zkm", 0.8f,
-     {{-0.8f, 0.1f, -2.2f}, {0.85f, 0.1f, -2.2f}, {-0.8f, 0.1f, 1.2f}, {0.85f, 0.1f, 1.2f}}},
-    {"datcar/racer.zkm", 0.4f, 1.5f, "datcar/racerrad.zkm", 1.5f,
-     {{-0.9f, 0, -1.35f}, {1.05f, 0, -1.35f}, {-0.9f, 0, 1.5f}, {1.05f, 0, 1.5f}}},
-    {"datcar/oldtimer.zkm", 0.2f, 1.5f, "datcar/hearserad.zkm", 0.9f,
-     {{-0.75f, 0.25f, -1.8f}, {0.8f, 0.25f, -1.8f}, {-0.75f, 0.25f, 1.5f}, {0.8f, 0.25f, 1.5f}}},
-};
 
 }  // namespace
 
@@ -128,33 +111,6 @@ TEST(ContentMeshes, WheelsAreRoundAboutTheirAxle) {
     EXPECT_LT(b.hi.x, radius) << name << ": wider than high";
     for (const FileVertex& v : wheel) {
       ASSERT_LE(std::sqrt(v.y * v.y + v.z * v.z), radius * 1.001f) << name;
-    }
-  }
-}
-
-TEST(ContentMeshes, WheelsReachTheGroundAndBodiesKeepClearOfThem) {
-  for (const CarPlacement& car : Cars) {
-    std::vector<FileVertex> body = ReadMesh(car.body), wheel = ReadMesh(car.wheel);
-    ASSERT_FALSE(body.empty()) << car.body;
-    ASSERT_FALSE(wheel.empty()) << car.wheel;
-    Box wb = BoundsOf(wheel), bb = BoundsOf(body);
-    const float radius = wb.hi.y * car.wheelScale, halfWidth = wb.hi.x * car.wheelScale;
-    // The body rides above the road and reaches beyond every wheel along the car.
-    EXPECT_GE(car.bodyHeight + bb.lo.y * car.bodyScale, 0.0f) << car.body;
-    EXPECT_LT(bb.lo.z * car.bodyScale, car.wheels[0].z - radius) << car.body;
-    EXPECT_GT(bb.hi.z * car.bodyScale, car.wheels[2].z + radius) << car.body;
-    for (const Vec& w : car.wheels) {
-      // The tyre meets the road (one wheel mesh serves two cars, hence the tolerance).
-      float lowest = car.bodyHeight + w.y - radius;
-      EXPECT_NEAR(lowest, 0.0f, 0.1f) << car.body << " wheel at z " << w.z;
-      // No part of the body lies in the space the turning wheel sweeps.
-      int inside = 0;
-      for (const FileVertex& v : body) {
-        float x = v.x * car.bodyScale, y = v.y * car.bodyScale, z = v.z * car.bodyScale;
-        float dy = y - w.y, dz = z - w.z;
-        if (std::fabs(x - w.x) < halfWidth - 0.01f && std::sqrt(dy * dy + dz * dz) < radius - 0.01f) inside++;
-      }
-      EXPECT_EQ(inside, 0) << car.body << " wheel at x " << w.x << " z " << w.z;
     }
   }
 }

@@ -41,7 +41,7 @@ void RenderModule(benchmark::State& state, const std::string& path) {
                                                      benchmark::Counter::kIsRate);
 }
 void RenderEightChannels(benchmark::State& state) {
-  RenderModule(state, std::string(MUSIC_CORPUS) + "/eight_channels.xm");
+  RenderModule(state, std::string(MUSIC_MODULES) + "/eight_channels.xm");
 }
 BENCHMARK(RenderEightChannels)->MinTime(2.0);
 

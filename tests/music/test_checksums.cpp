@@ -12,7 +12,7 @@ namespace {
 
 std::vector<uint8_t> ReadCorpus(const char* name) {
   std::vector<uint8_t> bytes;
-  FILE* f = std::fopen((std::string(MUSIC_CORPUS) + "/" + name).c_str(), "rb");
+  FILE* f = std::fopen((std::string(MUSIC_MODULES) + "/" + name).c_str(), "rb");
   if (!f) return bytes;
   for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
   std::fclose(f);

@@ -406,4 +406,73 @@ TEST(TrackLayout, ResetGivesTheDefaultLayoutAndKeepsReservedFields) {
   EXPECT_EQ(twos, 4 * 51 - 4);
 }
 
+// The track check: what a driver would hit, as one line, for every kind of
+// grid (garbage values never crash it and give a clear text).
+void LayCheckRing(bool closed) {
+  InitTrackMap();
+  for (int x = 0; x < 51; x++)
+    for (int y = 0; y < 51; y++) TrackMap(x, y, FieldTile) = 22;
+  // A ring x 10..20, y 11..16 through the start cell (16, 11).
+  for (int x = 10; x <= 20; x++) TrackMap(x, 11, FieldTile) = TrackMap(x, 16, FieldTile) = 1;
+  for (int y = 11; y <= 16; y++) {
+    TrackMap(20, y, FieldTile) = 2;
+    if (closed) TrackMap(10, y, FieldTile) = 2;
+  }
+}
+
+TEST(TrackCheck, TellsWhatADriverWouldHit) {
+  struct Case {
+    const char* name;
+    void (*lay)();
+    std::string said;
+  };
+  const Case cases[] = {
+      {"closed ring", [] { LayCheckRing(true); }, ""},
+      {"empty grid", [] { InitTrackMap(); }, "NO ROAD AT THE START"},
+      {"open ring", [] { LayCheckRing(false); }, "NO CLOSED ROAD AT START"},
+      {"barrier on the start", [] { LayCheckRing(true); TrackMap(16, 11, FieldSurface) = 2; },
+       "NO ROAD AT THE START"},
+      {"one object", [] { LayCheckRing(true); TrackMap(20, 13, FieldObject) = 3; },
+       "AN OBJECT ON THE ROAD AT X 20 Y 13"},
+      {"objects off the road or unknown", [] {
+         LayCheckRing(true);
+         TrackMap(15, 13, FieldObject) = 1;  // infield
+         TrackMap(12, 11, FieldObject) = 99; // no such object
+         TrackMap(13, 11, FieldObject) = -4;
+       }, ""},
+      {"three objects, an open ring", [] {
+         LayCheckRing(false);
+         TrackMap(18, 16, FieldObject) = 1;
+         TrackMap(12, 11, FieldObject) = 4;
+         TrackMap(20, 12, FieldObject) = 2;
+       }, "NO CLOSED ROAD AT START. 3 OBJECTS ON THE ROAD. FIRST X 12 Y 11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.lay();
+    EXPECT_EQ(CheckTrack(), c.said);
+  }
+  // NEW's layout: the start line crosses the whole square and both frame
+  // lines, so no road comes back round to it.
+  InitTrackMap();
+  ResetTrackMap();
+  EXPECT_EQ(CheckTrack(), "NO CLOSED ROAD AT START");
+}
+
+TEST(TrackCheck, GarbageValuesGiveAClearTextAndChangeNothing) {
+  uint32_t seed = 12345;
+  for (int round = 0; round < 20; round++) {
+    for (int32_t& v : TrackMapBlock) {
+      seed = seed * 1103515245u + 12345u;
+      // Mostly small values (so roads and objects appear), some extreme ones.
+      v = round % 2 ? static_cast<int32_t>(seed) : static_cast<int32_t>(seed >> 16) % 24 - 2;
+    }
+    std::vector<int32_t> before(TrackMapBlock, TrackMapBlock + MapValueCount);
+    std::string said = CheckTrack();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), TrackMapBlock));
+    EXPECT_LE(said.size(), 63u) << said;
+    for (char c : said) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.') << said;
+  }
+}
+
 } // namespace

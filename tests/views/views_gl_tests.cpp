@@ -358,12 +358,12 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
   TrackMap(27, 26, FieldSurface) = 11; // the object stands on top of the overlay
   TrackMap(22, 25, FieldTileRotation) = 1;
   TrackMap(22, 25, FieldSurface) = 11;
-  EditorViewState view = {25, 25, 2, 1, 1, "", 0};
+  EditorViewState view = {25, 25, 2, 1, 1, "", 0, "", "", "", ""};
   EditorCamera();
   Remember();
   DrawEditorPicture(view);
   ReadBack();
-  EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Green);
+  EXPECT_EQ(AtCell(0, 0, 0.5f, 1.3f), Green);
   EXPECT_EQ(AtCell(1, 0), Red);
   EXPECT_EQ(AtCell(-1, 0), Blue);
   EXPECT_EQ(AtCell(-2, 0), Red);
@@ -388,22 +388,47 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
     for (int x = 31; x < 111; x++) lit += PixelAt(x, y) == White;
   EXPECT_GT(lit, 100) << "the ROT readout";
 
-  // With the overlay switched off the tiles show through.
+  // With the overlay switched off the tiles show through; the cursor cell's
+  // red is marked amber.
   view.showColmap = 0;
   DrawEditorPicture(view);
   ReadBack();
-  EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Red);
+  Rgb marked = AtCell(0, 0, 0.5f, 1.3f);
+  EXPECT_GT(marked.r, 200);
+  EXPECT_GT(marked.g, 40);
+  EXPECT_LT(marked.b, 40);
   EXPECT_EQ(AtCell(-1, 0), Red);
+
+  // Over a white cell the cube's lines keep a dark outline.
+  // Tile 0 draws untextured, that is white.
+  FillTiles(0);
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) TrackMap(x, y, FieldObject) = 0;
+  DrawEditorPicture(view);
+  ReadBack();
+  // Across the cube's top front edge (3 units up, towards the viewer), over
+  // white ground (the marked cursor cell on one side): dark, white, dark.
+  double sx, sy, sz;
+  gluProject(0.0, 3.0, 2.0, modelview, projection, viewport, &sx, &sy, &sz);
+  int px = int(sx + 0.5), py = H - 1 - int(sy + 0.5);
+  std::string across;
+  for (int y = py - 8; y <= py + 8; y++) {
+    Rgb c = PixelAt(px, y);
+    char k = c == White ? 'w' : (c.r < 60 && c.g < 60 && c.b < 80 ? 'd' : 'g');
+    if (across.empty() || across.back() != k) across += k;
+  }
+  EXPECT_EQ(across.substr(1, 3), "dwd") << across << ": the cursor is lost on white ground";
+  EXPECT_EQ(across.size(), 5u) << across;
 }
 
 TEST_F(ViewsOnScreen, EditorAtTheFirstCornerAndSelectionsOutsideTheTables) {
   FillTiles(1);
-  const EditorViewState view = {0, 0, 99, -3, 0, "", 0};
+  const EditorViewState view = {0, 0, 99, -3, 0, "", 0, "", "", "", ""};
   EditorCamera();
   Remember();
   DrawEditorPicture(view);
   ReadBack();
-  EXPECT_EQ(AtCell(0, 0, 0.5f, 0.5f), Black); // the cursor cell (0, 0) is not drawn
+  EXPECT_EQ(AtCell(0, 0, 0.5f, 1.3f), Black); // the cursor cell (0, 0) is not drawn
   EXPECT_EQ(AtCell(1, 1), Red);
   EXPECT_EQ(AtCell(5, 1), Red);
   EXPECT_EQ(AtCell(5, 2), Red);

@@ -1,6 +1,7 @@
-// make_corpus - writes the test modules used as the fuzz target's seed corpus
-// (tests/music/corpus/) and as renderer inputs: one small module per feature
-// group, built with the tests' own XM writer.
+// make_modules - writes the test modules (tests/music/modules/) that the music
+// tests, the benchmark and the renderer comparison play and that the XM fuzz
+// target's seeds wrap (tests/fuzz/make_seeds.py): one small module per
+// feature group, built with the tests' own XM writer.
 #include <cstdio>
 #include <string>
 

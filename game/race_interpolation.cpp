@@ -1,0 +1,136 @@
+// race_interpolation.cpp - smooth motion at any display rate: the race steps
+// at 80 Hz, while its pictures are drawn at the display's refresh rate, each
+// showing the car, its wheels and the camera blended between the last two
+// steps at the moment of drawing. Only the pictures are blended: the steps
+// and the race state they leave are untouched.
+//
+// Game thread only. The frame clock is plain arithmetic over TickMs values.
+#include <cmath>
+
+#include "game/game.h"
+#include "track/track.h"
+
+namespace {
+
+float Mix(float from, float to, float t) { return from + (to - from) * t; }
+
+// A jump this long between two steps (in world units) is a put-back, not
+// motion: it is shown at once.
+constexpr float LongestBlendedMove = 2.0f * CellSize;
+
+}  // namespace
+
+RacePose CurrentRacePose() {
+  RacePose p;
+  p.cellX = Car.cellX;
+  p.cellY = Car.cellY;
+  p.offsetX = Car.offsetX;
+  p.offsetY = Car.offsetY;
+  p.carYaw = Car.carYaw;
+  p.wheelAngle = Car.wheelAngle;
+  p.wheelSpin = Car.wheelSpin;
+  p.speed = Car.speed;
+  p.cameraYaw = RaceCamera.yaw;
+  p.cameraPitch = RaceCamera.pitch;
+  p.cameraDistance = RaceCamera.distance;
+  p.cameraHeight = RaceCamera.height;
+  p.cameraOffsetX = RaceCamera.camOffsetX;
+  p.cameraOffsetY = RaceCamera.camOffsetY;
+  return p;
+}
+
+RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t) {
+  if (!(t < 1.0f)) return to;
+  if (!(t > 0.0f)) t = 0.0f;
+  // `from` measured in `to`'s cell, so that a cell crossing is no jump.
+  float shiftX = CellSize * static_cast<float>(from.cellX - to.cellX);
+  float shiftY = CellSize * static_cast<float>(from.cellY - to.cellY);
+  float fromX = from.offsetX + shiftX, fromY = from.offsetY + shiftY;
+  if (std::hypot(to.offsetX - fromX, to.offsetY - fromY) > LongestBlendedMove) return to;
+  RacePose p = to;
+  p.offsetX = Mix(fromX, to.offsetX, t);
+  p.offsetY = Mix(fromY, to.offsetY, t);
+  p.cameraOffsetX = Mix(from.cameraOffsetX + shiftX, to.cameraOffsetX, t);
+  p.cameraOffsetY = Mix(from.cameraOffsetY + shiftY, to.cameraOffsetY, t);
+  p.carYaw = Mix(from.carYaw, to.carYaw, t);
+  p.wheelAngle = Mix(from.wheelAngle, to.wheelAngle, t);
+  // The spin restarts from 0 past a full turn: blend across the turn.
+  float spinFrom = from.wheelSpin;
+  if (spinFrom - to.wheelSpin > 180.0f) spinFrom -= 360.0f;
+  if (to.wheelSpin - spinFrom > 180.0f) spinFrom += 360.0f;
+  p.wheelSpin = Mix(spinFrom, to.wheelSpin, t);
+  p.speed = Mix(from.speed, to.speed, t);
+  p.cameraYaw = Mix(from.cameraYaw, to.cameraYaw, t);
+  p.cameraPitch = Mix(from.cameraPitch, to.cameraPitch, t);
+  p.cameraDistance = Mix(from.cameraDistance, to.cameraDistance, t);
+  p.cameraHeight = Mix(from.cameraHeight, to.cameraHeight, t);
+  return p;
+}
+
+// The pose is put into the race state for the picture and the state taken
+// back afterwards; drawing the tilted camera sets its pitch to 55, and that
+// rule stays in force as it does without blending.
+void DrawRacePose(const RacePose& pose) {
+  CarState car = Car;
+  RaceCameraState camera = RaceCamera;
+  Car.cellX = pose.cellX;
+  Car.cellY = pose.cellY;
+  Car.offsetX = pose.offsetX;
+  Car.offsetY = pose.offsetY;
+  Car.carYaw = pose.carYaw;
+  Car.wheelAngle = pose.wheelAngle;
+  Car.wheelSpin = pose.wheelSpin;
+  Car.speed = pose.speed;
+  RaceCamera.yaw = pose.cameraYaw;
+  RaceCamera.pitch = pose.cameraPitch;
+  RaceCamera.distance = pose.cameraDistance;
+  RaceCamera.height = pose.cameraHeight;
+  RaceCamera.camOffsetX = pose.cameraOffsetX;
+  RaceCamera.camOffsetY = pose.cameraOffsetY;
+  DrawRaceFrame();
+  float drawnPitch = RaceCamera.pitch;
+  Car = car;
+  RaceCamera = camera;
+  if (RaceCamera.mode == TiltedView) RaceCamera.pitch = drawnPitch;
+}
+
+void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now) {
+  frames.frameMs = 1000.0 / (refreshRate > 0 ? refreshRate : 60);
+  frames.nextFrame = static_cast<double>(now);
+  frames.started = true;
+}
+
+bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment) {
+  double t = static_cast<double>(now);
+  if (!frames.started) StartRaceFrames(frames, 60, now);
+  // More than a frame behind (a stall), or the counter wrapped: the frames
+  // start again from now rather than hurry to catch up.
+  if (t - frames.nextFrame > frames.frameMs || t + 1000.0 < frames.nextFrame - frames.frameMs) frames.nextFrame = t;
+  if (t < frames.nextFrame) return false;
+  moment = frames.nextFrame;
+  frames.nextFrame += frames.frameMs;
+  return true;
+}
+
+uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now) {
+  double wait = frames.nextFrame - static_cast<double>(now);
+  if (!frames.started || wait <= 0) return 0;
+  return static_cast<uint32_t>(std::ceil(wait));
+}
+
+int StepsDueBy(FixedStepClock& steps, double moment) {
+  uint32_t whole = static_cast<uint32_t>(moment);
+  int due = StepsDue(steps, whole);
+  // A step due within the moment's last fraction of a millisecond.
+  if (steps.nextStep <= moment) due += StepsDue(steps, whole + 1);
+  return due;
+}
+
+float StepFraction(const FixedStepClock& steps, double moment) {
+  if (!steps.started) return 1.0f;
+  double lastStep = steps.nextStep - FrameTimeMs;
+  double t = (moment - lastStep) / FrameTimeMs;
+  if (t < 0) return 0.0f;
+  if (t > 1) return 1.0f;
+  return static_cast<float>(t);
+}

@@ -1,0 +1,42 @@
+// editor_status.cpp - the texts of the editor's status lines: the cursor
+// cell (coordinates, tile and rotation, surface by name, object), the surface
+// "Set Colmap" places, the track's file with a mark for unsaved changes, and
+// what the track check found. Rebuilt before every frame; game thread.
+#include <string>
+
+#include "track/track.h"
+#include "trackeditor/editor_internal.h"
+
+std::string SurfaceName(int32_t surface) {
+  switch (surface) {
+    case 0: return "ROAD";
+    case 1: return "ROUGH";
+    case 2: return "BARRIER";
+    case 3: return "SLICK";
+    case 4: return "ICE";
+    case 5: return "BOOST";
+    case 11: return "RESET";
+    default: return "SURFACE " + std::to_string(surface);
+  }
+}
+
+std::string TrackCheckText() {
+  std::string found = CheckTrack();
+  // The finding alone fills the line; its amber tells it from the rest.
+  return found.empty() ? "TRACK CHECK: NOTHING IN THE WAY" : found;
+}
+
+void UpdateEditorStatusText() {
+  EditorViewState& view = EditorMode.view;
+  const int x = view.cursorX, y = view.cursorY;
+  const int32_t tile = TrackMap(x, y, FieldTile), object = TrackMap(x, y, FieldObject);
+  std::string cell = "X " + std::to_string(x) + " Y " + std::to_string(y) + "  ";
+  cell += tile == 0 ? std::string("NO TILE") : "TILE " + std::to_string(tile);
+  cell += " ROT " + std::to_string(TrackMap(x, y, FieldTileRotation));
+  cell += "  " + SurfaceName(TrackMap(x, y, FieldSurface)) + "  ";
+  if (object == 0) cell += "NO OBJECT";
+  else cell += "OBJECT " + std::to_string(object) + " ROT " + std::to_string(TrackMap(x, y, FieldObjectRotation));
+  view.cellText = cell;
+  view.fileText = "SET COLMAP " + SurfaceName(EditorMode.selectedSurface) + "  " + EditorMode.trackPath;
+  if (HasUnsavedChanges(EditorMode.history)) view.fileText += "  UNSAVED";
+}
