@@ -191,7 +191,8 @@ float StepFraction(const FixedStepClock& steps, double moment);
 // screenshots at its key moments; call before StartUp.
 void PrepareDemo();
 // --bench: renders the race unpaced for a fixed drive in each camera and
-// prints "Name framesPerSecond" lines. Never returns.
+// prints "Name framesPerSecond ratio R" lines (R: to FilledFrame, one
+// full-screen textured quad), then FilledFrame and EmptyFrame. Never returns.
 [[noreturn]] void RunBenchmark();
 // --pictures: draws a fixed set of frames from fixed states (menu, every camera
 // with every car, the editor with and without its overlay) into the

@@ -111,3 +111,72 @@ TEST_F(StandardTrackDrive, ASloppyDriverIsNeverPinnedAgainstAWall) {
   EXPECT_LT(total.pinnedSteps, total.steps / 1000) << "pinned for more than 0.1% of the time";
   EXPECT_LT(total.longestPinned, 2 * StepsPerSecond);
 }
+
+// A car that slides into the side of a straight at a shallow angle with Up
+// held is not pinned there: it is either carried on along the straight, to the
+// corner's wall it meets head-on, or reaches the reset surface. Placed in each
+// straight's outer lane and run-off on both sides, every few cells along it,
+// at full speed heading 5, 10 and 20 degrees off the straight towards its side.
+TEST_F(StandardTrackDrive, ACarSlidingIntoTheSideOfAStraightIsNotPinned) {
+  struct Point {
+    int x, y;
+  };
+  // The middle lane's corners, clockwise from the start.
+  const Point corners[] = {{8, 11}, {40, 11}, {40, 22}, {30, 22}, {30, 32}, {40, 32}, {40, 42}, {8, 42}, {8, 11}};
+  const float pi = 3.14159265f;
+  int cases = 0, pinnedCases = 0;
+  float pinnedSeconds = 0.0f;
+  for (size_t i = 0; i + 1 < sizeof corners / sizeof corners[0]; i++) {
+    Point a = corners[i], b = corners[i + 1];
+    float ax = static_cast<float>(b.x - a.x), ay = static_cast<float>(b.y - a.y);
+    float length = std::hypot(ax, ay);
+    ax /= length, ay /= length; // along the straight
+    // Away from the corners, where the straight's sides run parallel to it.
+    for (float along = 3.0f; along <= length - 3.0f; along += 3.0f)
+      for (int side : {-1, 1})
+        for (float lateral : {1.0f, 2.0f, 3.0f}) // outer lane, first and second run-off cell
+          for (float degrees : {5.0f, 10.0f, 20.0f}) {
+            float nx = -ay * side, ny = ax * side; // towards the side
+            float gx = a.x + ax * along + nx * lateral, gy = a.y + ay * along + ny * lateral;
+            float r = degrees * pi / 180.0f;
+            float dx = ax * std::cos(r) + nx * std::sin(r), dy = ay * std::cos(r) + ny * std::sin(r);
+            ResetCar();
+            Car.cellX = static_cast<int>(std::lround(gx));
+            Car.cellY = static_cast<int>(std::lround(gy));
+            Car.offsetX = (gx - Car.cellX) * CellSize;
+            Car.offsetY = (gy - Car.cellY) * CellSize;
+            // The car moves against its heading vector.
+            Car.heading = std::atan2(-dy, -dx);
+            Car.speed = 0.4f;
+            Car.velocityX = std::cos(Car.heading) * Car.speed;
+            Car.velocityY = std::sin(Car.heading) * Car.speed;
+            cases++;
+            float x[StepsPerSecond], y[StepsPerSecond];
+            int pinned = 0;
+            for (int step = 0; step < 8 * StepsPerSecond; step++) {
+              if (TrackMap(Car.cellX, Car.cellY, FieldSurface) == SurfaceReset) break;
+              float wx = Car.cellX * CellSize + Car.offsetX, wy = Car.cellY * CellSize + Car.offsetY;
+              // In the corner (its cells begin a cell and a half before the
+              // middle lane's corner) the corner's wall is met head-on.
+              float done = ((wx / CellSize - a.x) * ax + (wy / CellSize - a.y) * ay);
+              if (done > length - 1.5f) break;
+              int slot = step % StepsPerSecond;
+              if (step >= StepsPerSecond && std::hypot(wx - x[slot], wy - y[slot]) < 1.0f) pinned++;
+              x[slot] = wx, y[slot] = wy;
+              UpdateCar(1, 0, 0);
+            }
+            if (pinned > 0) {
+              pinnedCases++;
+              pinnedSeconds += (pinned + StepsPerSecond) / 80.0f;
+              if (pinnedCases <= 5)
+                ADD_FAILURE() << "pinned " << (pinned + StepsPerSecond) / 80.0f << " s: straight " << i << " ("
+                              << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << "), " << along
+                              << " cells along, side " << side << ", " << lateral << " cells out, " << degrees
+                              << " degrees";
+            }
+          }
+  }
+  std::printf("sliding into the sides of the straights: %d of %d cases pinned, %.1f s pinned in all\n", pinnedCases,
+              cases, pinnedSeconds);
+  EXPECT_EQ(pinnedCases, 0);
+}

@@ -127,5 +127,6 @@ inline bool KitEdgesFit(const std::string& a, const std::string& b) {
   std::string rb(b.rbegin(), b.rend());
   if (a == rb) return true;
   auto pair = [&](const char* p, const char* q) { return (a == p && b == q) || (a == q && b == p); };
-  return pair("K", "S") || pair("L", "S") || pair("I", "R");
+  // A tyre wall may end where the grass's edge goes on along the sand.
+  return pair("K", "S") || pair("L", "S") || pair("I", "R") || pair("GBS", "SG") || pair("SBG", "GS");
 }

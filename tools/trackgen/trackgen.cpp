@@ -2,10 +2,12 @@
 // wide that starts at cell (16, 11) heading east along the top straight and
 // runs clockwise (as the overhead camera shows it) through eight corners, with
 // kerbs, a start/finish line, a boost strip, ice and oil patches, sand run-off,
-// a barrier wall round the run-off, grass beyond it, scenery objects, and
-// everything past the wall (the grass and the grid's outer ring) set to reset
-// the car: a car that gets through the wall goes back to the start instead of
-// being stranded where no road can be reached.
+// tyre walls across the ends of the straights (at the outsides of the
+// corners, met head-on), grass beyond the run-off, scenery objects, and
+// everything past the run-off (the grass and the grid's outer ring) set to
+// reset the car: a car that leaves the circuit is held by a wall it meets
+// head-on or goes back to the start, never stranded where no road can be
+// reached nor pinned along a wall it slides into.
 //
 // The file is written only when it is missing or still holds the bytes that a
 // previous run wrote (kept in a reference copy), so a track that the player
@@ -131,8 +133,37 @@ uint32_t Noise(int x, int y, uint32_t seed) {
   return h ^ (h >> 16);
 }
 
-// Sand run-off two cells deep, a barrier wall in the third ring, grass beyond.
+// Sand run-off two cells deep, tyre walls in the third ring where a car meets
+// them head-on, grass (reset) beyond.
 constexpr int BarrierRing = 3;
+
+// The longest unbroken row of road cells met from (x, y) towards (dx, dy), up
+// to the first cell past the run-off.
+int RoadAhead(int x, int y, int dx, int dy) {
+  int longest = 0, run = 0;
+  for (x += dx, y += dy; Inside(x, y) && RoadDistance[x][y] < BarrierRing; x += dx, y += dy) {
+    run = IsRoad[x][y] ? run + 1 : 0;
+    if (run > longest) longest = run;
+  }
+  return longest;
+}
+
+// A wall cell stays only where a car meets it head-on: across the end of a
+// straight, in line with its road, where a car that goes straight on at a
+// corner arrives square to it. Crossing a straight sideways passes three road
+// cells in a row; a straight is longer than that. Along the sides of the straights,
+// and beside the road's ends in the run-off, there is no wall: the barrier
+// pushes a car back along its own heading, so a car that slides into a wall
+// at a shallow angle with Up held would go back and forth against it, pinned,
+// until the player steered away. There the run-off ends in the reset surface.
+constexpr int HeadOnRoad = 6;
+
+bool WallMetHeadOn(int x, int y) {
+  const int sides[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (const auto& s : sides)
+    if (RoadAhead(x, y, s[0], s[1]) >= HeadOnRoad) return true;
+  return false;
+}
 
 void LayGround() {
   for (int x = 0; x < MapSize; x++)
@@ -141,6 +172,7 @@ void LayGround() {
       Cell& c = Grid[x][y];
       int d = RoadDistance[x][y];
       c.surface = Rough;
+      bool wall = d == BarrierRing && WallMetHeadOn(x, y);
       if (d < BarrierRing) {
         c.tile = Noise(x, y, 1) % 9 == 0 ? TilePebbles : TileSand;
       } else if (d > BarrierRing) {
@@ -166,6 +198,11 @@ void LayGround() {
         } else {
           c.tile = TileBarrierInner; // sand only in the south-east quarter at rotation 0
           c.rotation = sand(1, 1) ? 0 : (sand(1, -1) ? 1 : (sand(-1, -1) ? 2 : 3));
+        }
+        if (!wall && c.surface == Barrier) {
+          // No wall here: the grass's edge piece of the same shape, and reset.
+          c.surface = Reset;
+          c.tile = c.tile == TileBarrier ? TileGrassEdge : (c.tile == TileBarrierCorner ? TileGrassCorner : TileGrassInner);
         }
       }
     }
@@ -275,10 +312,19 @@ void PlaceObjects() {
   };
   // Grandstands behind the barrier along the start straight, facing the track.
   for (int x : {14, 19, 24}) put(x, 5, 3, 0);
-  // Tyre stacks where the barrier bends round the outside of a corner.
+  // Tyre stacks where the barrier bends round the outside of a corner, and at
+  // the ends of each wall.
+  auto grassEdge = [](int x, int y) {
+    int t = Grid[x][y].tile;
+    return t == TileGrassEdge || t == TileGrassCorner || t == TileGrassInner;
+  };
   for (int x = 1; x < MapSize - 1; x++)
-    for (int y = 1; y < MapSize - 1; y++)
-      if (Grid[x][y].tile == TileBarrierInner && Noise(x, y, 3) % 2 == 0) put(x, y, 2, static_cast<int>(Noise(x, y, 4) % 90));
+    for (int y = 1; y < MapSize - 1; y++) {
+      bool end = Grid[x][y].surface == Barrier &&
+                 (grassEdge(x - 1, y) || grassEdge(x + 1, y) || grassEdge(x, y - 1) || grassEdge(x, y + 1));
+      if ((Grid[x][y].tile == TileBarrierInner && Noise(x, y, 3) % 2 == 0) || end)
+        put(x, y, 2, static_cast<int>(Noise(x, y, 4) % 90));
+    }
   // Cones on the run-off at the inside of the corners.
   for (Point p : {Point{38, 14}, Point{33, 25}, Point{33, 29}, Point{37, 39}, Point{11, 39}, Point{11, 14}})
     if (!IsRoad[p.x][p.y]) put(p.x, p.y, 4, 0);

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "tests/meshes/content_files.h"
+#include "tests/tools/content_files.h"
 
 namespace {
 

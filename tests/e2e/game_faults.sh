@@ -25,7 +25,7 @@
 set -u
 GAME_FOLDER="$(cd "$1" && pwd)"; CASE="$2"
 GAME=dashlings
-. "$(dirname "$0")/../smoke/lib.sh"
+. "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 mounted=()
 cleanup() {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <set>
 
-#include "tests/meshes/content_files.h"
+#include "tests/tools/content_files.h"
 
 namespace {
 

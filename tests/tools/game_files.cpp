@@ -1,5 +1,5 @@
 // game_files.cpp - reading the generated game files for the content tests.
-#include "tests/content/game_files.h"
+#include "tests/tools/game_files.h"
 
 #include <cstdio>
 

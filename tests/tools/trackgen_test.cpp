@@ -5,6 +5,8 @@
 // that a rebuild never overwrites a track the player saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "tests/content/game_files.h"
+#include "tests/tools/game_files.h"
 #include "tools/texgen/kit.h"
 #include "track/track.h"
 
@@ -120,9 +122,10 @@ TEST_F(StandardTrack, EveryTileFitsItsNeighbours) {
     }
 }
 
-// Round the road lies run-off, then the tyre wall; whatever lies past the
-// wall (the grass and the grid's outer ring) sends the car back to the start,
-// so no car is ever stranded outside the circuit.
+// Round the road lies run-off; tyre walls stand across the ends of the
+// straights, and whatever lies past the run-off (the grass and the grid's
+// outer ring) sends the car back to the start, so no car is ever stranded
+// outside the circuit nor pinned along a wall it slides into.
 TEST_F(StandardTrack, RunOffBarriersAndTheResetSurfaceSurroundTheRoad) {
   int kinds[12] = {};
   for (int x = 0; x < MapSize; x++)
@@ -144,17 +147,31 @@ TEST_F(StandardTrack, RunOffBarriersAndTheResetSurfaceSurroundTheRoad) {
     }
   EXPECT_GT(kinds[SurfaceBoost], 0);
   EXPECT_GT(kinds[SurfaceIce] + kinds[SurfaceSlick], 0);
-  // A car leaving the road meets a barrier before it reaches the reset
-  // surface, and every cell past the barrier is reset surface.
-  auto free = Reach(16, 11, [&](int x, int y) { return Surface(x, y) != SurfaceBarrier; });
+  // Every cell that no car reaches without crossing a wall or the reset
+  // surface is reset surface: nothing strands a car outside the circuit.
   auto inside = Reach(16, 11, [&](int x, int y) { return Surface(x, y) != SurfaceBarrier && Surface(x, y) != SurfaceReset; });
+  int walls = 0;
   for (int x = 0; x < MapSize; x++)
     for (int y = 0; y < MapSize; y++) {
-      EXPECT_FALSE(free[x][y] && Surface(x, y) == SurfaceReset) << x << "," << y;
       if (!inside[x][y] && Surface(x, y) != SurfaceBarrier && !Drivable(x, y)) {
         EXPECT_EQ(Surface(x, y), SurfaceReset) << "stranded at " << x << "," << y;
       }
+      if (Surface(x, y) != SurfaceBarrier) continue;
+      // A wall stands only across a straight's end: looking from it over the
+      // run-off, a long row of road lies straight ahead.
+      walls++;
+      int longest = 0;
+      const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+      for (int k = 0; k < 4; k++) {
+        int run = 0;
+        for (int i = 1; i <= 3 + 8 && Surface(x + dx[k] * i, y + dy[k] * i) != SurfaceReset; i++) {
+          run = Drivable(x + dx[k] * i, y + dy[k] * i) ? run + 1 : 0;
+          longest = std::max(longest, run);
+        }
+      }
+      EXPECT_GE(longest, 6) << "a wall along the road at " << x << "," << y;
     }
+  EXPECT_GT(walls, 0);
 }
 
 TEST_F(StandardTrack, SceneryStandsOffTheRoad) {

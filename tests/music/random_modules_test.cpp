@@ -43,7 +43,7 @@ void CheckRecordedSums() {
   if (const char* out = std::getenv("MUSIC_WRITE_RANDOM_SUMS")) {
     FILE* f = std::fopen(out, "w");
     ASSERT_TRUE(f) << out;
-    std::fprintf(f, "# seed blocks sum: tests/music/test_random_modules.cpp\n");
+    std::fprintf(f, "# seed blocks sum: tests/music/random_modules_test.cpp\n");
     for (int seed = 0; seed < RandomModuleCount; seed++) {
       RenderSum r = RenderRandomModule(static_cast<uint64_t>(seed));
       std::fprintf(f, "%d %d %016" PRIx64 "\n", seed, r.blocks, r.sum);

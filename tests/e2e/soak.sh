@@ -4,7 +4,7 @@
 # on a virtual display. Records, for every run, its exit code, any sanitizer
 # report and the resident memory sampled once a second; prints a table and the
 # memory figures, and exits non-zero when a run failed or reported an error.
-#   bash tests/faults/soak.sh GAME_FOLDER [MINUTES] [LOG_FOLDER]
+#   bash tests/e2e/soak.sh GAME_FOLDER [MINUTES] [LOG_FOLDER]
 # GAME_FOLDER is an address-sanitizer build's game folder (build-asan/game).
 set -u
 if [ "${1:-}" = "--one" ]; then

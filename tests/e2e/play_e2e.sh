@@ -4,7 +4,7 @@
 # input (xdotool). Usage: play_e2e.sh GAME XCLOSE CASE
 set -u
 GAME="$1"; XCLOSE="$2"; CASE="$3"
-. "$(dirname "$0")/../smoke/lib.sh"
+. "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 trap 'stop_games; rm -rf "$work"' EXIT
 

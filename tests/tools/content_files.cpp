@@ -1,5 +1,5 @@
 // content_files.cpp - reading the generated game files for the content tests.
-#include "tests/meshes/content_files.h"
+#include "tests/tools/content_files.h"
 
 #include <cstdio>
 #include <cstring>

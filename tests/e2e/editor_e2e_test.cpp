@@ -769,6 +769,10 @@ TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
 TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
   std::vector<uint8_t> standard = FileOf(StandardTrack());
   WriteFile(work / "empty.map", {});
+  // The copied game folder may hold a record of the player's own laps; only
+  // a record the test drives store would count against them.
+  for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
+    if (e.path().string().find(".best") != std::string::npos) fs::remove(e.path());
   Start();
   EnterEditorFromMenu();
   Tap("Right", 16);

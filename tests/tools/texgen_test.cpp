@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/content/game_files.h"
+#include "tests/tools/game_files.h"
 #include "tools/texgen/kit.h"
 
 namespace {
