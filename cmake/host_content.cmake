@@ -14,14 +14,15 @@ if(NOT EXISTS ${HOST_BUILD}/CMakeCache.txt)
 endif()
 set(HOST_GAME ${HOST_BUILD}/game)
 set(HOST_SOURCES ${HOST_BUILD}/gen/font_picture.cpp ${HOST_BUILD}/gen/songs.cpp)
-add_custom_command(OUTPUT ${HOST_SOURCES} ${CMAKE_BINARY_DIR}/host_content.stamp
+# Run on every build: the host build itself knows what is out of date (a
+# changed generator or standard track), and the copy is a few megabytes.
+add_custom_target(host_content ALL
   COMMAND ${CMAKE_COMMAND} --build ${HOST_BUILD} --target dash_textures game_meshes game_sounds
           dash_standard_track dash_font_picture dash_songs dash_controls_font
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${HOST_GAME} ${GAME_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/host_content.stamp
+  BYPRODUCTS ${HOST_SOURCES}
   COMMENT "Making the content on the build host"
   VERBATIM)
-add_custom_target(host_content ALL DEPENDS ${HOST_SOURCES} ${CMAKE_BINARY_DIR}/host_content.stamp)
 set_source_files_properties(${HOST_SOURCES} PROPERTIES GENERATED TRUE)
 target_sources(dash_engine PRIVATE ${HOST_BUILD}/gen/font_picture.cpp)
 target_sources(dash_assets PRIVATE ${HOST_BUILD}/gen/songs.cpp)

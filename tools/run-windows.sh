@@ -13,4 +13,12 @@ rm -f build-win/Dashlings-windows-x64.zip
 (cd build-win && rm -rf Dashlings && cp -r game Dashlings && zip -qr Dashlings-windows-x64.zip Dashlings && rm -rf Dashlings)
 echo "== build-win/Dashlings-windows-x64.zip"
 echo "== running the Windows tests under wine"
-ctest --test-dir build-win --output-on-failure --timeout 600 "$@"
+# The unit tests' wine prefix, with wine's services started here on
+# /dev/null: started by a test, they would keep ctest's output pipe open.
+export WINEPREFIX="$PWD/build-win/wine-tests" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p < /dev/null > /dev/null 2>&1
+wineboot -i < /dev/null > /dev/null 2>&1
+status=0
+ctest --test-dir build-win --output-on-failure --timeout 600 "$@" || status=$?
+wineserver -k < /dev/null > /dev/null 2>&1
+exit $status

@@ -101,6 +101,94 @@ pid=""
 [ "$rc" -eq 0 ] || fail "exit code $rc after the close box"
 echo "ok: the close box ends the game with code 0"
 
+# The colour of a pixel of window $1 as "R,G,B".
+pixel() {
+  import -window "$1" "$work/look.png" 2> /dev/null &&
+    convert "$work/look.png" -depth 8 -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info: 2> /dev/null
+}
+# Whether pixel ($2, $3) of window $1 is within 8 of one of the colours
+# that follow ("R,G,B" each).
+is_colour() {
+  local window=$1 x=$2 y=$3
+  shift 3
+  got=($(pixel "$window" "$x" "$y" | tr ',' ' '))
+  [ ${#got[@]} -eq 3 ] || return 1
+  for colour in "$@"; do
+    want=(${colour//,/ })
+    ok=1
+    for k in 0 1 2; do
+      d=$((got[k] - want[k]))
+      [ ${d#-} -le 8 ] || ok=0
+    done
+    [ $ok -eq 1 ] && return 0
+  done
+  return 1
+}
+# Waits up to 60 s until is_colour holds.
+wait_colour() {
+  for _ in $(seq 300); do
+    is_colour "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+click_at() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool click 1
+}
+# Types NAME into the open file dialog in place of its initial ".map" and
+# confirms it; waits until the dialog has gone.
+answer_dialog() {
+  wait_colour "$1" 400 104 10,36,106 || fail "no file dialog for $2"
+  xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  for _ in $(seq 300); do
+    is_colour "$1" 400 104 10,36,106 || return 0
+    sleep 0.2
+  done
+  fail "the file dialog for $2 stayed open"
+}
+
+# SAVE and LOAD in the editor through the file dialogs, in a copy of the
+# game folder: SAVE writes the standard track's 104,040 bytes, LOAD reads
+# another track (all cells empty), which a second SAVE writes back.
+cp -r "$game" "$work/edit"
+head -c 104040 /dev/zero > "$work/edit/maps/empty.Map"
+cd "$work/edit"
+wine ./dashlings.exe < /dev/null > "$work/edit.out" 2>&1 &
+pid=$!
+answer Dashlings n
+window=""
+for _ in $(seq 600); do
+  for x in $(xdotool search --name "^Dashlings\$" 2> /dev/null); do
+    xdotool getwindowgeometry "$x" 2> /dev/null | grep -Eq "Geometry: 8[0-9][0-9]x6[0-9][0-9]" && window=$x
+  done
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no Dashlings window for the editor"
+xdotool windowfocus --sync "$window" 2> /dev/null
+sleep 1
+click_at "$window" 300 477
+wait_colour "$window" 50 13 212,208,200 232,230,224 || fail "the editor did not open"
+click_at "$window" 50 40
+answer_dialog "$window" maps/wine.Map
+for _ in $(seq 300); do [ "$(stat -c %s maps/wine.Map 2> /dev/null)" = 104040 ] && break; sleep 0.1; done
+cmp -s maps/wine.Map maps/test.Map || fail "SAVE did not write the standard track's 104,040 bytes to maps/wine.Map"
+echo "ok: SAVE through the dialog wrote the 104,040-byte track"
+click_at "$window" 50 20
+answer_dialog "$window" maps/empty.Map
+click_at "$window" 50 40
+answer_dialog "$window" maps/again.Map
+for _ in $(seq 300); do [ "$(stat -c %s maps/again.Map 2> /dev/null)" = 104040 ] && break; sleep 0.1; done
+cmp -s maps/again.Map maps/empty.Map || fail "LOAD through the dialog did not read maps/empty.Map"
+echo "ok: LOAD through the dialog read the track"
+kill "$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+pid=""
+
 # The demo in a fresh copy of the game folder: no lap record of an earlier
 # run (its ghost would show) is beside the track. Given the Linux game, its
 # demo runs at the same time in a fresh copy of its own.
