@@ -118,7 +118,11 @@ quit' > /dev/null
     fail "a click outside the hit box left the menu"
   ;;
 practice_and_career_same_race)
+  # The lap display is hidden (Tab): its running time would tell the two
+  # pictures apart by when they were taken, not by what race they show.
   run_script "$TO_RACE
+tap tab
+wait 200
 shot practice
 wait 200
 tap escape" > /dev/null
@@ -128,6 +132,8 @@ move 300 420
 wait 300
 click
 wait 1200
+tap tab
+wait 200
 shot career
 wait 200
 tap escape' > /dev/null
