@@ -226,8 +226,13 @@ quit' > /dev/null
   xdotool mousemove --window "$win" 300 360
   plate_is() { import -window "$win" "$work/now.png" 2>/dev/null && [ "$(pixel "$work/now.png" 300 372)" = "$1" ]; }
   deadline=$((SECONDS + WAIT_SECONDS))
+  step=0
   until plate_is "$lit"; do
     [ $SECONDS -lt $deadline ] || fail "PRACTICE did not light up under the pointer"
+    # A pointer put there before the window listened for motion is only seen
+    # once it moves: nudge it by a pixel, to and fro, until the menu sees it.
+    step=$((1 - step))
+    xdotool mousemove --window "$win" $((300 + step)) 360
     sleep 0.1
   done
   xdotool click --window "$win" 1
