@@ -200,7 +200,16 @@ class EditorGame : public ::testing::Test {
       }
       return !window.empty();
     });
-    ASSERT_FALSE(window.empty()) << "no 800x600 window";
+    if (window.empty()) {
+      // Say what the game was doing: still running or ended, and its output.
+      int status = 0;
+      bool ended = waitpid(pid, &status, WNOHANG) == pid;
+      std::ifstream log(work / "out");
+      std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      if (ended) pid = 0;
+      FAIL() << "no 800x600 window; the game " << (ended ? "ended with status " + std::to_string(status) : "still runs")
+             << "; its output:\n" << said;
+    }
     Xdo("windowfocus " + window);
     // The menu is up when its first frame shows (a new window is black).
     ASSERT_TRUE(WaitFor([&] {
