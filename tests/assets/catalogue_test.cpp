@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "assets/assets.h"
@@ -31,7 +32,7 @@ std::vector<Load> Loads;
 std::map<uintptr_t, size_t> HandleLoads; // handle -> index in Loads
 bool FilesMissing = false;
 uintptr_t NextHandle = 1;
-std::vector<int*> Blocks;
+std::vector<std::unique_ptr<int>> Blocks;
 const void* FontImage = nullptr;
 int FontNumber = 0;
 
@@ -56,8 +57,8 @@ const void* LoadMeshData(const char* path) {
   uintptr_t handle = Give(MeshData, path, 0);
   if (!handle) return nullptr;
   // A block of its own per load; its content names the handle.
-  Blocks.push_back(new int(static_cast<int>(handle)));
-  return Blocks.back();
+  Blocks.push_back(std::make_unique<int>(static_cast<int>(handle)));
+  return Blocks.back().get();
 }
 void CreateBitmapFont(int font, const void* image, int, int) {
   FontNumber = font;
