@@ -16,8 +16,10 @@ echo "== running the Windows tests under wine"
 # The unit tests' wine prefix, with wine's services started here on
 # /dev/null: started by a test, they would keep ctest's output pipe open.
 export WINEPREFIX="$PWD/build-win/wine-tests" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p < /dev/null > /dev/null 2>&1
-wineboot -i < /dev/null > /dev/null 2>&1
+# (The prefix's folder must exist before wineserver starts in it.)
+mkdir -p "$WINEPREFIX"
+wineserver -p < /dev/null > /dev/null 2>&1 || true
+wineboot -i < /dev/null > /dev/null 2>&1 || true
 status=0
 ctest --test-dir build-win --output-on-failure --timeout 600 "$@" || status=$?
 wineserver -k < /dev/null > /dev/null 2>&1
