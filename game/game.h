@@ -192,7 +192,9 @@ float StepFraction(const FixedStepClock& steps, double moment);
 void PrepareDemo();
 // --bench: renders the race unpaced for a fixed drive in each camera and
 // prints "Name framesPerSecond ratio R" lines (R: to FilledFrame, one
-// full-screen textured quad), then FilledFrame and EmptyFrame. Never returns.
+// full-screen textured quad), then FilledFrame and EmptyFrame. With --shots
+// it saves the same drive's pictures instead (every third frame of 900 in
+// each camera) for comparing builds. Never returns.
 [[noreturn]] void RunBenchmark();
 // --pictures: draws a fixed set of frames from fixed states (menu, every camera
 // with every car, the editor with and without its overlay) into the

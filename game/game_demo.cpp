@@ -213,6 +213,31 @@ double Median(double* values, int count) {
   return count % 2 ? values[count / 2] : 0.5 * (values[count / 2 - 1] + values[count / 2]);
 }
 
+// With --shots: the benchmark's fixed drive in each camera, untimed, a
+// screenshot of every third frame (bench-CAMERA-FRAME.png), so that two builds
+// can be compared picture by picture; the lap display is drawn as in the race.
+constexpr int BenchPictureFrames = 900;
+
+[[noreturn]] void RunBenchmarkPictures() {
+  static const char* const names[4] = {"overhead", "tilted", "angled", "chase"};
+  for (int mode = 0; mode < 4; mode++) {
+    ResetCar();
+    RaceCamera.mode = mode;
+    RaceCamera.pitch = 35.0f;
+    RaceCamera.yaw = Car.carYaw = -6213.0f;
+    for (int frame = 0; frame < BenchPictureFrames; frame++) {
+      RaceStepWith(1, BenchSteer(frame), 0);
+      char name[64];
+      std::snprintf(name, sizeof name, "bench-%s-%03d", names[mode], frame);
+      if (frame % 3 == 0) RequestScreenshot(name);
+      DrawRaceFrame();
+      PollEvent();
+    }
+  }
+  PlaySong(nullptr, 0, 0);
+  ProgramEnd();
+}
+
 }  // namespace
 
 void PrepareDemo() {
@@ -240,6 +265,7 @@ void RunBenchmark() {
   LoadInputScript("answer no\n");
   StartServices();
   StartRace();
+  if (!ScreenshotFolder().empty()) RunBenchmarkPictures();
 
   constexpr int Rounds = 5;
   constexpr int Cameras = 4;
