@@ -265,7 +265,7 @@ void RunBenchmark() {
   LoadInputScript("answer no\n");
   StartServices();
   StartRace();
-  if (!ScreenshotFolder().empty()) RunBenchmarkPictures();
+  if (HasFlag("--shots")) RunBenchmarkPictures();
 
   constexpr int Rounds = 5;
   constexpr int Cameras = 4;
