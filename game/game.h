@@ -191,8 +191,10 @@ float StepFraction(const FixedStepClock& steps, double moment);
 // screenshots at its key moments; call before StartUp.
 void PrepareDemo();
 // --bench: renders the race unpaced for a fixed drive in each camera and
-// prints "Name framesPerSecond ratio R" lines (R: to FilledFrame, one
-// full-screen textured quad), then FilledFrame and EmptyFrame. With --shots
+// prints "Name framesPerSecond ratio R cpu MS ms cpu-ratio C" lines (R: to
+// FilledFrame, one full-screen textured quad; MS the process's CPU time per
+// frame, C FilledFrame's CPU time over the camera's), then FilledFrame and
+// EmptyFrame. With --shots
 // it saves the same drive's pictures instead (every third frame of 900 in
 // each camera) for comparing builds. Never returns.
 [[noreturn]] void RunBenchmark();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -162,10 +163,19 @@ int BenchSteer(int frame) {
   return 0;
 }
 
-// Frames per second of `draw` over about `seconds` of wall time.
+// One measure of a picture: frames per second of wall time, and the process's
+// CPU time per frame (every thread: the game's and the renderer's), which a
+// busy machine disturbs less than the frame rate.
+struct FrameMeasure {
+  double fps;
+  double cpuMs;
+};
+
+// Draws `draw` for about `seconds` of wall time.
 template <typename Draw>
-double MeasureFrames(double seconds, Draw draw) {
+FrameMeasure MeasureFrames(double seconds, Draw draw) {
   uint32_t start = TickMs();
+  std::clock_t cpuStart = std::clock();
   int frames = 0;
   uint32_t elapsed = 0;
   do {
@@ -174,7 +184,8 @@ double MeasureFrames(double seconds, Draw draw) {
     frames++;
     elapsed = TickMs() - start;
   } while (elapsed < seconds * 1000.0);
-  return frames * 1000.0 / elapsed;
+  double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  return {frames * 1000.0 / elapsed, cpuMs / frames};
 }
 
 // The fill limit of a race picture: one quad over the whole screen with a
@@ -270,31 +281,36 @@ void RunBenchmark() {
   constexpr int Rounds = 5;
   constexpr int Cameras = 4;
   static const char* const names[Cameras] = {"OverheadView", "TiltedView", "AngledView", "ChaseView"};
-  double camera[Cameras][Rounds], filled[Rounds], empty[Rounds];
+  double camera[Cameras][Rounds], cameraCpu[Cameras][Rounds], filled[Rounds], filledCpu[Rounds], empty[Rounds];
   for (int round = 0; round < Rounds; round++) {
     empty[round] = MeasureFrames(0.5, [](int) {
       ClearScreen();
       FlipScreen();
-    });
-    filled[round] = MeasureFrames(1.0, [](int) { DrawFilledFrame(); });
+    }).fps;
+    FrameMeasure f = MeasureFrames(1.0, [](int) { DrawFilledFrame(); });
+    filled[round] = f.fps;
+    filledCpu[round] = f.cpuMs;
     for (int mode = 0; mode < Cameras; mode++) {
       ResetCar();
       RaceCamera.mode = mode;
       RaceCamera.pitch = 35.0f;
       RaceCamera.yaw = Car.carYaw = -6213.0f;
-      camera[mode][round] = MeasureFrames(1.0, [](int frame) {
+      FrameMeasure m = MeasureFrames(1.0, [](int frame) {
         RaceStepWith(1, BenchSteer(frame), 0);
         DrawRaceFrame();
       });
+      camera[mode][round] = m.fps;
+      cameraCpu[mode][round] = m.cpuMs;
     }
   }
   PlaySong(nullptr, 0, 0);
-  double filledFps = Median(filled, Rounds);
+  double filledFps = Median(filled, Rounds), filledMs = Median(filledCpu, Rounds);
   for (int mode = 0; mode < Cameras; mode++) {
-    double fps = Median(camera[mode], Rounds);
-    std::printf("%s %.1f ratio %.3f\n", names[mode], fps, fps / filledFps);
+    double fps = Median(camera[mode], Rounds), ms = Median(cameraCpu[mode], Rounds);
+    std::printf("%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
+                filledMs / ms);
   }
-  std::printf("FilledFrame %.1f\n", filledFps);
+  std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
   ProgramEnd();
