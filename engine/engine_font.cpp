@@ -92,16 +92,21 @@ void CreateBitmapFont(int font, const void* bmpImage, int scanMode, int filter) 
 
 // Character i (counted from 1) sits at x + i * glyphWidth + 1: one glyph width
 // plus a pixel right of x, then at a pitch of exactly glyphWidth. A code with no
-// glyph draws as a solid quad in the text colour.
+// glyph draws as a solid quad in the text colour. The glyphs are one run of
+// sprites: the sprite state is set once for the line, not once per glyph (the
+// same pixels as a sprite per glyph, with far less work for the GL).
 void DrawText(int font, const char* text, int x, int y, int glyphWidth, int glyphHeight, float r, float g, float b,
               float a) {
   if (!text) return;
   size_t length = std::strlen(text);
+  if (length == 0) return;
+  BeginSprites(r, g, b, a);
   for (size_t i = 1; i <= length; i++) {
     int c = static_cast<unsigned char>(text[i - 1]);
     int texture = GlyphTexture(font, c);
     long long left = static_cast<long long>(x) + static_cast<long long>(i) * glyphWidth + 1;
-    DrawSpriteEx(texture, static_cast<float>(left), static_cast<float>(y), static_cast<float>(glyphWidth),
-                 static_cast<float>(glyphHeight), r, g, b, a);
+    SpriteQuad(texture, static_cast<float>(left), static_cast<float>(y), static_cast<float>(glyphWidth),
+               static_cast<float>(glyphHeight));
   }
+  EndSprites();
 }

@@ -32,3 +32,12 @@ extern EngineState Engine;
 // image. With null `pixels` the filters are set but nothing is uploaded.
 void UploadTexture(GLenum format, int width, int height, int filter, const uint8_t* pixels);
 
+
+// ---- sprites (engine_overlay.cpp) ----
+// A run of sprites in one tint: BeginSprites sets the sprite state (alpha test
+// above 0.1, texturing, the colour), SpriteQuad draws one texture's quad in it,
+// EndSprites puts back what DrawSpriteEx leaves. A run draws exactly what the
+// same sprites drawn one by one with DrawSpriteEx draw.
+void BeginSprites(float r, float g, float b, float a);
+void SpriteQuad(int texture, float x, float y, float w, float h);
+void EndSprites();

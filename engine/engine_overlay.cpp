@@ -10,12 +10,15 @@
 #include "engine/engine_internal.h"
 #include "platform/wrapping.h"
 
-void DrawSpriteEx(int texture, float x, float y, float w, float h, float r, float g, float b, float a) {
+void BeginSprites(float r, float g, float b, float a) {
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.1f);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
   glColor4f(r, g, b, a);
+}
+
+void SpriteQuad(int texture, float x, float y, float w, float h) {
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0);
   glVertex2f(x, y);
@@ -26,10 +29,19 @@ void DrawSpriteEx(int texture, float x, float y, float w, float h, float r, floa
   glTexCoord2f(1, 0);
   glVertex2f(x, y + h);
   glEnd();
+}
+
+void EndSprites() {
   glColor4f(1, 1, 1, 1);
   glDisable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_ALPHA_TEST);
+}
+
+void DrawSpriteEx(int texture, float x, float y, float w, float h, float r, float g, float b, float a) {
+  BeginSprites(r, g, b, a);
+  SpriteQuad(texture, x, y, w, h);
+  EndSprites();
 }
 
 void DrawSprite(int texture, float x, float y, float w, float h) {

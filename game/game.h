@@ -194,15 +194,20 @@ void PrepareDemo();
 // prints "Name framesPerSecond ratio R cpu MS ms cpu-ratio C" lines (R: to
 // FilledFrame, one full-screen textured quad; MS the process's CPU time per
 // frame, C FilledFrame's CPU time over the camera's), then FilledFrame and
-// EmptyFrame. With --shots
-// it saves the same drive's pictures instead (every third frame of 900 in
-// each camera) for comparing builds. Never returns.
+// EmptyFrame. With --shots it saves the same drive's pictures instead (every
+// third frame of 900 in each camera) for comparing builds. Never returns.
 [[noreturn]] void RunBenchmark();
 // --pictures: draws a fixed set of frames from fixed states (menu, every camera
 // with every car, the editor with and without its overlay) into the
 // screenshot folder. Never returns.
 [[noreturn]] void RunPictureSet();
+// The player's car: its body and wheels, then its blended shadow. The race
+// draws the two parts apart (DrawCarBody first of all, as it hides the most
+// ground; DrawCarShadow after all the opaque drawing), which gives the same
+// picture.
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+void DrawCarShadow(float x, float z, float yaw);
 // The best lap's ghost: translucent, no shadow.
 void DrawGhostCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
 

@@ -27,7 +27,9 @@ constexpr CarLayout Layouts[3] = {
     {0.2f, 1.5f, 0.9f, {{-0.75f, 0.25f, -1.8f}, {0.8f, 0.25f, -1.8f}, {-0.75f, 0.25f, 1.5f}, {0.8f, 0.25f, 1.5f}}},
 };
 
-void DrawShadow(float x, float z, float yaw) {
+}  // namespace
+
+void DrawCarShadow(float x, float z, float yaw) {
   BeginBlend();
   PushMatrix();
   Translate(x + 0.3f, 0.01f, z + 0.3f);
@@ -39,10 +41,8 @@ void DrawShadow(float x, float z, float yaw) {
   EndBlend();
 }
 
-}  // namespace
-
 // The body and the wheels, without the shadow.
-static void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
+void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
   if (model >= Hearse && model <= Oldtimer) {
     const CarLayout& layout = Layouts[model];
     const CarAssetRecord& assets = AssetCatalogue.CarAssets[model];
@@ -69,7 +69,7 @@ static void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle
 
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
   DrawCarBody(model, x, z, yaw, wheelAngle, wheelSpin, speed);
-  DrawShadow(x, z, yaw);
+  DrawCarShadow(x, z, yaw);
   return 0;
 }
 

@@ -77,6 +77,10 @@ void DrawSky() {
   EnableCulling();
 }
 
+void DrawPlayerCarBody() {
+  DrawCarBody(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
+}
+
 }  // namespace
 
 namespace {
@@ -164,6 +168,13 @@ void DrawRacePicture() {
   DrawRaceSessionOverlay();
 }
 
+// The objects and the car's body come first and the ground tiles after them
+// (last-first, under "less or equal": the ...TilesBeneath views), so that the
+// depth test turns away the ground they hide before it is shaded. That gives
+// every pixel the fragment the order tiles, objects, car gives under "less"
+// (see views/track_views.cpp); tools/compare-bench-pictures.sh shows it. The
+// chase sky comes after them as a backdrop; the car's shadow, the only
+// blended drawing, after everything.
 void DrawRaceScene() {
   Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
   EnableCulling();
@@ -176,24 +187,27 @@ void DrawRaceScene() {
       RotateY(0.0f);
       Translate(-Car.offsetX, -35.0f, -Car.offsetY - 2.5f);
       ApplyFog();
-      DrawOverheadTiles(Car.cellX, Car.cellY);
       DrawOverheadObjects(Car.cellX, Car.cellY);
+      DrawPlayerCarBody();
+      DrawOverheadTilesBeneath(Car.cellX, Car.cellY);
       break;
     case TiltedView:
       cam.pitch = 55.0f;
       RotateX(55.0f);
       Translate(-cam.camOffsetX, -30.0f, -cam.camOffsetY - 20.0f);
       ApplyFog();
-      DrawTiltedTiles(Car.cellX, Car.cellY);
       DrawTiltedObjects(Car.cellX, Car.cellY);
+      DrawPlayerCarBody();
+      DrawTiltedTilesBeneath(Car.cellX, Car.cellY);
       break;
     case AngledView:
       RotateX(45.0f);
       RotateY(55.0f);
       Translate(16.0f - cam.camOffsetX, -22.0f, -cam.camOffsetY - 12.0f);
       ApplyFog();
-      DrawAngledTiles(Car.cellX, Car.cellY);
       DrawAngledObjects(Car.cellX, Car.cellY);
+      DrawPlayerCarBody();
+      DrawAngledTilesBeneath(Car.cellX, Car.cellY);
       break;
     default: {
       RotateX(cam.pitch);
@@ -202,13 +216,14 @@ void DrawRaceScene() {
                 -CosDeg(cam.yaw) * cam.distance - Car.offsetY);
       ApplyChaseFog();
       int h = RoundEven(91.0f - cam.yaw);
-      DrawChaseTiles(Car.cellX, Car.cellY, h, 12);
       DrawChaseObjects(Car.cellX, Car.cellY, h, 12);
+      DrawPlayerCarBody();
+      DrawChaseTilesBeneath(Car.cellX, Car.cellY, h, 12);
       DrawSky();
       break;
     }
   }
-  DrawCar(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
+  DrawCarShadow(Car.offsetX, Car.offsetY, Car.carYaw);
 }
 
 void RunRace() {

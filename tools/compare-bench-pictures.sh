@@ -11,12 +11,16 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 old="$1"; new="$2"
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null LP_NUM_THREADS=${LP_NUM_THREADS:-2}
-for side in old new; do
-  mkdir -p "$work/$side"
-  game="$old"; [ $side = new ] && game="$new"
-  bash "$here/tests/own_display.sh" "$game" --bench --shots "$work/$side" > "$work/$side.txt" 2>&1 ||
-    { cat "$work/$side.txt"; echo "FAIL: $side build ended with an error (in $work)"; exit 1; }
-done
+# Both builds draw at once, each on its own display.
+draw() {
+  mkdir -p "$work/$1"
+  bash "$here/tests/own_display.sh" "$2" --bench --shots "$work/$1" > "$work/$1.txt" 2>&1 ||
+    { cat "$work/$1.txt"; echo "FAIL: the $1 build ended with an error (in $work)"; return 1; }
+}
+draw old "$old" & oldJob=$!
+draw new "$new" & newJob=$!
+wait $oldJob || exit 1
+wait $newJob || exit 1
 count=$(ls "$work/old" | wc -l)
 [ "$count" -eq 1200 ] && [ "$(ls "$work/new" | wc -l)" -eq 1200 ] ||
   { echo "FAIL: expected 1200 pictures from each build (in $work)"; exit 1; }

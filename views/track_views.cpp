@@ -57,22 +57,41 @@ static void DrawObject(const ViewCell& cell) {
   BindTexture(AssetCatalogue.ObjectTextures[object]);
   DrawList(AssetCatalogue.ObjectMeshes[object], 4.0f * static_cast<float>(cell.dx), 0.0f,
            4.0f * static_cast<float>(cell.dy), 0.0f, static_cast<float>(rotation), 0.0f);
-  BindTexture(0);
 }
 
 // The list buffer is shared by all views: only one view draws at a time.
 static ViewCell VisitedCells[MaxViewCells];
 
-static void DrawWindowTiles(const ViewWindow& window, int cx, int cy) {
-  int count = ListWindowCells(window, cx, cy, VisitedCells);
+static void DrawTiles(int count) {
   for (int i = 0; i < count; i++) DrawTile(VisitedCells[i]);
   BindTexture(0);
 }
 
-static void DrawWindowObjects(const ViewWindow& window, int cx, int cy) {
-  int count = ListWindowCells(window, cx, cy, VisitedCells);
+static void DrawWindowTiles(const ViewWindow& window, int cx, int cy) {
+  DrawTiles(ListWindowCells(window, cx, cy, VisitedCells));
+}
+
+static void DrawObjects(int count) {
   for (int i = 0; i < count; i++) DrawObject(VisitedCells[i]);
   BindTexture(0);
+}
+
+// The tiles last-first under the depth test that also passes ties: drawn after
+// what stands on them, the same picture as drawn first-first before it under
+// the plain test. Where depths tie, a tile drawn later under "less or equal"
+// wins just as one drawn earlier under "less" does, so every pixel keeps the
+// fragment it had: the nearest, and among equally near ones the tile that came
+// first, then the object or car that came first. Hidden ground is then turned
+// away by the depth test before it is shaded.
+static void DrawTilesBeneath(int count) {
+  BeginBackdrop();
+  for (int i = count - 1; i >= 0; i--) DrawTile(VisitedCells[i]);
+  BindTexture(0);
+  EndBackdrop();
+}
+
+static void DrawWindowObjects(const ViewWindow& window, int cx, int cy) {
+  DrawObjects(ListWindowCells(window, cx, cy, VisitedCells));
 }
 
 void DrawOverheadTiles(int cx, int cy) { DrawWindowTiles(OverheadTilesWindow, cx, cy); }
@@ -81,19 +100,28 @@ void DrawTiltedTiles(int cx, int cy) { DrawWindowTiles(TiltedTilesWindow, cx, cy
 void DrawTiltedObjects(int cx, int cy) { DrawWindowObjects(TiltedObjectsWindow, cx, cy); }
 void DrawAngledTiles(int cx, int cy) { DrawWindowTiles(AngledTilesWindow, cx, cy); }
 void DrawAngledObjects(int cx, int cy) { DrawWindowObjects(AngledObjectsWindow, cx, cy); }
+void DrawOverheadTilesBeneath(int cx, int cy) {
+  DrawTilesBeneath(ListWindowCells(OverheadTilesWindow, cx, cy, VisitedCells));
+}
+void DrawTiltedTilesBeneath(int cx, int cy) {
+  DrawTilesBeneath(ListWindowCells(TiltedTilesWindow, cx, cy, VisitedCells));
+}
+void DrawAngledTilesBeneath(int cx, int cy) {
+  DrawTilesBeneath(ListWindowCells(AngledTilesWindow, cx, cy, VisitedCells));
+}
 void DrawEditorTiles(int cx, int cy) { DrawWindowTiles(EditorTilesWindow, cx, cy); }
 void DrawEditorObjects(int cx, int cy) { DrawWindowObjects(EditorObjectsWindow, cx, cy); }
 
 // The chase views: the window -R..R, thinned to the cone in front of the chase
 // camera; h is the view heading in whole degrees.
 void DrawChaseTiles(int cx, int cy, int h, int R) {
-  int count = ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells);
-  for (int i = 0; i < count; i++) DrawTile(VisitedCells[i]);
-  BindTexture(0);
+  DrawTiles(ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells));
+}
+
+void DrawChaseTilesBeneath(int cx, int cy, int h, int R) {
+  DrawTilesBeneath(ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells));
 }
 
 void DrawChaseObjects(int cx, int cy, int h, int R) {
-  int count = ListChaseCells(cx, cy, h, R, ChaseObjectsConeBack, VisitedCells);
-  for (int i = 0; i < count; i++) DrawObject(VisitedCells[i]);
-  BindTexture(0);
+  DrawObjects(ListChaseCells(cx, cy, h, R, ChaseObjectsConeBack, VisitedCells));
 }

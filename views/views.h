@@ -27,6 +27,15 @@ void DrawAngledObjects(int cx, int cy);
 void DrawChaseTiles(int cx, int cy, int h, int R);
 void DrawChaseObjects(int cx, int cy, int h, int R);
 
+// The race's ground, drawn after the objects and the car instead of before
+// them: each view's tiles in the opposite order under the depth test that also
+// passes ties. The picture is the one that drawing the tiles first gives, while
+// the ground hidden by the car and the objects costs only the depth test.
+void DrawOverheadTilesBeneath(int cx, int cy);
+void DrawTiltedTilesBeneath(int cx, int cy);
+void DrawAngledTilesBeneath(int cx, int cy);
+void DrawChaseTilesBeneath(int cx, int cy, int h, int R);
+
 // What the editor frame shows: the track editor owns this state and hands it
 // to DrawEditorFrame each frame.
 struct EditorViewState {
