@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,13 +73,13 @@ void PutFloat(std::vector<uint8_t>& out, float v) {
   for (int i = 0; i < 4; i++) out.push_back(uint8_t(bits >> (8 * i)));
 }
 
-// A flat square mesh 1 unit above the ground covering x0..x1, z0..z1 of its
-// own frame, facing up (counter-clockwise seen from above).
-int MakeSquareMesh(const std::string& name, float x0, float x1, float z0, float z1) {
+// A flat square mesh `height` units above the ground covering x0..x1, z0..z1
+// of its own frame, facing up (counter-clockwise seen from above).
+int MakeSquareMesh(const std::string& name, float x0, float x1, float z0, float z1, float height = 1.0f) {
   const float corners[6][2] = {{x0, z0}, {x0, z1}, {x1, z1}, {x0, z0}, {x1, z1}, {x1, z0}};
   std::vector<uint8_t> bytes;
   for (const auto& c : corners) {
-    for (float v : {0.0f, 1.0f, 0.0f, 0.5f, 0.5f, c[0], 1.0f, c[1]}) PutFloat(bytes, v);
+    for (float v : {0.0f, 1.0f, 0.0f, 0.5f, 0.5f, c[0], height, c[1]}) PutFloat(bytes, v);
   }
   std::string path = TempPath(name);
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -315,6 +316,54 @@ TEST_F(ViewsOnScreen, EveryViewLeavesTheMatrixStackAndTexturingAsSpecified) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(after, depth);
     EXPECT_EQ(bound, 0);
+  }
+}
+
+// The race draws the objects first and the ground after them (last-first,
+// under "less or equal"); the picture must be the one that the ground drawn
+// first gives. Objects lying in the ground's own plane tie with it at every
+// pixel, and neighbouring tiles tie along their seams: the ground still wins
+// where it did, pixel for pixel.
+TEST_F(ViewsOnScreen, GroundDrawnBeneathGivesThePictureOfGroundDrawnFirst) {
+  AssetCatalogue.ObjectMeshes[3] = MakeSquareMesh("flat.zkm", -1.5f, 1.5f, -1.5f, 1.5f, 0.0f);
+  AssetCatalogue.ObjectTextures[3] = AssetCatalogue.ObjectTextures[1];
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
+      TrackMap(x, y, FieldTile) = 1 + (x * 7 + y * 3) % 3;
+      TrackMap(x, y, FieldTileRotation) = (x + 2 * y) % 4;
+      int object = (x + y) % 4 == 0 ? 3 : ((x * y) % 5 == 0 ? 1 : 0);
+      TrackMap(x, y, FieldObject) = object;
+      TrackMap(x, y, FieldObjectRotation) = 90 * ((x + y) % 4);
+    }
+  struct Pair {
+    const char* name;
+    void (*tiles)(int, int);
+    void (*beneath)(int, int);
+    void (*objects)(int, int);
+  };
+  const Pair pairs[] = {
+      {"overhead", DrawOverheadTiles, DrawOverheadTilesBeneath, DrawOverheadObjects},
+      {"tilted", DrawTiltedTiles, DrawTiltedTilesBeneath, DrawTiltedObjects},
+      {"angled", DrawAngledTiles, DrawAngledTilesBeneath, DrawAngledObjects},
+      {"chase", [](int cx, int cy) { DrawChaseTiles(cx, cy, 91, 12); },
+       [](int cx, int cy) { DrawChaseTilesBeneath(cx, cy, 91, 12); },
+       [](int cx, int cy) { DrawChaseObjects(cx, cy, 91, 12); }},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.name);
+    TopDownCamera(60.0f);
+    RotateX(-30.0f); // a slanted look, so that depths vary across the picture
+    p.tiles(25, 25);
+    p.objects(25, 25);
+    ReadBack();
+    std::vector<uint8_t> first = screen;
+    TopDownCamera(60.0f);
+    RotateX(-30.0f);
+    p.objects(25, 25);
+    p.beneath(25, 25);
+    ReadBack();
+    EXPECT_TRUE(first == screen);
+    EXPECT_NE(std::count(first.begin(), first.end(), 255), 0); // something was drawn
   }
 }
 
