@@ -210,6 +210,7 @@ std::string SaveOutcomeText(const std::string& path, int error) {
 void LoadTrackMapDialog() {
   std::string path = AskOpenPath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  path = PlayerPath(path);
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   LoadTrackMap(path.c_str());
@@ -220,6 +221,7 @@ void LoadTrackMapDialog() {
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  path = PlayerPath(path);
   // Another existing file is replaced only when the player says so.
   struct stat info, edited;
   bool same = stat(EditorMode.trackPath.c_str(), &edited) == 0 && stat(path.c_str(), &info) == 0 &&
