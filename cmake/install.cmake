@@ -55,8 +55,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dashlings developers <dashlings@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries (SDL2, SDL2_ttf, GL, GLU, X11, the C++ library) are
-# found by dpkg-shlibdeps from what the executables link; Mesa's drivers come
-# with libgl1's own dependencies.
+# The runtime libraries (SDL2, SDL2_ttf, OpenGL, GLU, X11, the C++ library)
+# are found by dpkg-shlibdeps from what the executables link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL opens libGL.so.1 itself when it makes the window (it is not linked);
+# libgl1 brings Mesa's GLX and drivers with it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
 include(CPack)

@@ -44,16 +44,13 @@ static bool IsFolder(const std::string& path) {
 
 std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
   // The XDG rules: a relative or empty XDG_DATA_HOME is ignored.
-  std::string base;
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
-    base = xdgDataHome;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
-  } else {
-    return "";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + (base == "/" ? "" : "/") + "dashlings/";
+  auto withoutSlashes = [](std::string path) {
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path; // "" for the root
+  };
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return withoutSlashes(xdgDataHome) + "/dashlings/";
+  if (home != nullptr && home[0] == '/') return withoutSlashes(home) + "/.local/share/dashlings/";
+  return "";
 }
 
 // The player's folder of the user running the game; "" when there is no home.
