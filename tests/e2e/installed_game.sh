@@ -31,7 +31,8 @@ check_only_player_files() {
   diff "$work/install.before" "$work/install.after" > /dev/null || {
     diff "$work/install.before" "$work/install.after" | head; fail "the game changed its installed files"; }
   local stray
-  stray=$(find "$work/home" "$work/xdg" -type f ! -path "$player/*" | head -5)
+  # (Mesa may keep its shader cache in the home folder: that is Mesa's.)
+  stray=$(find "$work/home" "$work/xdg" -type f ! -path "$player/*" ! -path "$HOME/.cache/mesa_shader_cache/*" | head -5)
   [ -z "$stray" ] || fail "files written outside $player: $stray"
 }
 
@@ -98,7 +99,8 @@ layout)
   start_and_quit
   cmp -s "$player/maps/test.Map" "$data/maps/test.Map" || fail "no standard track in $player without XDG_DATA_HOME"
   player="$work/xdg/dashlings"
-  stray=$(find "$work/home" "$work/xdg" -type f ! -path "$player/*" ! -path "$HOME/.local/share/dashlings/*" | head -5)
+  stray=$(find "$work/home" "$work/xdg" -type f ! -path "$player/*" ! -path "$HOME/.local/share/dashlings/*" \
+    ! -path "$HOME/.cache/mesa_shader_cache/*" | head -5)
   [ -z "$stray" ] || fail "files written outside the player's folders: $stray"
   ;;
 demo)
