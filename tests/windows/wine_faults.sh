@@ -71,7 +71,7 @@ run_script() {
 
 have_shots() {
   for name in "$@"; do
-    [ -s "$work/shots/$name.png" ] || { tail -n 20 "$work/out"; fail "no $name frame"; }
+    [ -s "$work/shots/$name.png" ] || { grep -v '^ALSA lib' "$work/out" | tail -n 20; ls "$work/shots"; fail "no $name frame"; }
   done
 }
 
@@ -98,7 +98,7 @@ for case in "${cases[@]}"; do
     rm -rf "$work/game/datobj" "$work/game/datsfx"
     run_script "$RACE"
     have_shots menu race
-    run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nshot editor\nwait 300\nquit\n'
+    run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nframes\nshot editor\nwait 300\nsay quitting\nquit\n'
     have_shots editor
     ;;
   editor_read_only)
