@@ -294,7 +294,8 @@ void RemoveControl(int id);
 int MenuBarHeight();
 
 // ---------------------------------------------------------------------------
-// File dialogs (modal, drawn in the game window). Return the path exactly as
+// File dialogs (modal: the system's own where the back end has one, as on
+// Windows, otherwise drawn in the game window). Return the path exactly as
 // the user confirmed it, or "" when cancelled.
 
 std::string AskOpenPath(const char* title, const char* initialName, const char* fileType);

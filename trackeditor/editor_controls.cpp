@@ -221,10 +221,8 @@ void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
   // Another existing file is replaced only when the player says so.
-  struct stat info, edited;
-  bool same = stat(EditorMode.trackPath.c_str(), &edited) == 0 && stat(path.c_str(), &info) == 0 &&
-              info.st_dev == edited.st_dev && info.st_ino == edited.st_ino;
-  if (!same && stat(path.c_str(), &info) == 0) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !IsSameFile(path.c_str(), EditorMode.trackPath.c_str())) {
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     if (name.size() > 20) name = "..." + name.substr(name.size() - 17);
     if (!AskEditorQuestion("Replace " + name + "?")) return;
