@@ -233,12 +233,6 @@ void CreateEmptyFile(const char* path) {
   if (created >= 0) close(created);
 }
 
-bool IsSameFile(const char* a, const char* b) {
-  struct stat first, second;
-  if (a == nullptr || b == nullptr || stat(a, &first) != 0 || stat(b, &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 int ReplaceFile(const char* path, const void* data, size_t size) {
   if (path == nullptr || path[0] == '\0') return ENOENT;
   std::string target = path;

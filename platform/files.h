@@ -47,10 +47,6 @@ int ReplaceFile(const char* path, const void* data, size_t size);
 // file that appeared in the meantime is never truncated).
 void CreateEmptyFile(const char* path);
 
-// True when both paths name the same existing file, however spelled (links,
-// another path to its folder); false when either does not exist.
-bool IsSameFile(const char* a, const char* b);
-
 // True for a file name that ReplaceFile gives its temporaries (the file
 // dialogs never list them).
 bool IsReplaceTemporary(const std::string& name);

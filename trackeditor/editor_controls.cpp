@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "assets/assets.h"
 #include "platform/platform.h"
@@ -220,10 +222,15 @@ void LoadTrackMapDialog() {
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
-  // Another existing file is replaced only when the player says so.
+  // Another existing file is replaced only when the player says so. The
+  // files are told apart by the system's file identity (on Windows stat's
+  // st_ino is always 0), and names end at either separator there.
+  std::error_code unknown;
+  bool same = std::filesystem::equivalent(EditorMode.trackPath, path, unknown);
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && !IsSameFile(path.c_str(), EditorMode.trackPath.c_str())) {
-    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  if (!same && stat(path.c_str(), &info) == 0) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.size() > 20) name = "..." + name.substr(name.size() - 17);
     if (!AskEditorQuestion("Replace " + name + "?")) return;
   }

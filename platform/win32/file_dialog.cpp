@@ -87,7 +87,7 @@ bool backend::SystemFileDialog(const char* title, const char* initialName, const
   }
   path = file;
   LastFolder = path.substr(0, dialog.nFileOffset);
-  // The editor, like the rest of the game, takes a path's last part after '/'.
+  // Shown with '/' as the game writes its other paths (the executable's folder).
   for (char& c : path)
     if (c == '\\') c = '/';
   return true;

@@ -151,24 +151,6 @@ void CreateEmptyFile(const char* path) {
   if (created != INVALID_HANDLE_VALUE) CloseHandle(created);
 }
 
-// A file is its volume and its index on it (stat's inode is always 0 here).
-bool IsSameFile(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr) return false;
-  BY_HANDLE_FILE_INFORMATION info[2];
-  const char* paths[2] = {a, b};
-  for (int i = 0; i < 2; i++) {
-    // No access asked for, every sharing allowed: any file opens, folders too.
-    HANDLE file = CreateFileA(paths[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    BOOL got = GetFileInformationByHandle(file, &info[i]);
-    CloseHandle(file);
-    if (!got) return false;
-  }
-  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
-}
-
 int ReplaceFile(const char* path, const void* data, size_t size) {
   if (path == nullptr || path[0] == '\0') return ENOENT;
   std::string target = path;

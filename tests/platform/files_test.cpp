@@ -102,21 +102,4 @@ TEST_F(Files, ReplaceLeavesNoTemporaryAndTheDialogsKnowTheirNames) {
   EXPECT_FALSE(IsReplaceTemporary(".save-notes.txt"));
 }
 
-// The editor asks before a SAVE replaces a file other than the one it edits:
-// "the same file" must see through other spellings and links.
-TEST_F(Files, SameFileSeesThroughSpellingsAndLinks) {
-  fs::create_directories(dir / "sub");
-  fs::create_hard_link(dir / "ten", dir / "sub" / "hard");
-  fs::create_symlink(dir / "ten", dir / "soft");
-  std::string ten = At("ten");
-  EXPECT_TRUE(IsSameFile(ten.c_str(), ten.c_str()));
-  EXPECT_TRUE(IsSameFile(ten.c_str(), (dir / "sub" / ".." / "ten").string().c_str()));
-  EXPECT_TRUE(IsSameFile(ten.c_str(), At("sub/hard").c_str()));
-  EXPECT_TRUE(IsSameFile(At("soft").c_str(), ten.c_str()));
-  EXPECT_FALSE(IsSameFile(ten.c_str(), At("empty").c_str()));
-  EXPECT_FALSE(IsSameFile(ten.c_str(), At("missing").c_str()));
-  EXPECT_FALSE(IsSameFile(At("missing").c_str(), At("missing").c_str()));
-  EXPECT_FALSE(IsSameFile("", ten.c_str()));
-}
-
 }  // namespace
