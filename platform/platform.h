@@ -53,9 +53,6 @@ bool HasFlag(const char* flag);
 // Folder holding the executable, with a trailing '/'.
 std::string ExecutableFolder();
 
-// Makes the executable's folder the working directory, so that the data
-// folders beside it are found whatever folder the game was started from.
-void EnterGameFolder();
 
 // Releases every platform service (sound, controls, windows) and ends the
 // process with the given exit code.
@@ -70,6 +67,41 @@ uint32_t TickMs();
 
 // Sleeps the calling thread for about ms milliseconds (any thread).
 void SleepMs(uint32_t ms);
+
+// ---------------------------------------------------------------------------
+// Game folders (platform/player_files.cpp): where the game's data is read and
+// where the player's own files (tracks, lap records, replays, screenshots) go.
+//
+// The portable folder (the build's game folder, the Windows zip) holds the
+// data folders beside the executable and the player's files with them. The
+// installed game (cmake --install, the Debian package) reads its data from a
+// folder at a place relative to the executable's real path set at build time
+// (../share/games/dashlings beside games/dashlings), which is not writable,
+// and keeps the player's files in $XDG_DATA_HOME/dashlings, by default
+// ~/.local/share/dashlings. The game counts as installed when that data
+// folder exists.
+
+// Finds the layout and makes the data folder the working directory, so that
+// the data is found by relative paths whatever folder the game was started
+// from; when installed, also creates the player's folder. Call once, after
+// InitPlatform.
+void EnterGameFolder();
+
+// True when the game runs from its installed layout.
+bool GameIsInstalled();
+
+// The player's folder, absolute with a trailing '/' when installed; "" in the
+// portable folder, where the player's files are relative to the game folder.
+const std::string& PlayerFolder();
+
+// The path of the player's file `relative` (for example "maps/test.Map"): in
+// the player's folder; an absolute path stays as it is.
+std::string PlayerPath(const std::string& relative);
+
+// When installed, copies the game's data file `relative` into the player's
+// folder under the same name unless the player has something of that name
+// there (it is never overwritten). False when the copy failed.
+bool SeedPlayerFile(const std::string& relative);
 
 // ---------------------------------------------------------------------------
 // Step clock (platform/step_clock.cpp: plain arithmetic over TickMs values)
@@ -340,8 +372,9 @@ bool SaveScreenshot(const char* path);
 // one read-back of the screen: screenshots and the engine's pixel reads use it.
 void ReadPicturePixels(int width, int height, uint8_t* rgbOut);
 
-// Writes an RGB picture (row 0 at the top) as a PNG file.
-bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
+// Writes a picture of 3 (RGB) or 4 (RGBA) bytes a pixel, row 0 at the top, as
+// a PNG file.
+bool WritePng(const char* path, int width, int height, const uint8_t* pixels, int channels = 3);
 
 // ---------------------------------------------------------------------------
 // Scripted input: commands run against TickMs, fed into the same input state
@@ -357,6 +390,8 @@ void RequestScreenshot(const char* name);
 // True while a screenshot waits for the next presented frame.
 bool ScreenshotPending();
 
-// Folder for the screenshots a script takes (--shots, default ".").
+// Folder for the screenshots a script takes, as --shots or the game named it;
+// "" when none was named: then they go to the game folder, or to the
+// player's "screenshots" folder when installed.
 const std::string& ScreenshotFolder();
 void SetScreenshotFolder(const std::string& folder);

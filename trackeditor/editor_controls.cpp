@@ -197,6 +197,7 @@ std::string SaveOutcomeText(const std::string& path, int error) {
     case EROFS:
     case EACCES: return "SAVE FAILED: folder is read-only";
     case EPERM: return "SAVE FAILED: file is read-only";
+    case EBUSY: return "SAVE FAILED: file is in use";
     case ENAMETOOLONG: return "SAVE FAILED: name too long";
     case ENOENT:
     case ENOTDIR: return "SAVE FAILED: no such folder";
@@ -212,6 +213,7 @@ std::string SaveOutcomeText(const std::string& path, int error) {
 void LoadTrackMapDialog() {
   std::string path = AskOpenPath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  path = PlayerPath(path);
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   LoadTrackMap(path.c_str());
@@ -222,6 +224,7 @@ void LoadTrackMapDialog() {
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  path = PlayerPath(path);
   // Another existing file is replaced only when the player says so. The
   // files are told apart by the system's file identity (on Windows stat's
   // st_ino is always 0), and names end at either separator there.

@@ -709,7 +709,8 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
   Dialog.doubleClickRow = -1;
   Dialog.x = (PictureWidth() - PanelW) / 2;
   Dialog.y = (PictureHeight() - PanelH) / 2;
-  std::string start = LastFolder;
+  // The first dialog shows the player's folder (the game folder when portable).
+  std::string start = LastFolder.empty() ? PlayerFolder() : LastFolder;
   if (start.empty() || !IsFolder(start)) {
     std::error_code error;
     start = fs::current_path(error).string();
