@@ -212,7 +212,8 @@ for _ in $(seq 600); do
 done
 [ -n "$window" ] || fail "no Dashlings window for the editor"
 xdotool windowfocus --sync "$window" 2> /dev/null
-sleep 1
+# The menu is up once EDITOR's orange tab shows.
+wait_colour "$window" 437 477 222,148,35 || fail "no menu in the Dashlings window"
 click_at "$window" 300 477
 wait_colour "$window" 50 13 212,208,200 232,230,224 || fail "the editor did not open"
 
