@@ -10,16 +10,18 @@
 // writing, whole-file reading, and the GUI kit (platform/gui: the window
 // controls and the file dialogs). The back end chosen by the build
 // (DASHLINGS_PLATFORM) supplies the window, GL context, events, sound device,
-// message boxes, text rasteriser and clock: platform/sdl (SDL2), platform/null
-// (no window and no sound: for tools and tests without a display), and the
-// Windows one. Only the back ends include their system's headers.
+// message boxes, text rasteriser and clock, and the system's own file dialogs
+// where it has them: platform/sdl (SDL2), platform/null (no window and no
+// sound: for tools and tests without a display), and the Windows one (whose
+// common dialogs take the GUI kit's place). Only the back ends include their
+// system's headers.
 //
 // What draws with GL: the window's presentation (the letterboxed full screen
 // scales an off-screen picture onto the window), screenshots (read back from
 // the back buffer), and the GUI kit. The controls and dialogs are drawn into
 // the game's own picture just before it is presented, so that they show in the
 // window, in the scaled full screen and on screenshots alike, and look the same
-// on every back end.
+// on every back end that draws its dialogs this way.
 //
 // All services run on the game thread unless a comment says otherwise.
 #pragma once
@@ -326,7 +328,8 @@ void RemoveControl(int id);
 int MenuBarHeight();
 
 // ---------------------------------------------------------------------------
-// File dialogs (modal, drawn in the game window). Return the path exactly as
+// File dialogs (modal: the system's own where the back end has one, as on
+// Windows, otherwise drawn in the game window). Return the path exactly as
 // the user confirmed it, or "" when cancelled.
 
 std::string AskOpenPath(const char* title, const char* initialName, const char* fileType);
