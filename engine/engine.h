@@ -16,6 +16,9 @@ void InitEngine();
 // turns the depth test on, selects the whole-screen 2D projection, clears and
 // presents once. Without any window the program ends with exit code 1.
 void OpenScreen(int width, int height, int depth, const char* title);
+// Answers OpenScreen's "Fullscreen?" in advance (--windowed, --fullscreen):
+// the question is then not asked.
+void PresetScreenMode(bool fullscreen);
 void SetClearColor(float r, float g, float b, float a);
 void ClearScreen();
 void FlipScreen();

@@ -36,7 +36,8 @@ void OpenScreen(int width, int height, int depth, const char* title) {
   Engine.display.width = width;
   Engine.display.height = height;
   if (!title) title = "";
-  int fullscreen = AskYesNo(title, "Fullscreen?") == 1 ? 1 : 0;
+  int fullscreen = Engine.display.presetMode != 0 ? (Engine.display.presetMode == 2 ? 1 : 0)
+                                                 : (AskYesNo(title, "Fullscreen?") == 1 ? 1 : 0);
   int opened = OpenGameWindow(width, height, title, fullscreen);
   // A full screen the system refuses still leaves the captioned window.
   if (!opened && fullscreen) opened = OpenGameWindow(width, height, title, 0);
@@ -50,6 +51,8 @@ void OpenScreen(int width, int height, int depth, const char* title) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SwapGameWindow();
 }
+
+void PresetScreenMode(bool fullscreen) { Engine.display.presetMode = fullscreen ? 2 : 1; }
 
 void SetClearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
 

@@ -19,6 +19,7 @@ struct EngineState {
   struct {
     int width, height;   // the size OpenScreen was given
     GLUquadric* quadric; // shared by every cylinder; null before InitEngine
+    int presetMode;      // 0 ask "Fullscreen?", 1 a window, 2 the full screen
   } display;
   float fogColor[4];                // the last SetFogColor
   int glyphs[FontCount][FontCodes]; // glyph texture per font and code; 0 = none

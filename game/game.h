@@ -22,6 +22,13 @@ enum EffectSlot {
   EffectBestLap = 7, // a lap completed in a new best time
 };
 
+// Checks the command line before anything starts (command_line.cpp): --help
+// and --version print their text and end the program with exit code 0; an
+// unknown option, or one without the value it takes, prints what is wrong and
+// the usage and ends it with exit code 2. Needs no display. Returns the
+// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
+int CheckCommandLine(int argc, char** argv);
+
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();
 

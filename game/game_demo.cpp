@@ -253,7 +253,10 @@ constexpr int BenchPictureFrames = 900;
 
 void PrepareDemo() {
   std::string folder = ScreenshotFolder();
-  if (folder.empty() || folder == ".") {
+  if (folder.empty() && GameIsInstalled()) {
+    // The installed game keeps its pictures with the player's files.
+    folder = PlayerPath("screenshots/demo-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(std::rand()));
+  } else if (folder.empty() || folder == ".") {
     std::error_code error;
     std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error) base = ".";

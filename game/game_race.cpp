@@ -85,8 +85,6 @@ void DrawPlayerCarBody() {
 
 namespace {
 
-constexpr const char* RaceTrack = "maps/test.Map";
-
 // The lap that --replay plays; kept for the whole run.
 LapRecord ReplayLap;
 bool Replaying;
@@ -97,13 +95,14 @@ bool TestDriving;
 
 void StartRace() {
   // A test drive drives the editor's grid as it is, saved or not.
-  if (!TestDriving) LoadTrackMap(RaceTrack);
+  std::string track = PlayerPath(StandardTrack);
+  if (!TestDriving) LoadTrackMap(track.c_str());
   RaceCamera = RaceCameraState{};
   RaceCamera.pitch = 35.0f;
   RaceCamera.mode = OverheadView;
   ResetCar();
   // No record belongs to a grid that may not be saved anywhere.
-  StartRaceSession(TestDriving ? nullptr : RaceTrack, Replaying ? &ReplayLap : nullptr);
+  StartRaceSession(TestDriving ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
@@ -303,10 +302,12 @@ void RunTestDrive() {
 void RunReplay(const char* path) {
   // The lap is checked against the track before any window opens.
   InitTrackMap();
-  LoadTrackMap(RaceTrack);
-  std::string problem = ReadTrackRecord(path, TrackContentHash(), ReplayLap);
+  LoadTrackMap(PlayerPath(StandardTrack).c_str());
+  // A relative path is one in the player's folder (replays/... as F12 saves them).
+  std::string file = PlayerPath(path);
+  std::string problem = ReadTrackRecord(file.c_str(), TrackContentHash(), ReplayLap);
   if (!problem.empty()) {
-    std::fprintf(stderr, "dashlings: cannot replay %s: %s\n", path, problem.c_str());
+    std::fprintf(stderr, "dashlings: cannot replay %s: %s\n", file.c_str(), problem.c_str());
     ExitProgram(1);
   }
   StartServices();

@@ -20,13 +20,14 @@ void Line(int row, const char* text, float r = 1.0f, float g = 1.0f, float b = 1
 }  // namespace
 
 void FormatLapTime(int steps, char* out, int size) {
-  // 80 steps a second: hundredths are steps * 1.25.
-  long hundredths = (static_cast<long>(steps) * 125 + 50) / 100;
-  long minutes = hundredths / 6000, rest = hundredths % 6000;
+  // 80 steps a second: hundredths are steps * 1.25 (in 64 bits: long has
+  // only 32 on Windows, where steps * 125 would overflow after 60 hours).
+  long long hundredths = (static_cast<long long>(steps) * 125 + 50) / 100;
+  long long minutes = hundredths / 6000, rest = hundredths % 6000;
   if (minutes > 0)
-    std::snprintf(out, size, "%ld-%02ld.%02ld", minutes, rest / 100, rest % 100);
+    std::snprintf(out, size, "%lld-%02lld.%02lld", minutes, rest / 100, rest % 100);
   else
-    std::snprintf(out, size, "%ld.%02ld", rest / 100, rest % 100);
+    std::snprintf(out, size, "%lld.%02lld", rest / 100, rest % 100);
 }
 
 void DrawLapHud(const HudValues& v) {

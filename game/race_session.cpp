@@ -164,12 +164,13 @@ void SaveLastLapAsReplay() {
     return;
   }
   std::error_code error;
-  std::filesystem::create_directories("replays", error);
-  char name[64];
+  std::filesystem::create_directories(PlayerPath("replays"), error);
+  char stamp[64];
   std::time_t now = std::time(nullptr);
-  std::strftime(name, sizeof name, "replays/lap-%Y%m%d-%H%M%S.lap", std::localtime(&now));
-  std::string problem = WriteLapRecordFile(name, Session.last);
-  if (problem.empty()) std::printf("dashlings: the last lap was saved as %s\n", name);
+  std::strftime(stamp, sizeof stamp, "replays/lap-%Y%m%d-%H%M%S.lap", std::localtime(&now));
+  std::string name = PlayerPath(stamp);
+  std::string problem = WriteLapRecordFile(name.c_str(), Session.last);
+  if (problem.empty()) std::printf("dashlings: the last lap was saved as %s\n", name.c_str());
   else std::fprintf(stderr, "dashlings: the replay was not saved: %s\n", problem.c_str());
   std::fflush(stdout);
 }

@@ -145,12 +145,11 @@ bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
 
 } // namespace
 
-// Cloned for AVX2, where the compiler turns the loop into 8-lane vector code
-// (the same integer results); the default clone runs everywhere else.
-#if defined(__x86_64__) && !defined(__clang__) && !defined(_WIN32) // clones need ELF ifuncs
-__attribute__((target_clones("avx2", "default")))
-#endif
-uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
+namespace {
+
+// The conversion itself, compiled into each version below.
+inline __attribute__((always_inline)) uint32_t ConvertBlockBody(const int32_t* mix, int16_t* out,
+                                                                uint32_t masterVolume) {
   uint32_t leftSum = 0, rightSum = 0;
   for (uint32_t i = 0; i < BlockFrames * 2; i += 2) {
     // |a| / 8160 rounded half up, limited to 32767, at the master volume, with
@@ -167,6 +166,35 @@ uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
   }
   return ((leftSum / 1024) << 16) | (rightSum / 1024);
 }
+
+} // namespace
+
+// Cloned for AVX2, where the compiler turns the loop into 8-lane vector code
+// (the same integer results); the default version runs everywhere else.
+#if defined(__x86_64__) && !defined(__clang__) && !defined(_WIN32)
+// ELF: the loader picks the clone (an ifunc).
+__attribute__((target_clones("avx2", "default")))
+uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
+  return ConvertBlockBody(mix, out, masterVolume);
+}
+#elif defined(__x86_64__) && !defined(__clang__)
+// Windows executables have no ifuncs: the AVX2 version is picked here by the
+// processor probe the mixer uses.
+__attribute__((target("avx2"))) static uint32_t ConvertBlockAvx2(const int32_t* mix, int16_t* out,
+                                                                 uint32_t masterVolume) {
+  return ConvertBlockBody(mix, out, masterVolume);
+}
+
+static const bool ConvertWithAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
+  return ConvertWithAvx2 ? ConvertBlockAvx2(mix, out, masterVolume) : ConvertBlockBody(mix, out, masterVolume);
+}
+#else
+uint32_t ConvertBlock(const int32_t* mix, int16_t* out, uint32_t masterVolume) {
+  return ConvertBlockBody(mix, out, masterVolume);
+}
+#endif
 
 uint32_t VolumeFactor(uint32_t level) { return VolumeTable[level > 25 ? 25 : level]; }
 

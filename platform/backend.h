@@ -85,6 +85,16 @@ void ReadGamepad(PadReading& out);
 // No, -1 when no box could be shown.
 int ShowBox(const char* caption, const char* text, bool yesNo);
 
+// ---- file dialogs ----
+// The system's own open or save dialog, owned by the game's window, where the
+// back end has one. The open dialog (mustExist) takes only an existing file;
+// the list shows the files of `extension` (".map"; "" every file) under the
+// type line fileType, and a name typed without an extension gets it. True
+// with the confirmed path in `path`, or "" when cancelled; false when the
+// back end has no such dialog (the GUI kit then draws its own).
+bool SystemFileDialog(const char* title, const char* initialName, const char* fileType,
+                      const std::string& extension, bool mustExist, std::string& path);
+
 // ---- text for the GUI kit ----
 // Renders UTF-8 text in the controls' font as white with coverage in alpha,
 // rows top-down, 4 bytes a pixel. False when there is no font.

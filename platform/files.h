@@ -39,8 +39,10 @@ std::FILE* OpenRegularFile(const char* path);
 // killed are removed first. An existing file whose mode bits make it
 // read-only is refused (for root too), as is a folder. Returns 0, or the
 // errno value of the failure: EPERM read-only file, EISDIR a folder,
-// ENAMETOOLONG, ENOSPC/EDQUOT/EFBIG no room, EROFS/EACCES no writing in the
-// folder, ENOENT no such folder, or the system's reason.
+// ENAMETOOLONG (on Windows also a whole path past MAX_PATH), ENOSPC/EDQUOT/
+// EFBIG no room, EROFS/EACCES no writing in the folder, ENOENT no such
+// folder, EBUSY (Windows) the file is held open by another program, or the
+// system's reason.
 int ReplaceFile(const char* path, const void* data, size_t size);
 
 // Creates an empty file at path unless something exists there already (a

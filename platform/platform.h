@@ -10,16 +10,18 @@
 // writing, whole-file reading, and the GUI kit (platform/gui: the window
 // controls and the file dialogs). The back end chosen by the build
 // (DASHLINGS_PLATFORM) supplies the window, GL context, events, sound device,
-// message boxes, text rasteriser and clock: platform/sdl (SDL2), platform/null
-// (no window and no sound: for tools and tests without a display), and the
-// Windows one. Only the back ends include their system's headers.
+// message boxes, text rasteriser and clock, and the system's own file dialogs
+// where it has them: platform/sdl (SDL2), platform/null (no window and no
+// sound: for tools and tests without a display), and the Windows one (whose
+// common dialogs take the GUI kit's place). Only the back ends include their
+// system's headers.
 //
 // What draws with GL: the window's presentation (the letterboxed full screen
 // scales an off-screen picture onto the window), screenshots (read back from
 // the back buffer), and the GUI kit. The controls and dialogs are drawn into
 // the game's own picture just before it is presented, so that they show in the
 // window, in the scaled full screen and on screenshots alike, and look the same
-// on every back end.
+// on every back end that draws its dialogs this way.
 //
 // All services run on the game thread unless a comment says otherwise.
 #pragma once
@@ -51,9 +53,6 @@ bool HasFlag(const char* flag);
 // Folder holding the executable, with a trailing '/'.
 std::string ExecutableFolder();
 
-// Makes the executable's folder the working directory, so that the data
-// folders beside it are found whatever folder the game was started from.
-void EnterGameFolder();
 
 // Releases every platform service (sound, controls, windows) and ends the
 // process with the given exit code.
@@ -68,6 +67,41 @@ uint32_t TickMs();
 
 // Sleeps the calling thread for about ms milliseconds (any thread).
 void SleepMs(uint32_t ms);
+
+// ---------------------------------------------------------------------------
+// Game folders (platform/player_files.cpp): where the game's data is read and
+// where the player's own files (tracks, lap records, replays, screenshots) go.
+//
+// The portable folder (the build's game folder, the Windows zip) holds the
+// data folders beside the executable and the player's files with them. The
+// installed game (cmake --install, the Debian package) reads its data from a
+// folder at a place relative to the executable's real path set at build time
+// (../share/games/dashlings beside games/dashlings), which is not writable,
+// and keeps the player's files in $XDG_DATA_HOME/dashlings, by default
+// ~/.local/share/dashlings. The game counts as installed when that data
+// folder exists.
+
+// Finds the layout and makes the data folder the working directory, so that
+// the data is found by relative paths whatever folder the game was started
+// from; when installed, also creates the player's folder. Call once, after
+// InitPlatform.
+void EnterGameFolder();
+
+// True when the game runs from its installed layout.
+bool GameIsInstalled();
+
+// The player's folder, absolute with a trailing '/' when installed; "" in the
+// portable folder, where the player's files are relative to the game folder.
+const std::string& PlayerFolder();
+
+// The path of the player's file `relative` (for example "maps/test.Map"): in
+// the player's folder; an absolute path stays as it is.
+std::string PlayerPath(const std::string& relative);
+
+// When installed, copies the game's data file `relative` into the player's
+// folder under the same name unless the player has something of that name
+// there (it is never overwritten). False when the copy failed.
+bool SeedPlayerFile(const std::string& relative);
 
 // ---------------------------------------------------------------------------
 // Step clock (platform/step_clock.cpp: plain arithmetic over TickMs values)
@@ -294,7 +328,8 @@ void RemoveControl(int id);
 int MenuBarHeight();
 
 // ---------------------------------------------------------------------------
-// File dialogs (modal, drawn in the game window). Return the path exactly as
+// File dialogs (modal: the system's own where the back end has one, as on
+// Windows, otherwise drawn in the game window). Return the path exactly as
 // the user confirmed it, or "" when cancelled.
 
 std::string AskOpenPath(const char* title, const char* initialName, const char* fileType);
@@ -337,8 +372,9 @@ bool SaveScreenshot(const char* path);
 // one read-back of the screen: screenshots and the engine's pixel reads use it.
 void ReadPicturePixels(int width, int height, uint8_t* rgbOut);
 
-// Writes an RGB picture (row 0 at the top) as a PNG file.
-bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
+// Writes a picture of 3 (RGB) or 4 (RGBA) bytes a pixel, row 0 at the top, as
+// a PNG file.
+bool WritePng(const char* path, int width, int height, const uint8_t* pixels, int channels = 3);
 
 // ---------------------------------------------------------------------------
 // Scripted input: commands run against TickMs, fed into the same input state
@@ -354,6 +390,8 @@ void RequestScreenshot(const char* name);
 // True while a screenshot waits for the next presented frame.
 bool ScreenshotPending();
 
-// Folder for the screenshots a script takes (--shots, default ".").
+// Folder for the screenshots a script takes, as --shots or the game named it;
+// "" when none was named: then they go to the game folder, or to the
+// player's "screenshots" folder when installed.
 const std::string& ScreenshotFolder();
 void SetScreenshotFolder(const std::string& folder);

@@ -57,14 +57,6 @@ bool HasFlag(const char* flag) {
 
 std::string ExecutableFolder() { return backend::ExecutableFolder(); }
 
-void EnterGameFolder() {
-  std::string folder = ExecutableFolder();
-  if (folder.empty()) return;
-  std::error_code error;
-  std::filesystem::current_path(folder, error);
-  if (error) std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
-}
-
 void SetCloseHandler(void (*handler)()) { Process.closeHandler = handler; }
 
 void CloseRequested() {

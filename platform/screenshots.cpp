@@ -42,13 +42,14 @@ void PutChunk(std::vector<uint8_t>& file, const char* type, const std::vector<ui
 }  // namespace
 
 // PNG with an uncompressed (stored) zlib stream: simple and exact.
-bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
-  if (width <= 0 || height <= 0) return false;
+bool WritePng(const char* path, int width, int height, const uint8_t* pixels, int channels) {
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
+  size_t row = static_cast<size_t>(width) * channels;
   std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+  raw.reserve(static_cast<size_t>(height) * (row + 1));
   for (int y = 0; y < height; y++) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb + static_cast<size_t>(y) * width * 3, rgb + static_cast<size_t>(y + 1) * width * 3);
+    raw.insert(raw.end(), pixels + static_cast<size_t>(y) * row, pixels + static_cast<size_t>(y + 1) * row);
   }
   std::vector<uint8_t> z = {0x78, 0x01};
   uint32_t a = 1, b = 0;
@@ -74,7 +75,8 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
   std::vector<uint8_t> header;
   PutBE32(header, static_cast<uint32_t>(width));
   PutBE32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});
+  // Colour type 2: RGB; 6: RGB with alpha.
+  header.insert(header.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   PutChunk(file, "IHDR", header);
   PutChunk(file, "IDAT", z);
   PutChunk(file, "IEND", {});

@@ -26,6 +26,7 @@
 //   quit                 close the window (ends the program)
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,10 +47,10 @@ struct ScriptState {
   size_t next;
   bool started;
   uint32_t startTick;
-  std::string shotFolder;
+  std::string shotFolder; // "" until --shots or the game names one
   std::string pendingShot;
 };
-ScriptState Script = {{}, 0, false, 0, ".", ""};
+ScriptState Script = {{}, 0, false, 0, "", ""};
 
 int KeyByName(const std::string& name) {
   static const struct { const char* name; int key; } names[] = {
@@ -141,7 +142,13 @@ const std::string& ScreenshotFolder() { return Script.shotFolder; }
 
 void TakePendingScreenshot() {
   if (Script.pendingShot.empty()) return;
-  std::string path = Script.shotFolder + "/" + Script.pendingShot + ".png";
+  std::string folder = Script.shotFolder;
+  if (folder.empty()) {
+    folder = DefaultScreenshotFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+  }
+  std::string path = folder + "/" + Script.pendingShot + ".png";
   Script.pendingShot.clear();
   if (SaveScreenshot(path.c_str())) {
     std::printf("screenshot %s\n", path.c_str());

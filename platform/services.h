@@ -53,5 +53,12 @@ void RunDueScriptCommands();
 // Called by SwapGameWindow before presenting: takes a pending screenshot.
 void TakePendingScreenshot();
 
+// ---- game folders (player_files.cpp) ----
+// The player's folder by the XDG rules: XDG_DATA_HOME/dashlings/ when that is
+// an absolute path, else HOME/.local/share/dashlings/; "" when neither is.
+std::string PlayerFolderFrom(const char* xdgDataHome, const char* home);
+// Where screenshots go when no --shots folder was given.
+std::string DefaultScreenshotFolder();
+
 // ---- sound (sound.cpp) ----
 void ShutdownSound();

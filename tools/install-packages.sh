@@ -1,14 +1,22 @@
 #!/bin/bash
 # Installs the Debian packages that building, running and testing Dashlings
 # need, when they are missing. Needs root (or sudo) only when something is missing.
-#   bash tools/install-packages.sh [--windows]
-# --windows adds what the Windows build and its tests under wine need.
+#   bash tools/install-packages.sh [--windows] [--deb]
+# --windows adds what the Windows build and its tests under wine need; --deb
+# what tools/test-deb.sh needs to make a clean Debian root.
 set -e
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 pulseaudio pulseaudio-utils zip"
+DEB_TEST_PACKAGES="debootstrap"
+# dpkg-dev and file: cpack's Debian package and its library dependencies.
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool x11-utils libx11-dev \
-libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3"
-[ "$1" = "--windows" ] && PACKAGES="$PACKAGES $WINDOWS_PACKAGES"
+libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3 dpkg-dev file"
+for option in "$@"; do
+  case "$option" in
+  --windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;
+  --deb) PACKAGES="$PACKAGES $DEB_TEST_PACKAGES" ;;
+  esac
+done
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

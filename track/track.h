@@ -11,6 +11,11 @@ constexpr int MapValueCount = MapSize * MapSize * MapFields; // 26,010
 constexpr int MapFileBytes = MapValueCount * 4;              // 104,040
 constexpr float CellSize = 4.0f;   // world units per cell
 
+// The standard track: the race drives it and the editor opens it first. A
+// path in the player's folder (PlayerPath); the game ships one and copies it
+// there on the first start of an installed game.
+constexpr const char* StandardTrack = "maps/test.Map";
+
 // Field numbers of a cell.
 enum MapField {
   FieldTile = 0,

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "assets/assets.h"
 #include "platform/platform.h"
@@ -195,6 +197,7 @@ std::string SaveOutcomeText(const std::string& path, int error) {
     case EROFS:
     case EACCES: return "SAVE FAILED: folder is read-only";
     case EPERM: return "SAVE FAILED: file is read-only";
+    case EBUSY: return "SAVE FAILED: file is in use";
     case ENAMETOOLONG: return "SAVE FAILED: name too long";
     case ENOENT:
     case ENOTDIR: return "SAVE FAILED: no such folder";
@@ -210,6 +213,7 @@ std::string SaveOutcomeText(const std::string& path, int error) {
 void LoadTrackMapDialog() {
   std::string path = AskOpenPath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
+  path = PlayerPath(path);
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   LoadTrackMap(path.c_str());
@@ -220,12 +224,16 @@ void LoadTrackMapDialog() {
 void SaveTrackMapDialog() {
   std::string path = AskSavePath(DialogTitle, DialogInitialName, DialogFileType);
   if (path.empty()) return;
-  // Another existing file is replaced only when the player says so.
-  struct stat info, edited;
-  bool same = stat(EditorMode.trackPath.c_str(), &edited) == 0 && stat(path.c_str(), &info) == 0 &&
-              info.st_dev == edited.st_dev && info.st_ino == edited.st_ino;
+  path = PlayerPath(path);
+  // Another existing file is replaced only when the player says so. The
+  // files are told apart by the system's file identity (on Windows stat's
+  // st_ino is always 0), and names end at either separator there.
+  std::error_code unknown;
+  bool same = std::filesystem::equivalent(EditorMode.trackPath, path, unknown);
+  struct stat info;
   if (!same && stat(path.c_str(), &info) == 0) {
-    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.size() > 20) name = "..." + name.substr(name.size() - 17);
     if (!AskEditorQuestion("Replace " + name + "?")) return;
   }

@@ -4,6 +4,7 @@
 // what the track check found. Rebuilt before every frame; game thread.
 #include <string>
 
+#include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
 
@@ -37,6 +38,10 @@ void UpdateEditorStatusText() {
   if (object == 0) cell += "NO OBJECT";
   else cell += "OBJECT " + std::to_string(object) + " ROT " + std::to_string(TrackMap(x, y, FieldObjectRotation));
   view.cellText = cell;
-  view.fileText = "SET COLMAP " + SurfaceName(EditorMode.selectedSurface) + "  " + EditorMode.trackPath;
+  // A track in the player's folder is named from there (maps/test.Map).
+  std::string shown = EditorMode.trackPath;
+  const std::string& home = PlayerFolder();
+  if (!home.empty() && shown.compare(0, home.size(), home) == 0) shown.erase(0, home.size());
+  view.fileText = "SET COLMAP " + SurfaceName(EditorMode.selectedSurface) + "  " + shown;
   if (HasUnsavedChanges(EditorMode.history)) view.fileText += "  UNSAVED";
 }

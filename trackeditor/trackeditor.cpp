@@ -20,8 +20,6 @@
 
 TrackEditorState EditorMode;
 
-static constexpr const char* EditorTrack = "maps/test.Map";
-
 static void ForgetEarlierPresses();
 
 // The cursor stays on the grid, outer ring included.
@@ -29,8 +27,8 @@ static int ClampCell(int v) { return v < 0 ? 0 : (v > MapSize - 1 ? MapSize - 1 
 
 void EnterEditor() {
   EditorMode.exitRequested = 0;
-  LoadTrackMap(EditorTrack);
-  EditorMode.trackPath = EditorTrack;
+  EditorMode.trackPath = PlayerPath(StandardTrack);
+  LoadTrackMap(EditorMode.trackPath.c_str());
   ClearHistory(EditorMode.history);
   CreateEditorControls();
   EditorMode.view.selectedTile = 1;

@@ -17,6 +17,10 @@
 // so that typing replaces it; Home, End, Left, Right, Backspace, Delete and
 // Ctrl+A edit it, and a click on a file in the list puts its name there.
 //
+// Where the back end has the system's own dialogs (the Windows build), those
+// are shown instead, with the same title, type line, initial name and rules;
+// script answers still come first.
+//
 // The dialog takes the back end's events itself, so its keys and clicks never reach
 // the game's input state; Enter and Escape act on their release so that no
 // key is still down when the dialog closes. A script may answer dialogs in
@@ -689,6 +693,13 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
     return answer;
   }
   if (!backend::WindowExists() || !backend::ContextIsCurrent()) return "";
+  std::string chosen;
+  if (backend::SystemFileDialog(title ? title : "", initialName ? initialName : "", fileType ? fileType : "",
+                                PatternExtension(fileType ? fileType : ""), mustExist, chosen)) {
+    // The system's dialog had the keyboard: nothing pressed there acts now.
+    ReleaseAllKeys();
+    return chosen;
+  }
 
   Dialog = DialogState{};
   Dialog.title = title ? title : "";
@@ -698,7 +709,8 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
   Dialog.doubleClickRow = -1;
   Dialog.x = (PictureWidth() - PanelW) / 2;
   Dialog.y = (PictureHeight() - PanelH) / 2;
-  std::string start = LastFolder;
+  // The first dialog shows the player's folder (the game folder when portable).
+  std::string start = LastFolder.empty() ? PlayerFolder() : LastFolder;
   if (start.empty() || !IsFolder(start)) {
     std::error_code error;
     start = fs::current_path(error).string();

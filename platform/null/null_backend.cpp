@@ -56,6 +56,10 @@ void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
 
 int backend::ShowBox(const char*, const char*, bool) { return -1; }
 
+bool backend::SystemFileDialog(const char*, const char*, const char*, const std::string&, bool, std::string&) {
+  return false;
+}
+
 bool backend::RenderText(const std::string&, std::vector<uint8_t>&, int&, int&) { return false; }
 bool backend::TextSize(const std::string&, int&, int&) { return false; }
 int backend::FontHeight() { return 0; }

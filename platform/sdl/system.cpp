@@ -52,3 +52,8 @@ int backend::ShowBox(const char* caption, const char* text, bool yesNo) {
   }
   return pressed == 1 ? 1 : 0;
 }
+
+// SDL has no file dialog: the GUI kit draws its own in the game's picture.
+bool backend::SystemFileDialog(const char*, const char*, const char*, const std::string&, bool, std::string&) {
+  return false;
+}

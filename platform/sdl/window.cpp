@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "platform/letterbox.h"
 #include "platform/sdl/sdl_window.h"
 
 #ifndef GL_FRAMEBUFFER
@@ -44,32 +45,18 @@ static struct {
 
 SDL_Window* GameWindowHandle() { return Win.window; }
 
-// The rectangle of the window that shows the picture.
-static void PictureRect(int& x, int& y, int& w, int& h) {
+// The rectangle of the drawable that shows the picture.
+static SurfaceRect PictureRect() {
+  if (!Win.letterbox) return {0, 0, Win.pictureWidth, Win.pictureHeight};
   int ww = Win.pictureWidth, wh = Win.pictureHeight;
   if (Win.window) SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
-  if (!Win.letterbox) {
-    x = 0; y = 0; w = Win.pictureWidth; h = Win.pictureHeight;
-    return;
-  }
-  // Largest picture with the game's aspect that fits the window.
-  if (static_cast<long>(ww) * Win.pictureHeight <= static_cast<long>(wh) * Win.pictureWidth) {
-    w = ww;
-    h = static_cast<int>(static_cast<long>(ww) * Win.pictureHeight / Win.pictureWidth);
-  } else {
-    h = wh;
-    w = static_cast<int>(static_cast<long>(wh) * Win.pictureWidth / Win.pictureHeight);
-  }
-  x = (ww - w) / 2;
-  y = (wh - h) / 2;
+  return LetterboxRect(Win.pictureWidth, Win.pictureHeight, ww, wh);
 }
 
 // The mapping of both queries below; clampToPicture takes a position in the
 // letterboxed full screen's bars to the nearest picture edge.
 static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) {
   if (!Win.window) return false;
-  int x, y, w, h;
-  PictureRect(x, y, w, h);
   if (Win.letterbox) {
     // Window coordinates are in points; the drawable may be in pixels.
     int winW, winH, drawW, drawH;
@@ -79,19 +66,9 @@ static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) 
       wx = static_cast<int>(static_cast<long>(wx) * drawW / winW);
       wy = static_cast<int>(static_cast<long>(wy) * drawH / winH);
     }
-    if (clampToPicture) {
-      wx = wx < x ? x : (wx >= x + w ? x + w - 1 : wx);
-      wy = wy < y ? y : (wy >= y + h ? y + h - 1 : wy);
-    }
-    if (wx < x || wy < y || wx >= x + w || wy >= y + h) return false;
-    px = static_cast<int>(static_cast<long>(wx - x) * Win.pictureWidth / w);
-    py = static_cast<int>(static_cast<long>(wy - y) * Win.pictureHeight / h);
-    return true;
   }
-  if (wx < 0 || wy < 0 || wx >= Win.pictureWidth || wy >= Win.pictureHeight) return false;
-  px = wx;
-  py = wy;
-  return true;
+  return SurfaceToPicture(PictureRect(), Win.pictureWidth, Win.pictureHeight, wx, wy,
+                          clampToPicture && Win.letterbox, px, py);
 }
 
 bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
@@ -210,9 +187,9 @@ void backend::CloseWindow() {
 void backend::Present() {
   if (!Win.window) return;
   if (Win.letterbox) {
-    int x, y, w, h, ww, wh;
-    PictureRect(x, y, w, h);
+    int ww, wh, to[4];
     SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
+    BlitTarget(PictureRect(), wh, to);
     Win.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     Win.bindFramebuffer(GL_READ_FRAMEBUFFER, Win.framebuffer);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -223,7 +200,7 @@ void backend::Present() {
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     // The picture's rows run bottom-up in GL like the window's.
-    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, x, wh - (y + h), x + w, wh - y,
+    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, to[0], to[1], to[2], to[3],
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(Win.window);

@@ -5,7 +5,10 @@
 // Only files on a disk are read (GetFileType): a pipe, a console or a device
 // in place of a data file is refused before a byte is read. A replace writes
 // a temporary beside the target, flushes it to the disk and moves it over the
-// old file with MoveFileEx(REPLACE_EXISTING | WRITE_THROUGH). A save in
+// old file with MoveFileEx(REPLACE_EXISTING | WRITE_THROUGH); a file that
+// another program holds open without sharing cannot be replaced (EBUSY).
+// Paths go through the ANSI calls, which take at most MAX_PATH - 1
+// characters: a longer path is refused as too long. A save in
 // progress keeps its temporary open without sharing, which is what makes a
 // temporary left by a killed save (and only such a one) removable.
 #include <fcntl.h>
@@ -29,9 +32,9 @@ int ErrnoOf(DWORD error) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH: return ENOENT;
-    case ERROR_ACCESS_DENIED:
+    case ERROR_ACCESS_DENIED: return EACCES;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_LOCK_VIOLATION: return EBUSY;
     case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
@@ -83,6 +86,16 @@ size_t ReadUpTo(HANDLE file, uint8_t* buffer, size_t size) {
 }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Whether another program holds the file open without sharing its deletion,
+// which is what keeps a rename from replacing it.
+bool HeldByAnother(const std::string& path) {
+  HANDLE probe = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(probe);
+  return false;
+}
 
 // Removes what earlier saves of the same file left behind when they were
 // killed. A save in progress holds its temporary open without sharing, so
@@ -159,7 +172,7 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return EISDIR;
-  if (name.size() > 255) return ENAMETOOLONG;
+  if (name.size() > 255 || target.size() >= MAX_PATH) return ENAMETOOLONG;
 
   if (!folder.empty()) {
     DWORD folderAttributes = GetFileAttributesA(folder.c_str());
@@ -190,6 +203,7 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
     temporary = folder + NewReplaceTempName(name, seed);
+    if (temporary.size() >= MAX_PATH) return ENAMETOOLONG;
     file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return ErrnoOf(GetLastError());
   }
@@ -205,8 +219,11 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   if (error == 0 && !FlushFileBuffers(file)) error = ErrnoOf(GetLastError());
   CloseHandle(file);
   if (error == 0 &&
-      !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = ErrnoOf(GetLastError());
+      !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD failure = GetLastError();
+    bool held = (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION) && HeldByAnother(target);
+    error = held ? EBUSY : ErrnoOf(failure);
+  }
   if (error != 0) DeleteFileA(temporary.c_str());
   return error;
 }

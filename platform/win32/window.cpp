@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/letterbox.h"
 #include "platform/win32/win32.h"
 
 #ifndef GL_FRAMEBUFFER
@@ -144,23 +145,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 }
 
 // The rectangle of the client area that shows the picture.
-void PictureRect(int& x, int& y, int& w, int& h) {
+SurfaceRect PictureRect() {
+  if (!Win.letterbox) return {0, 0, Win.pictureWidth, Win.pictureHeight};
   RECT client = {0, 0, Win.pictureWidth, Win.pictureHeight};
   if (Win.window) GetClientRect(Win.window, &client);
-  int ww = client.right, wh = client.bottom;
-  if (!Win.letterbox || ww <= 0 || wh <= 0) {
-    x = 0; y = 0; w = Win.pictureWidth; h = Win.pictureHeight;
-    return;
-  }
-  if (static_cast<long long>(ww) * Win.pictureHeight <= static_cast<long long>(wh) * Win.pictureWidth) {
-    w = ww;
-    h = static_cast<int>(static_cast<long long>(ww) * Win.pictureHeight / Win.pictureWidth);
-  } else {
-    h = wh;
-    w = static_cast<int>(static_cast<long long>(wh) * Win.pictureWidth / Win.pictureHeight);
-  }
-  x = (ww - w) / 2;
-  y = (wh - h) / 2;
+  return LetterboxRect(Win.pictureWidth, Win.pictureHeight, client.right, client.bottom);
 }
 
 bool CreatePictureBuffer() {
@@ -254,16 +243,8 @@ void win32::QueueEvent(const backend::Event& event) { Win.events.push_back(event
 // letterboxed full screen's bars to the nearest picture edge.
 static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) {
   if (!Win.window) return false;
-  int x, y, w, h;
-  PictureRect(x, y, w, h);
-  if (clampToPicture && Win.letterbox && w > 0 && h > 0) {
-    wx = wx < x ? x : (wx >= x + w ? x + w - 1 : wx);
-    wy = wy < y ? y : (wy >= y + h ? y + h - 1 : wy);
-  }
-  if (wx < x || wy < y || wx >= x + w || wy >= y + h || w <= 0 || h <= 0) return false;
-  px = static_cast<int>(static_cast<long long>(wx - x) * Win.pictureWidth / w);
-  py = static_cast<int>(static_cast<long long>(wy - y) * Win.pictureHeight / h);
-  return true;
+  return SurfaceToPicture(PictureRect(), Win.pictureWidth, Win.pictureHeight, wx, wy,
+                          clampToPicture && Win.letterbox, px, py);
 }
 
 bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
@@ -347,11 +328,10 @@ void backend::CloseWindow() {
 void backend::Present() {
   if (!Win.window) return;
   if (Win.letterbox) {
-    int x, y, w, h;
-    PictureRect(x, y, w, h);
     RECT client;
     GetClientRect(Win.window, &client);
-    int wh = client.bottom;
+    int to[4];
+    BlitTarget(PictureRect(), client.bottom, to);
     Win.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     Win.bindFramebuffer(GL_READ_FRAMEBUFFER, Win.framebuffer);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -361,7 +341,7 @@ void backend::Present() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, x, wh - (y + h), x + w, wh - y,
+    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, to[0], to[1], to[2], to[3],
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     SwapBuffers(Win.dc);

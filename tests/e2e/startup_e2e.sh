@@ -1,7 +1,8 @@
 #!/bin/bash
 # End-to-end start-up of the real game under the virtual display, with real X
 # input: the "Fullscreen?" question, the 800 x 600 window titled "Dashlings",
-# the "info" credit box, closing the window, and a start without data files.
+# the "info" credit box, closing the window, a start without data files, and
+# --windowed and --fullscreen answering the question in advance.
 set -u
 GAME="$1"; XCLOSE="$2"; CASE="$3"
 . "$(dirname "$0")/lib.sh"
@@ -61,6 +62,19 @@ fullscreen_yes)
   [ "$(pixel "$work/screen.png" 40 360)" = "0 0 0" ] || fail "left bar not black"
   [ "$(pixel "$work/screen.png" 1240 360)" = "0 0 0" ] || fail "right bar not black"
   [ "$(pixel "$work/screen.png" 640 360)" != "0 0 0" ] || fail "no picture in the middle"
+  "$XCLOSE" "$win"
+  rc=$(wait_exit "$work/rc"); [ "$rc" = 0 ] || fail "exit code $rc"
+  ;;
+windowed_option|fullscreen_option)
+  # The option answers "Fullscreen?" in advance: the first window named
+  # Dashlings is the game's own, 800 x 600 or the whole 1280 x 720 display.
+  if [ "$CASE" = windowed_option ]; then option=--windowed size="800 600"; else option=--fullscreen size="1280 720"; fi
+  start_game "$work/rc" "$option"
+  first=$(wait_window Dashlings) || fail "no window for $option"
+  # shellcheck disable=SC2086
+  win=$(wait_window_size Dashlings $size) || fail "no ${size/ /x} window for $option"
+  [ "$first" = "$win" ] || fail "another window came first for $option (the question?)"
+  wait_drawn "$win" || fail "the window shows no frame"
   "$XCLOSE" "$win"
   rc=$(wait_exit "$work/rc"); [ "$rc" = 0 ] || fail "exit code $rc"
   ;;

@@ -8,7 +8,12 @@
 #include <fstream>
 #include <iterator>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "game/record_file.h"
+#include "tests/support/test_files.h"
 #include "track/track.h"
 
 namespace {
@@ -39,14 +44,17 @@ LapRecord SampleRecord() {
   return r;
 }
 
-std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("dash_record_") + std::to_string(getpid()) + name))
-      .string();
-}
+class RecordFile : public ::testing::Test {
+ protected:
+  void SetUp() override { folder = MakeTestFolder("dash_record"); }
+  void TearDown() override { RemoveTestFolder(folder); }
+  std::string TempPath(const char* name) const { return (folder / name).string(); }
+  std::filesystem::path folder;
+};
 
 }  // namespace
 
-TEST(RecordFile, RoundTripKeepsEveryBit) {
+TEST_F(RecordFile, RoundTripKeepsEveryBit) {
   LapRecord r = SampleRecord(), back;
   std::string path = TempPath("round.best");
   ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
@@ -61,7 +69,7 @@ TEST(RecordFile, RoundTripKeepsEveryBit) {
   EXPECT_EQ(ReadLapRecordFile(path.c_str(), back), "missing");
 }
 
-TEST(RecordFile, BadFilesAreRefusedWithTheirReason) {
+TEST_F(RecordFile, BadFilesAreRefusedWithTheirReason) {
   const std::vector<uint8_t> good = EncodeLapRecord(SampleRecord());
   LapRecord out;
   ASSERT_EQ(DecodeLapRecord(good.data(), good.size(), out), "");
@@ -96,12 +104,27 @@ TEST(RecordFile, BadFilesAreRefusedWithTheirReason) {
   EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "cell outside the grid");
 }
 
-TEST(RecordFile, FailedWriteKeepsTheOldRecord) {
+TEST_F(RecordFile, FailedWriteKeepsTheOldRecord) {
   std::string dir = TempPath("dir");
   std::filesystem::create_directories(dir);
   std::string path = dir + "/track.best";
   LapRecord r = SampleRecord(), back;
   ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
+#ifdef _WIN32
+  // Windows lets anyone write into a read-only folder: the record held open
+  // by another program stands in for what cannot be replaced.
+  LapRecord other = r;
+  other.keys.resize(10);
+  std::string problem;
+  {
+    FileHeldOpen held(path);
+    ASSERT_TRUE(held.Held());
+    problem = WriteLapRecordFile(path.c_str(), other);
+  }
+  EXPECT_NE(problem, "");
+  ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
+  EXPECT_EQ(back.keys.size(), r.keys.size());
+#else
   // A read-only folder: the temporary file cannot be made beside the record.
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   LapRecord other = r;
@@ -113,11 +136,11 @@ TEST(RecordFile, FailedWriteKeepsTheOldRecord) {
     ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
     EXPECT_EQ(back.keys.size(), r.keys.size());
   }
+#endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left
-  std::filesystem::remove_all(dir);
 }
 
-TEST(RecordFile, TrackHashFollowsEveryField) {
+TEST_F(RecordFile, TrackHashFollowsEveryField) {
   InitTrackMap();
   uint64_t empty = TrackContentHash();
   TrackMap(50, 50, 9) = 1; // a reserved field of the last cell

@@ -14,6 +14,13 @@
 
 namespace {
 
+// Where a command's output goes unseen.
+#ifdef _WIN32
+const std::string NullDevice = "NUL";
+#else
+const std::string NullDevice = "/dev/null";
+#endif
+
 // Lets the clock play n blocks (at most 15) and waits for the thread to
 // refill them, or for the song to stop.
 bool PlayBlocks(uint32_t n) {
@@ -333,6 +340,6 @@ TEST(Renderer, WritesExactlyOnePassOfTheSong) {
   std::fseek(f, 0, SEEK_END);
   EXPECT_EQ(std::ftell(f), 44 + 72000 * 4);
   std::fclose(f);
-  EXPECT_NE(std::system((std::string(XMRENDER) + " " + out + " " + dir + "/x.wav > /dev/null").c_str()), 0);
-  EXPECT_EQ(std::system((std::string(XMRENDER) + " --info " + in + " > /dev/null").c_str()), 0);
+  EXPECT_NE(std::system((std::string(XMRENDER) + " " + out + " " + dir + "/x.wav > " + NullDevice).c_str()), 0);
+  EXPECT_EQ(std::system((std::string(XMRENDER) + " --info " + in + " > " + NullDevice).c_str()), 0);
 }

@@ -14,9 +14,12 @@ namespace {
 
 constexpr int RowFrames = 6000; // speed 6 at 120 BPM: 6 ticks of 1,000 frames
 
+// A file of the running test's own: ctest runs the cases at the same time,
+// so two cases never share a name.
 std::string TempPath(const std::string& name) {
   const char* dir = std::getenv("MUSIC_TEST_TMP");
-  return std::string(dir ? dir : "/tmp") + "/xmrender_" + name;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(dir ? dir : "/tmp") + "/xmrender_" + (test ? test->name() : "") + "_" + name;
 }
 
 // A one-channel song of the given orders over patterns of `rows` rows, with

@@ -2,18 +2,22 @@
 // refusal of everything but regular files (a FIFO with no writer must not
 // block), and the replace service's temporaries.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +26,13 @@ namespace {
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("files_test_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = MakeTestFolder("files_test");
     std::ofstream(dir / "ten") << "0123456789";
     std::ofstream(dir / "empty");
+    // Bytes that a text-mode read would change on Windows (CR LF, Ctrl-Z).
+    std::ofstream(dir / "binary", std::ios::binary) << std::string("a\r\n\x1a\nb", 6);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { RemoveTestFolder(dir); }
   std::string At(const char* name) { return (dir / name).string(); }
   fs::path dir;
 };
@@ -48,6 +52,7 @@ TEST_F(Files, ReaderKeepsToItsLimit) {
       {"ten", 100, ReadPrefix, 0, "0123456789"},
       {"empty", 0, RefuseLonger, 0, ""},
       {"missing", 10, RefuseLonger, ENOENT, ""},
+      {"binary", 6, RefuseLonger, 0, std::string("a\r\n\x1a\nb", 6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
@@ -58,11 +63,30 @@ TEST_F(Files, ReaderKeepsToItsLimit) {
   std::vector<uint8_t> bytes;
   EXPECT_EQ(ReadWholeFile(nullptr, 10, bytes), ENOENT);
   EXPECT_EQ(ReadWholeFile("", 10, bytes), ENOENT);
+  // The streaming open reads the same bytes.
+  std::FILE* stream = OpenRegularFile(At("binary").c_str());
+  ASSERT_NE(stream, nullptr);
+  char got[8] = {};
+  EXPECT_EQ(std::fread(got, 1, sizeof got, stream), 6u);
+  std::fclose(stream);
+  EXPECT_EQ(std::string(got, 6), std::string("a\r\n\x1a\nb", 6));
 }
 
 // A FIFO without a writer, a device and a folder are refused at once (in a
 // child, so that a reader that blocks fails the test instead of hanging it).
 TEST_F(Files, EverythingButARegularFileIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+  // Windows' file systems have no FIFOs: its null device, in both spellings,
+  // and a folder.
+  const std::string paths[] = {"NUL", "\\\\.\\NUL", dir.string(), dir.string() + "\\"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    std::vector<uint8_t> bytes = {'x'};
+    EXPECT_EQ(ReadWholeFile(path.c_str(), 1 << 20, bytes, ReadPrefix), EINVAL);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(OpenRegularFile(path.c_str()), nullptr);
+  }
+#else
   ASSERT_EQ(mkfifo(At("fifo").c_str(), 0666), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -81,6 +105,7 @@ TEST_F(Files, EverythingButARegularFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "a read blocked (signal " << WTERMSIG(status) << ")";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "bit mask of the paths not refused";
+#endif
 }
 
 TEST_F(Files, ReplaceLeavesNoTemporaryAndTheDialogsKnowTheirNames) {
@@ -91,7 +116,7 @@ TEST_F(Files, ReplaceLeavesNoTemporaryAndTheDialogsKnowTheirNames) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"empty", "other", "ten"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"binary", "empty", "other", "ten"}));
   std::vector<uint8_t> bytes;
   ASSERT_EQ(ReadWholeFile(At("ten").c_str(), 10, bytes), 0);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");

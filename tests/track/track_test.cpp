@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include "tests/support/test_files.h"
 #include "track/track.h"
 
 namespace fs = std::filesystem;
@@ -67,15 +70,9 @@ class TrackFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     InitTrackMap();
-    char name[] = "/tmp/track_tests_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
+    dir = MakeTestFolder("track_tests");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir, ignored);
-  }
+  void TearDown() override { RemoveTestFolder(dir); }
   std::string PathOf(const char* name) const { return (dir / name).string(); }
   fs::path dir;
 };
@@ -197,7 +194,7 @@ TEST_F(TrackFiles, ReadOnlyFileLoadsItsContent) {
   FillPattern();
   std::string path = PathOf("locked.map");
   ASSERT_TRUE(SaveTrackMap(path.c_str()));
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  MakeReadOnly(path);
   FillWith(0);
   LoadTrackMap(path.c_str());
   EXPECT_EQ(TrackMap(1, 0, 0), PatternValue(1, 0, 0));
@@ -207,12 +204,17 @@ TEST_F(TrackFiles, ReadOnlyFileLoadsItsContent) {
 TEST(TrackFilesBusy, FileThatCannotBeOpenedForWritingLoadsItsContent) {
   // A running program cannot be opened for writing, not even by root: this
   // test's own executable stands in for a track locked by another program.
-  std::vector<uint8_t> bytes = ReadBytes("/proc/self/exe");
+  const std::string self = OwnExecutable();
+  std::vector<uint8_t> bytes = ReadBytes(self);
   ASSERT_GE(bytes.size(), size_t(MapFileBytes));
   InitTrackMap();
-  LoadTrackMap("/proc/self/exe");
-  EXPECT_EQ(uint32_t(TrackMap(0, 0, 0)), ValueAt(bytes, 0)); // the ELF magic
+  LoadTrackMap(self.c_str());
+  EXPECT_EQ(uint32_t(TrackMap(0, 0, 0)), ValueAt(bytes, 0)); // the executable's magic
+#ifdef _WIN32
+  EXPECT_EQ(uint32_t(TrackMap(0, 0, 0)) & 0xFFFF, 0x5A4Du); // "MZ"
+#else
   EXPECT_EQ(uint32_t(TrackMap(0, 0, 0)), 0x464C457Fu);
+#endif
   EXPECT_EQ(uint32_t(TrackMap(7, 3, 2)), ValueAt(bytes, (3 * 51 + 7) * 10 + 2));
   EXPECT_EQ(uint32_t(TrackMap(50, 50, 9)), ValueAt(bytes, 26009));
 }
@@ -231,6 +233,7 @@ TEST_F(TrackFiles, SaveThatCannotBeMadeReportsFailureAndChangesNothing) {
   EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);
 }
 
+#ifndef _WIN32
 // Saves onto a read-only track and into a read-only folder; returns a bit per
 // check that went wrong (0 when all held).
 int SaveIntoReadOnlyPlaces(const fs::path& dir) {
@@ -248,8 +251,13 @@ int SaveIntoReadOnlyPlaces(const fs::path& dir) {
   if (!fs::is_empty(closed)) wrong |= 32;
   return wrong;
 }
+#endif
 
 TEST_F(TrackFiles, SaveIntoReadOnlyPlacesFails) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets anyone create files in a folder with the read-only attribute; "
+                  "the read-only track is ReadOnlyTrackIsKeptForRootToo's case";
+#else
   if (geteuid() != 0) {
     EXPECT_EQ(SaveIntoReadOnlyPlaces(dir), 0);
     return;
@@ -267,9 +275,14 @@ TEST_F(TrackFiles, SaveIntoReadOnlyPlacesFails) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "bit mask of the checks that failed";
+#endif
 }
 
 TEST_F(TrackFiles, SaveThatFailsMidwayLeavesTheOldFileWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit per process; a save that fails after writing its "
+                  "temporary is SaveOverAFileHeldOpenKeepsItAndSaysItIsInUse's case";
+#else
   std::string path = PathOf("test.Map");
   ResetTrackMap();
   ASSERT_TRUE(SaveTrackMap(path.c_str()));
@@ -296,11 +309,24 @@ TEST_F(TrackFiles, SaveThatFailsMidwayLeavesTheOldFileWhole) {
   // And the next save goes through.
   ASSERT_TRUE(SaveTrackMap(path.c_str()));
   EXPECT_EQ(ValueAt(ReadBytes(path), 26009), uint32_t(INT32_MAX));
+#endif
 }
 
 TEST_F(TrackFiles, SaveReplacesAnOlderFileKeepingPermissionsAndLinks) {
   std::string path = PathOf("old.map");
   WriteBytes(path, std::vector<uint8_t>(200000, 0xEE));
+#ifdef _WIN32
+  // No modes or links to keep (making links needs a privilege): the longer
+  // old file is replaced whole, twice, leaving no temporary.
+  for (int32_t first : {PatternValue(0, 0, 0), 77}) {
+    FillPattern();
+    TrackMap(0, 0, 0) = first;
+    ASSERT_TRUE(SaveTrackMap(path.c_str()));
+    EXPECT_EQ(fs::file_size(path), 104040u);
+    EXPECT_EQ(ValueAt(ReadBytes(path), 0), uint32_t(first));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+#else
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   fs::create_symlink(path, dir / "link.map");
   FillPattern();
@@ -311,12 +337,19 @@ TEST_F(TrackFiles, SaveReplacesAnOlderFileKeepingPermissionsAndLinks) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+#endif
 }
 
 // A FIFO or a device in place of the track loads as no track at once: the
 // load never waits for a writer (in a child, so that a hang ends the test
 // instead of the suite).
 TEST_F(TrackFiles, FifoOrDeviceInPlaceOfTheTrackGivesZeroGridAtOnce) {
+#ifdef _WIN32
+  // Windows' file systems have no FIFOs; its null device stands in for one.
+  FillWith(5);
+  LoadTrackMap("NUL");
+  EXPECT_TRUE(GridIsZero());
+#else
   std::string fifo = PathOf("test.Map");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   for (const std::string& path : {fifo, std::string("/dev/zero")}) {
@@ -337,26 +370,33 @@ TEST_F(TrackFiles, FifoOrDeviceInPlaceOfTheTrackGivesZeroGridAtOnce) {
   struct stat info;
   ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+#endif
 }
 
 // Every name that fits the folder can be saved: the temporary name is short
 // whatever the track is called. A name past the system's limit fails and
 // says so.
 TEST_F(TrackFiles, LongestLegalNamesSaveAndTooLongOnesSayWhy) {
+#ifdef _WIN32
+  // Windows limits the whole path: 259 characters (MAX_PATH with its NUL).
+  const size_t longest = 259 - (dir.string().size() + 1);
+#else
+  const size_t longest = 255; // a name of the folder
+#endif
   FillPattern();
-  for (size_t length : {242u, 255u}) {
+  for (size_t length : {longest - 13, longest}) {
     std::string name = std::string(length - 4, 'n') + ".map";
     int error = -1;
-    EXPECT_TRUE(SaveTrackMap((dir / name).c_str(), &error)) << length;
+    EXPECT_TRUE(SaveTrackMap((dir / name).string().c_str(), &error)) << length;
     EXPECT_EQ(error, 0);
     EXPECT_EQ(fs::file_size(dir / name), 104040u);
     FillWith(0);
-    LoadTrackMap((dir / name).c_str());
+    LoadTrackMap((dir / name).string().c_str());
     EXPECT_EQ(TrackMap(50, 50, 9), INT32_MAX);
     FillPattern();
   }
   int error = 0;
-  EXPECT_FALSE(SaveTrackMap((dir / std::string(256, 'n')).c_str(), &error));
+  EXPECT_FALSE(SaveTrackMap((dir / std::string(longest + 1, 'n')).string().c_str(), &error));
   EXPECT_EQ(error, ENAMETOOLONG);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2); // the two saves, no temporary
 }
@@ -366,19 +406,42 @@ TEST_F(TrackFiles, LongestLegalNamesSaveAndTooLongOnesSayWhy) {
 TEST_F(TrackFiles, ReadOnlyTrackIsKeptForRootToo) {
   fs::path locked = dir / "locked.map";
   WriteBytes(locked, {1, 2, 3});
-  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  MakeReadOnly(locked);
   FillPattern();
   int error = 0;
-  EXPECT_FALSE(SaveTrackMap(locked.c_str(), &error));
+  EXPECT_FALSE(SaveTrackMap(locked.string().c_str(), &error));
   EXPECT_EQ(error, EPERM);
   EXPECT_EQ(ReadBytes(locked), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
   // A saved folder is refused as a folder, a missing folder as missing.
-  EXPECT_FALSE(SaveTrackMap(dir.c_str(), &error));
+  EXPECT_FALSE(SaveTrackMap(dir.string().c_str(), &error));
   EXPECT_EQ(error, EISDIR);
   EXPECT_FALSE(SaveTrackMap(PathOf("no/such.map").c_str(), &error));
   EXPECT_EQ(error, ENOENT);
 }
+
+#ifdef _WIN32
+// A track that another program holds open without sharing cannot be
+// replaced: the save fails after writing its temporary, says the file is in
+// use, and leaves the track and its folder as they were; once the other
+// program lets go, the save goes through.
+TEST_F(TrackFiles, SaveOverAFileHeldOpenKeepsItAndSaysItIsInUse) {
+  fs::path held = dir / "held.map";
+  WriteBytes(held, {1, 2, 3});
+  FillPattern();
+  int error = 0;
+  {
+    FileHeldOpen other(held);
+    ASSERT_TRUE(other.Held());
+    EXPECT_FALSE(SaveTrackMap(held.string().c_str(), &error));
+    EXPECT_EQ(error, EBUSY);
+  }
+  EXPECT_EQ(ReadBytes(held), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+  EXPECT_TRUE(SaveTrackMap(held.string().c_str(), &error));
+  EXPECT_EQ(fs::file_size(held), 104040u);
+}
+#endif
 
 TEST(TrackLayout, ResetGivesTheDefaultLayoutAndKeepsReservedFields) {
   InitTrackMap();

@@ -3,7 +3,6 @@
 // selections (clamps, wraps, what DEL clears), entry, and LOAD/SAVE through
 // scripted dialog answers (a cancelled LOAD changes nothing).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/test_files.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
 #include "views/views.h"
@@ -69,7 +69,7 @@ class EditorRules : public ::testing::Test {
     InitPlatform(1, argv);
   }
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("editor_rules_" + std::to_string(getpid()));
+    folder = MakeTestFolder("editor_rules");
     fs::create_directories(folder / "maps");
     WriteStandardTrack(folder / "maps" / "test.Map");
     fs::current_path(folder);
@@ -89,8 +89,8 @@ class EditorRules : public ::testing::Test {
     while (PollEvent()) {
     }
     std::error_code e;
-    fs::current_path("/", e);
-    fs::remove_all(folder, e);
+    fs::current_path(fs::temp_directory_path(), e);
+    RemoveTestFolder(folder);
   }
   fs::path folder;
 };
@@ -325,14 +325,19 @@ TEST_F(EditorRules, EverySaveTellsItsOutcome) {
     Click(1);
     EXPECT_EQ(EditorMode.view.status, c.shown);
     EXPECT_EQ(EditorMode.view.statusIsFailure, c.failure);
-    if (!c.failure) EXPECT_EQ(fs::file_size(folder / c.path), 104040u);
+    if (!c.failure) {
+      EXPECT_EQ(fs::file_size(folder / c.path), 104040u);
+    }
   }
   EXPECT_EQ(FileBytes(folder / "locked" / "t.map"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   // The errors that need a full disk or a read-only mount to happen.
   EXPECT_EQ(SaveOutcomeText("x", ENOSPC), "SAVE FAILED: disk full");
+#ifdef EDQUOT // no disk quotas on Windows
   EXPECT_EQ(SaveOutcomeText("x", EDQUOT), "SAVE FAILED: disk full");
+#endif
   EXPECT_EQ(SaveOutcomeText("x", EROFS), "SAVE FAILED: folder is read-only");
   EXPECT_EQ(SaveOutcomeText("x", EACCES), "SAVE FAILED: folder is read-only");
+  EXPECT_EQ(SaveOutcomeText("x", EBUSY), "SAVE FAILED: file is in use");
   EXPECT_EQ(SaveOutcomeText("x", EIO), "SAVE FAILED");
   // Shown for a few seconds, then gone; entering the editor clears it.
   uint32_t shownAt = EditorMode.statusShownAt;

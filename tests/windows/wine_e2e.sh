@@ -2,7 +2,8 @@
 # The Windows game under wine on a display of its own, with a wine prefix and
 # a PulseAudio server (one null sink) of its own: "info" shows the "ZKrequest"
 # box, "Fullscreen?" answered No opens the "Dashlings" window, whose menu
-# music reaches the sink, its close box ends the game with exit code 0, and
+# music reaches the sink, its close box ends the game with exit code 0, the
+# editor's LOAD and SAVE go through the system's own file dialogs, and
 # --demo runs to its end. Given the Linux build's game folder, the demo's
 # screenshots are compared with the Linux build's, and the picture set
 # (--pictures) with the Linux build's recorded hashes.
@@ -137,26 +138,67 @@ click_at() {
   sleep 0.2
   xdotool click 1
 }
-# Types NAME into the open file dialog in place of its initial ".map" and
-# confirms it; waits until the dialog has gone.
-answer_dialog() {
-  wait_colour "$1" 400 104 10,36,106 || fail "no file dialog for $2"
-  xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-  for _ in $(seq 300); do
-    is_colour "$1" 400 104 10,36,106 || return 0
+# The editor's LOAD and SAVE open the system's own file dialogs, titled as
+# the editor asks ("Bitte Datei zum saven auswählen"). With no window manager
+# on the display, the test gives the keyboard focus itself: to a dialog once
+# it shows, and back to the game once it has gone.
+dialog_title="^Bitte Datei zum saven ausw"
+# Waits up to 90 s for the file dialog; prints its id.
+dialog_window() {
+  local deadline=$((SECONDS + 90)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "$dialog_title" 2> /dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to 90 s until the dialog has gone and the game has drawn its
+# picture again where the dialog was (the dialog's white file list stays on
+# the screen until then); gives the game the focus back.
+dialog_closed() {
+  local deadline=$((SECONDS + 90)) colour
+  while [ $SECONDS -lt $deadline ]; do
+    if [ -z "$(xdotool search --onlyvisible --name "$dialog_title" 2> /dev/null)" ]; then
+      colour=$(pixel "$window" 300 150) && [ "$colour" != "255,255,255" ] && {
+        xdotool windowfocus --sync "$window" 2> /dev/null
+        return 0
+      }
+    fi
     sleep 0.2
   done
-  fail "the file dialog for $2 stayed open"
+  fail "the file dialog stayed open, or the picture did not come back after it ($1)"
 }
+# Types NAME into the dialog (its initial ".map" is selected, so typing
+# replaces it) and confirms it with Enter.
+answer_dialog() {
+  local box
+  box=$(dialog_window) || fail "no file dialog for $1"
+  xdotool windowfocus --sync "$box" 2> /dev/null
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  dialog_closed "$1"
+}
+# Waits up to 90 s until file $1 holds the bytes of file $2.
+wait_same() {
+  local deadline=$((SECONDS + 90))
+  while [ $SECONDS -lt $deadline ]; do
+    cmp -s "$1" "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Screenshots of what the player sees, kept beside the game folder.
+shots_kept="$(dirname "$game")/wine-e2e-shots"
+mkdir -p "$shots_kept"
 
-# SAVE and LOAD in the editor through the file dialogs, in a copy of the
-# game folder: SAVE writes the standard track's 104,040 bytes, LOAD reads
-# another track (all cells empty), which a second SAVE writes back.
+# SAVE and LOAD in a copy of the game folder; the names are typed in full
+# (a dialog opens in the folder of the last file chosen).
 cp -r "$game" "$work/edit"
 head -c 104040 /dev/zero > "$work/edit/maps/empty.Map"
 cd "$work/edit"
+maps=$(winepath -w "$work/edit/maps" 2> /dev/null) || fail "winepath cannot name the maps folder"
+started=$SECONDS
 wine ./dashlings.exe < /dev/null > "$work/edit.out" 2>&1 &
 pid=$!
 answer Dashlings n
@@ -170,21 +212,56 @@ for _ in $(seq 600); do
 done
 [ -n "$window" ] || fail "no Dashlings window for the editor"
 xdotool windowfocus --sync "$window" 2> /dev/null
-sleep 1
+# The menu is up once EDITOR's orange tab shows.
+wait_colour "$window" 437 477 222,148,35 || fail "no menu in the Dashlings window"
 click_at "$window" 300 477
 wait_colour "$window" 50 13 212,208,200 232,230,224 || fail "the editor did not open"
-click_at "$window" 50 40
-answer_dialog "$window" maps/wine.Map
-for _ in $(seq 300); do [ "$(stat -c %s maps/wine.Map 2> /dev/null)" = 104040 ] && break; sleep 0.1; done
-cmp -s maps/wine.Map maps/test.Map || fail "SAVE did not write the standard track's 104,040 bytes to maps/wine.Map"
-echo "ok: SAVE through the dialog wrote the 104,040-byte track"
+
+# LOAD of a name that does not exist: the open dialog refuses it with a box
+# of its own and stays open; cancelled, it leaves the grid as it was.
 click_at "$window" 50 20
-answer_dialog "$window" maps/empty.Map
+box=$(dialog_window) || fail "no open dialog"
+xdotool windowfocus --sync "$box" 2> /dev/null
+before=$(xdotool search --onlyvisible --name "" 2> /dev/null | sort)
+xdotool type --delay 20 "$maps\\missing.Map"
+xdotool key Return
+refusal=""
+deadline=$((SECONDS + 90))
+while [ -z "$refusal" ] && [ $SECONDS -lt $deadline ]; do
+  refusal=$(xdotool search --onlyvisible --name "" 2> /dev/null | sort | comm -13 <(echo "$before") - | head -1)
+  [ -z "$refusal" ] && sleep 0.2
+done
+[ -n "$refusal" ] || fail "the open dialog took a file that does not exist"
+import -window root "$shots_kept/editor-open-dialog-refuses.png" 2> /dev/null
+xdotool windowfocus --sync "$refusal" 2> /dev/null
+xdotool key Return
+for _ in $(seq 450); do xdotool search --onlyvisible --name "" 2> /dev/null | grep -qx "$refusal" || break; sleep 0.2; done
+[ -n "$(xdotool search --onlyvisible --name "$dialog_title" 2> /dev/null)" ] || fail "the open dialog closed on a file that does not exist"
+echo "ok: the open dialog refuses a file that does not exist"
+xdotool windowfocus --sync "$box" 2> /dev/null
+xdotool key Escape
+dialog_closed "cancelled LOAD"
+
+# SAVE of a name without an extension: ".map" is added, and the file holds
+# the standard track still (the cancelled LOAD kept the grid), 104,040 bytes.
 click_at "$window" 50 40
-answer_dialog "$window" maps/again.Map
-for _ in $(seq 300); do [ "$(stat -c %s maps/again.Map 2> /dev/null)" = 104040 ] && break; sleep 0.1; done
-cmp -s maps/again.Map maps/empty.Map || fail "LOAD through the dialog did not read maps/empty.Map"
-echo "ok: LOAD through the dialog read the track"
+dialog_window > /dev/null && import -window root "$shots_kept/editor-save-dialog.png" 2> /dev/null
+answer_dialog "$maps\\wine"
+wait_same maps/wine.map maps/test.Map ||
+  fail "SAVE did not write the standard track's 104,040 bytes to maps/wine.map (a cancelled LOAD must keep the grid)"
+echo "ok: SAVE through the system's dialog wrote the 104,040-byte track, named with .map; a cancelled LOAD kept the grid"
+
+# LOAD reads another track (all cells empty); SAVE over the other existing
+# file asks first, and Yes replaces it with the loaded track.
+click_at "$window" 50 20
+answer_dialog "$maps\\empty.Map"
+click_at "$window" 50 40
+answer_dialog "$maps\\wine.map"
+wait_colour "$window" 300 316 212,209,199 || fail "SAVE over another existing file did not ask before replacing it"
+xdotool key Return
+wait_same maps/wine.map maps/empty.Map || fail "LOAD through the system's dialog did not read maps/empty.Map"
+echo "ok: LOAD through the system's dialog read the track; SAVE asked before replacing another file"
+echo "ok: the editor's dialog cases took $((SECONDS - started)) s"
 kill "$pid" 2> /dev/null
 wait "$pid" 2> /dev/null
 pid=""

@@ -3,8 +3,12 @@
 // and writes them as ".zkt" files into the game folder.
 //
 // Usage: texgen GAME_FOLDER
+//        texgen --icon SIZE FILE.png   (the desktop icon, SIZE x SIZE with alpha)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "platform/platform.h"
 
 #include "tools/texgen/kit.h"
 #include "tools/texgen/texgen.h"
@@ -40,11 +44,37 @@ std::vector<uint8_t> SkyBytes(const paint::Image& img) {
   return out;
 }
 
+// Paints the icon and writes it as an RGBA PNG.
+int WriteIcon(const char* sizeText, const char* path) {
+  int size = std::atoi(sizeText);
+  if (size < 16 || size > 1024) {
+    std::fprintf(stderr, "texgen: icon size %s is not 16..1024\n", sizeText);
+    return 2;
+  }
+  paint::Image icon = PaintIcon(size);
+  std::vector<uint8_t> rgba;
+  rgba.reserve(icon.px.size() * 4);
+  for (const paint::Color& c : icon.px) {
+    rgba.push_back(paint::Byte(c.r));
+    rgba.push_back(paint::Byte(c.g));
+    rgba.push_back(paint::Byte(c.b));
+    rgba.push_back(paint::AlphaByte(c.a));
+  }
+  std::string temp = std::string(path) + ".part";
+  if (!WritePng(temp.c_str(), size, size, rgba.data(), 4) || std::rename(temp.c_str(), path) != 0) {
+    std::remove(temp.c_str());
+    std::fprintf(stderr, "texgen: cannot write %s\n", path);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--icon") return WriteIcon(argv[2], argv[3]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: texgen GAME_FOLDER\n");
+    std::fprintf(stderr, "usage: texgen GAME_FOLDER\n       texgen --icon SIZE FILE.png\n");
     return 2;
   }
   std::string dir = std::string(argv[1]) + "/";

@@ -24,6 +24,10 @@ paint::Image PaintBackdrop();
 // cylinder (repeating), picture row 0 at the top of the sky.
 paint::Image PaintSky();
 
+// The game's desktop icon, size x size with alpha (transparent round its
+// rounded corners).
+paint::Image PaintIcon(int size);
+
 // Big block capitals (5 x 7 design cells) for the menu pictures.
 paint::Lettering BigLetters(const char* text);
 

@@ -1,0 +1,93 @@
+// command_line.cpp - the game's options: one table that both checks the
+// command line and prints the usage, --help and --version. Runs before the
+// platform starts, so it needs no display and no sound.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/game.h"
+
+#ifndef DASHLINGS_VERSION
+#define DASHLINGS_VERSION "unknown"
+#endif
+
+namespace {
+
+// Every option the game accepts, in the order the usage lists them.
+struct GameOption {
+  const char* name;
+  const char* value; // the value it takes ("FILE"), nullptr for none
+  const char* help;
+};
+
+constexpr GameOption GameOptions[] = {
+    {"--windowed", nullptr, "play in a window (answers \"Fullscreen?\" with No)"},
+    {"--fullscreen", nullptr, "play in the full screen (answers \"Fullscreen?\" with Yes)"},
+    {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car;"},
+    {nullptr, nullptr, "saves screenshots and prints their folder"},
+    {"--bench", nullptr, "render the race in each camera and print frames per second"},
+    {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
+    {"--replay", "FILE", "drive a saved lap (.lap) again with every camera"},
+    {"--script", "FILE", "drive the game from a script of timed keys and clicks"},
+    {"--shots", "DIR", "folder for the screenshots of --demo, --pictures and scripts"},
+    {"--help", nullptr, "show this help and exit"},
+    {"--version", nullptr, "show the version and exit"},
+};
+
+const GameOption* FindOption(const char* name) {
+  for (const GameOption& o : GameOptions)
+    if (o.name && std::strcmp(o.name, name) == 0) return &o;
+  return nullptr;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "Usage: dashlings [OPTION]... [info]\n"
+                    "A small 3D arcade car game with a track editor.\n\n");
+  for (const GameOption& o : GameOptions) {
+    char left[32] = "";
+    if (o.name) std::snprintf(left, sizeof left, "%s%s%s", o.name, o.value ? " " : "", o.value ? o.value : "");
+    std::fprintf(out, "  %-18s %s\n", left, o.help);
+  }
+  std::fprintf(out, "  %-18s %s\n", "info", "show the engine's credit box first");
+  std::fprintf(out,
+               "\nWithout --windowed or --fullscreen the game asks \"Fullscreen?\" at the start.\n"
+               "Run from its own folder, the game keeps your tracks, records, replays and\n"
+               "screenshots beside it; installed, in $XDG_DATA_HOME/dashlings (by default\n"
+               "~/.local/share/dashlings). A relative --replay FILE is taken from there.\n");
+}
+
+// Says what is wrong ("unknown option --x", "--shots needs a DIR"), then how
+// the game is started, and ends the program as a wrong command line does.
+[[noreturn]] void RefuseCommandLine(const char* option, const char* value) {
+  if (value) std::fprintf(stderr, "dashlings: %s needs a %s\n", option, value);
+  else std::fprintf(stderr, "dashlings: unknown option %s\n", option);
+  PrintUsage(stderr);
+  std::exit(2);
+}
+
+}  // namespace
+
+int CheckCommandLine(int argc, char** argv) {
+  int screen = -1;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    if (a[0] != '-' || a[1] == '\0') continue; // a parameter ("info", a replay's file)
+    if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+      PrintUsage(stdout);
+      std::exit(0);
+    }
+    if (std::strcmp(a, "--version") == 0) {
+      std::printf("dashlings %s\n", DASHLINGS_VERSION);
+      std::exit(0);
+    }
+    const GameOption* option = FindOption(a);
+    if (!option) RefuseCommandLine(a, nullptr);
+    if (option->value) {
+      if (i + 1 >= argc) RefuseCommandLine(a, option->value);
+      i++;
+    }
+    if (std::strcmp(a, "--windowed") == 0) screen = 0;
+    if (std::strcmp(a, "--fullscreen") == 0) screen = 1;
+  }
+  return screen;
+}

@@ -1,0 +1,132 @@
+// player_files.cpp - where the game's own data is read and where the player's
+// own files (tracks, lap records, replays, screenshots) are written.
+//
+// Two layouts, told apart once at start-up:
+// - the portable folder (the build's game folder, the Windows zip): the data
+//   folders beside the executable, and the player's files there too; every
+//   path stays relative to that folder, which becomes the working directory.
+// - the installed game (cmake --install, the Debian package): the data in a
+//   folder at a fixed place relative to the executable's real path, chosen at
+//   build time (DASH_INSTALLED_DATA, "../share/games/dashlings" from
+//   games/dashlings), which is read-only; the player's files in
+//   $XDG_DATA_HOME/dashlings or ~/.local/share/dashlings.
+// The game is installed when that data folder exists, portable otherwise (a
+// Windows build has no installed layout). No SDL: paths and the file service.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+
+// Set by EnterGameFolder and kept for the whole run.
+static struct {
+  bool installed;
+  std::string dataFolder;   // absolute with a trailing '/' when installed
+  std::string playerFolder; // absolute with a trailing '/' when installed, "" when portable
+} Folders;
+
+// Largest data file copied into the player's folder (a track is 104,040 bytes).
+constexpr size_t MaxSeedBytes = 16 << 20;
+
+static bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
+  // The XDG rules: a relative or empty XDG_DATA_HOME is ignored.
+  auto withoutSlashes = [](std::string path) {
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path; // "" for the root
+  };
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return withoutSlashes(xdgDataHome) + "/dashlings/";
+  if (home != nullptr && home[0] == '/') return withoutSlashes(home) + "/.local/share/dashlings/";
+  return "";
+}
+
+// The player's folder of the user running the game; "" when there is no home.
+static std::string UserPlayerFolder() {
+  const char* home = std::getenv("HOME");
+#ifndef _WIN32
+  // Without HOME the password database names the home folder.
+  if (home == nullptr || home[0] == '\0') {
+    if (const struct passwd* user = getpwuid(getuid())) home = user->pw_dir;
+  }
+#endif
+  return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home);
+}
+
+void EnterGameFolder() {
+  Folders = {};
+  std::string folder = ExecutableFolder();
+  if (folder.empty()) return;
+#ifdef DASH_INSTALLED_DATA
+  std::string data = folder + DASH_INSTALLED_DATA;
+  if (IsFolder(data)) {
+    std::error_code error;
+    fs::path normal = fs::weakly_canonical(data, error);
+    if (!error) data = normal.string();
+    if (data.back() != '/') data += '/';
+    Folders.installed = true;
+    Folders.dataFolder = data;
+    Folders.playerFolder = UserPlayerFolder();
+    if (Folders.playerFolder.empty()) {
+      // Nowhere of the player's own: the files go to the working directory's
+      // "dashlings" folder rather than into the read-only install.
+      Folders.playerFolder = fs::absolute("dashlings", error).string() + "/";
+      std::fprintf(stderr, "dashlings: no home folder; keeping your files in %s\n",
+                   Folders.playerFolder.c_str());
+    }
+    fs::create_directories(Folders.playerFolder, error);
+    if (error)
+      std::fprintf(stderr, "dashlings: cannot make the folder for your files %s: %s\n",
+                   Folders.playerFolder.c_str(), error.message().c_str());
+    folder = data;
+  }
+#endif
+  std::error_code error;
+  fs::current_path(folder, error);
+  if (error) std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
+}
+
+bool GameIsInstalled() { return Folders.installed; }
+
+const std::string& PlayerFolder() { return Folders.playerFolder; }
+
+std::string PlayerPath(const std::string& relative) {
+  if (relative.empty() || Folders.playerFolder.empty()) return relative;
+  if (fs::path(relative).is_absolute()) return relative;
+  return Folders.playerFolder + relative;
+}
+
+bool SeedPlayerFile(const std::string& relative) {
+  if (!Folders.installed) return true;
+  std::string target = PlayerPath(relative);
+  std::error_code error;
+  // Whatever the player has under that name (even a broken link) is theirs.
+  if (fs::exists(fs::symlink_status(target, error))) return true;
+  std::vector<uint8_t> bytes;
+  std::string source = Folders.dataFolder + relative;
+  if (ReadWholeFile(source.c_str(), MaxSeedBytes, bytes) != 0) {
+    std::fprintf(stderr, "dashlings: cannot read %s to copy it for you\n", source.c_str());
+    return false;
+  }
+  fs::create_directories(fs::path(target).parent_path(), error);
+  int failure = ReplaceFile(target.c_str(), bytes.data(), bytes.size());
+  if (failure != 0) {
+    std::fprintf(stderr, "dashlings: cannot copy %s to %s\n", source.c_str(), target.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string DefaultScreenshotFolder() { return Folders.playerFolder.empty() ? "." : PlayerPath("screenshots"); }
