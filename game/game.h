@@ -209,9 +209,8 @@ void PrepareDemo();
 // screenshot folder. Never returns.
 [[noreturn]] void RunPictureSet();
 // The player's car: its body and wheels, then its blended shadow. The race
-// draws the two parts apart (DrawCarBody first of all, as it hides the most
-// ground; DrawCarShadow after all the opaque drawing), which gives the same
-// picture.
+// draws the two parts apart (DrawCarBody before the ground, which it hides;
+// DrawCarShadow after all the opaque drawing), which gives the same picture.
 int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
 void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
 void DrawCarShadow(float x, float z, float yaw);
