@@ -152,8 +152,9 @@ extern void (*RaceStepHook)();
 extern void (*RacePassHook)();
 
 // ---------------------------------------------------------------------------
-// Smooth motion (race_interpolation.cpp): the race is drawn at the display's
-// rate, each picture blended between the last two steps.
+// Smooth motion (race_interpolation.cpp; DrawRacePose in game_race.cpp): the
+// race is drawn at the display's rate, each picture blended between the last
+// two steps.
 
 // What a race picture shows of the car and the camera.
 struct RacePose {

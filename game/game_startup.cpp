@@ -1,5 +1,5 @@
-// game_startup.cpp - program start-up, the outer loop with its menu pacing and
-// mode dispatch, and the common program end.
+// game_startup.cpp - program start-up and the outer loop with its menu pacing
+// and mode dispatch.
 #include <cstring>
 
 #include "engine/engine.h"
@@ -64,29 +64,8 @@ static void WaitForMenuFrame() {
   }
 }
 
-void StartServices() {
-  // Global state starts zeroed (static storage); the platform is up already.
-  InitSound();
-  InitEngine();
-  OpenScreen(ScreenWidth, ScreenHeight, 32, "Dashlings");
-  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
-  LoadEffect(EffectSkid, "datsfx/quitsch.wav");
-  LoadEffect(EffectHit, "datsfx/004.wav");
-  LoadEffect(EffectRough, "datsfx/002.wav");
-  LoadEffect(EffectMotor, "datsfx/motor.wav");
-  LoadEffect(EffectLap, "datsfx/lap.wav");
-  LoadEffect(EffectBestLap, "datsfx/best.wav");
-  InitTrackMap();
-  LoadAssetCatalogue();
-}
-
 void StartUp() {
   StartServices();
   BuildMenuBackdrop();
   RunOuterLoop();
-}
-
-void ProgramEnd() {
-  StopSong();
-  ExitProgram(0);
 }

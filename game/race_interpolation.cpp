@@ -67,33 +67,6 @@ RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t) {
   return p;
 }
 
-// The pose is put into the race state for the picture and the state taken
-// back afterwards; drawing the tilted camera sets its pitch to 55, and that
-// rule stays in force as it does without blending.
-void DrawRacePose(const RacePose& pose) {
-  CarState car = Car;
-  RaceCameraState camera = RaceCamera;
-  Car.cellX = pose.cellX;
-  Car.cellY = pose.cellY;
-  Car.offsetX = pose.offsetX;
-  Car.offsetY = pose.offsetY;
-  Car.carYaw = pose.carYaw;
-  Car.wheelAngle = pose.wheelAngle;
-  Car.wheelSpin = pose.wheelSpin;
-  Car.speed = pose.speed;
-  RaceCamera.yaw = pose.cameraYaw;
-  RaceCamera.pitch = pose.cameraPitch;
-  RaceCamera.distance = pose.cameraDistance;
-  RaceCamera.height = pose.cameraHeight;
-  RaceCamera.camOffsetX = pose.cameraOffsetX;
-  RaceCamera.camOffsetY = pose.cameraOffsetY;
-  DrawRaceFrame();
-  float drawnPitch = RaceCamera.pitch;
-  Car = car;
-  RaceCamera = camera;
-  if (RaceCamera.mode == TiltedView) RaceCamera.pitch = drawnPitch;
-}
-
 void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now) {
   frames.frameMs = 1000.0 / (refreshRate > 0 ? refreshRate : 60);
   frames.nextFrame = static_cast<double>(now);

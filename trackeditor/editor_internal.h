@@ -49,6 +49,12 @@ void RemoveEditorControls();
 // (away from the user: up), or through the objects when the pointer (picture
 // pixel px, py) is over the object part of the right column.
 void TurnPreviewByWheel(int steps, int px, int py);
+// Presses made before now are not meant for what comes next: asks each of the
+// editor's keys once, so only keys pressed or held from now on count.
+void ForgetEarlierPresses();
+// True on the step a key goes down (a press shorter than a step counts too);
+// held is the key's state at the last ask.
+bool KeyWentDown(int key, bool& held);
 // Shows a Yes/No question over the editor picture until it is answered: a
 // click on YES or NO, Enter (yes) or Escape (no). True for yes.
 bool AskEditorQuestion(const std::string& question);

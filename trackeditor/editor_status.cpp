@@ -45,3 +45,10 @@ void UpdateEditorStatusText() {
   view.fileText = "SET COLMAP " + SurfaceName(EditorMode.selectedSurface) + "  " + shown;
   if (HasUnsavedChanges(EditorMode.history)) view.fileText += "  UNSAVED";
 }
+
+void RequestTestDrive() {
+  EditorMode.view.checkText = TrackCheckText();
+  EditorMode.view.status.clear();
+  EditorMode.statusShownAt = TickMs();
+  EditorMode.testDriveRequested = 1;
+}

@@ -18,10 +18,6 @@
 #include "trackeditor/editor_internal.h"
 #include "views/views.h"
 
-TrackEditorState EditorMode;
-
-static void ForgetEarlierPresses();
-
 // The cursor stays on the grid, outer ring included.
 static int ClampCell(int v) { return v < 0 ? 0 : (v > MapSize - 1 ? MapSize - 1 : v); }
 
@@ -40,33 +36,6 @@ void EnterEditor() {
   EditorMode.view.checkText.clear();
   EditorMode.testDriveRequested = 0;
   ForgetEarlierPresses();
-}
-
-void RequestTestDrive() {
-  EditorMode.view.checkText = TrackCheckText();
-  EditorMode.view.status.clear();
-  EditorMode.statusShownAt = TickMs();
-  EditorMode.testDriveRequested = 1;
-}
-
-// Presses made before the editor opened (an Escape tried in the menu, or the
-// one that ended a test drive) are not meant for it: ask each key once so that
-// only keys pressed or held from now on count. Keys held now still count at
-// the first key step.
-static void ForgetEarlierPresses() {
-  const int keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
-                      KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
-  for (int key : keys) GetAsyncKeyState(key);
-  TakeWheelSteps();
-  EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
-}
-
-// True on the step a key goes down (a press shorter than a step counts too).
-static bool KeyWentDown(int key, bool& held) {
-  bool down = GetAsyncKeyState(key) != 0;
-  bool edge = down && !held;
-  held = down;
-  return edge;
 }
 
 // Ctrl and Shift are asked only when Z or Y went down: asking them on every
@@ -108,41 +77,6 @@ void ExpireEditorStatus(uint32_t now) {
     EditorMode.view.statusIsFailure = 0;
     EditorMode.view.checkText.clear();
   }
-}
-
-static bool Inside(const EditorRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
-bool (*EditorQuestionAnswer)(const std::string& question);
-
-bool AskEditorQuestion(const std::string& question) {
-  if (EditorQuestionAnswer) return EditorQuestionAnswer(question);
-  ForgetEarlierPresses();
-  // Asked twice: the first answer held a press from before the question, the
-  // second tells whether the key is still held (then it counts once let go).
-  bool heldEnter = GetAsyncKeyState(KeyEnter) != 0, heldEscape = GetAsyncKeyState(KeyEscape) != 0;
-  EditorMode.view.question = question;
-  int answer = -1;
-  while (answer < 0) {
-    UpdateEditorStatusText();
-    DrawEditorFrame(EditorMode.view);
-    // Clicks on the editor's controls are not for the question: dropped.
-    int event = PollEvent();
-    if (event == EventLeftButtonUp) {
-      int x = PointerX(0), y = PointerY(0);
-      if (Inside(QuestionYes, x, y)) answer = 1;
-      if (Inside(QuestionNo, x, y)) answer = 0;
-    }
-    if (KeyWentDown(KeyEnter, heldEnter)) answer = 1;
-    if (KeyWentDown(KeyEscape, heldEscape)) answer = 0;
-    SleepMs(10);
-  }
-  EditorMode.view.question.clear();
-  ForgetEarlierPresses();
-  return answer == 1;
-}
-
-bool MayDiscardChanges() {
-  return !HasUnsavedChanges(EditorMode.history) || AskEditorQuestion("Discard unsaved changes?");
 }
 
 // The editor camera run backwards: the ray from the eye (35 units above and
