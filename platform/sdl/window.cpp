@@ -10,27 +10,9 @@
 #include <cstdio>
 
 #include "platform/letterbox.h"
+#include "platform/offscreen_picture.h"
 #include "platform/sdl/sdl_window.h"
 
-#ifndef GL_FRAMEBUFFER
-#define GL_FRAMEBUFFER 0x8D40
-#define GL_READ_FRAMEBUFFER 0x8CA8
-#define GL_DRAW_FRAMEBUFFER 0x8CA9
-#define GL_RENDERBUFFER 0x8D41
-#define GL_COLOR_ATTACHMENT0 0x8CE0
-#define GL_DEPTH_ATTACHMENT 0x8D00
-#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
-#endif
-#ifndef GL_DEPTH_COMPONENT24
-#define GL_DEPTH_COMPONENT24 0x81A6
-#endif
-
-using GenFn = void (*)(GLsizei, GLuint*);
-using BindFn = void (*)(GLenum, GLuint);
-using StorageFn = void (*)(GLenum, GLenum, GLsizei, GLsizei);
-using AttachFn = void (*)(GLenum, GLenum, GLenum, GLuint);
-using StatusFn = GLenum (*)(GLenum);
-using BlitFn = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
 
 // Set by OpenWindow, cleared by CloseWindow.
 static struct {
@@ -38,9 +20,6 @@ static struct {
   SDL_GLContext context;
   int pictureWidth, pictureHeight;
   bool letterbox;   // drawing goes to the off-screen picture
-  GLuint framebuffer, colorBuffer, depthBuffer;
-  BindFn bindFramebuffer;
-  BlitFn blitFramebuffer;
 } Win;
 
 SDL_Window* GameWindowHandle() { return Win.window; }
@@ -74,36 +53,6 @@ static bool MapToPicture(int wx, int wy, int& px, int& py, bool clampToPicture) 
 bool backend::WindowToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, false); }
 
 bool backend::ScreenToPicture(int wx, int wy, int& px, int& py) { return MapToPicture(wx, wy, px, py, true); }
-
-// Creates the off-screen picture for the letterboxed full screen.
-static bool CreatePictureBuffer() {
-  auto gen = reinterpret_cast<GenFn>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-  auto genRb = reinterpret_cast<GenFn>(SDL_GL_GetProcAddress("glGenRenderbuffers"));
-  auto bindRb = reinterpret_cast<BindFn>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
-  auto storage = reinterpret_cast<StorageFn>(SDL_GL_GetProcAddress("glRenderbufferStorage"));
-  auto attach = reinterpret_cast<AttachFn>(SDL_GL_GetProcAddress("glFramebufferRenderbuffer"));
-  auto status = reinterpret_cast<StatusFn>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
-  Win.bindFramebuffer = reinterpret_cast<BindFn>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-  Win.blitFramebuffer = reinterpret_cast<BlitFn>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
-  if (!gen || !genRb || !bindRb || !storage || !attach || !status || !Win.bindFramebuffer ||
-      !Win.blitFramebuffer)
-    return false;
-  gen(1, &Win.framebuffer);
-  Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
-  genRb(1, &Win.colorBuffer);
-  bindRb(GL_RENDERBUFFER, Win.colorBuffer);
-  storage(GL_RENDERBUFFER, GL_RGB8, Win.pictureWidth, Win.pictureHeight);
-  attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Win.colorBuffer);
-  genRb(1, &Win.depthBuffer);
-  bindRb(GL_RENDERBUFFER, Win.depthBuffer);
-  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Win.pictureWidth, Win.pictureHeight);
-  attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Win.depthBuffer);
-  if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Win.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    return false;
-  }
-  return true;
-}
 
 static SDL_Window* CreateCentredWindow(const char* title, int width, int height, Uint32 flags) {
   return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -164,7 +113,7 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
     return false;
   }
   SDL_GL_MakeCurrent(Win.window, Win.context);
-  if (Win.letterbox && !CreatePictureBuffer()) {
+  if (Win.letterbox && !CreateOffscreenPicture(Win.pictureWidth, Win.pictureHeight, SDL_GL_GetProcAddress)) {
     // No off-screen picture: draw straight into the window's corner instead.
     Win.letterbox = false;
   }
@@ -190,21 +139,9 @@ void backend::Present() {
     int ww, wh, to[4];
     SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
     BlitTarget(PictureRect(), wh, to);
-    Win.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    Win.bindFramebuffer(GL_READ_FRAMEBUFFER, Win.framebuffer);
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    // The picture's rows run bottom-up in GL like the window's.
-    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, to[0], to[1], to[2], to[3],
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    BlitOffscreenPicture(to);
     SDL_GL_SwapWindow(Win.window);
-    Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
+    BindOffscreenPicture();
     return;
   }
   SDL_GL_SwapWindow(Win.window);

@@ -13,29 +13,11 @@
 #include <deque>
 
 #include "platform/letterbox.h"
+#include "platform/offscreen_picture.h"
 #include "platform/win32/win32.h"
-
-#ifndef GL_FRAMEBUFFER
-#define GL_FRAMEBUFFER 0x8D40
-#define GL_READ_FRAMEBUFFER 0x8CA8
-#define GL_DRAW_FRAMEBUFFER 0x8CA9
-#define GL_RENDERBUFFER 0x8D41
-#define GL_COLOR_ATTACHMENT0 0x8CE0
-#define GL_DEPTH_ATTACHMENT 0x8D00
-#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
-#endif
-#ifndef GL_DEPTH_COMPONENT24
-#define GL_DEPTH_COMPONENT24 0x81A6
-#endif
 
 namespace {
 
-using GenFn = void(APIENTRY*)(GLsizei, GLuint*);
-using BindFn = void(APIENTRY*)(GLenum, GLuint);
-using StorageFn = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
-using AttachFn = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
-using StatusFn = GLenum(APIENTRY*)(GLenum);
-using BlitFn = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
 using SwapIntervalFn = BOOL(APIENTRY*)(int);
 using GetSwapIntervalFn = int(APIENTRY*)();
 
@@ -49,17 +31,16 @@ struct WindowState {
   int pictureWidth, pictureHeight;
   bool displayChanged; // the display mode was switched for full screen
   bool letterbox;      // drawing goes to the off-screen picture
-  GLuint framebuffer, colorBuffer, depthBuffer;
-  BindFn bindFramebuffer;
-  BlitFn blitFramebuffer;
   std::deque<backend::Event> events;
   bool textInput;
 };
 WindowState Win = {};
 
+void* FindGlFunction(const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }
+
 template <typename F>
 F Proc(const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(wglGetProcAddress(name)));
+  return reinterpret_cast<F>(FindGlFunction(name));
 }
 
 backend::Event MouseEvent(backend::EventType type, int button, LPARAM l, int clicks = 1) {
@@ -150,35 +131,6 @@ SurfaceRect PictureRect() {
   RECT client = {0, 0, Win.pictureWidth, Win.pictureHeight};
   if (Win.window) GetClientRect(Win.window, &client);
   return LetterboxRect(Win.pictureWidth, Win.pictureHeight, client.right, client.bottom);
-}
-
-bool CreatePictureBuffer() {
-  auto gen = Proc<GenFn>("glGenFramebuffers");
-  auto genRb = Proc<GenFn>("glGenRenderbuffers");
-  auto bindRb = Proc<BindFn>("glBindRenderbuffer");
-  auto storage = Proc<StorageFn>("glRenderbufferStorage");
-  auto attach = Proc<AttachFn>("glFramebufferRenderbuffer");
-  auto status = Proc<StatusFn>("glCheckFramebufferStatus");
-  Win.bindFramebuffer = Proc<BindFn>("glBindFramebuffer");
-  Win.blitFramebuffer = Proc<BlitFn>("glBlitFramebuffer");
-  if (!gen || !genRb || !bindRb || !storage || !attach || !status || !Win.bindFramebuffer ||
-      !Win.blitFramebuffer)
-    return false;
-  gen(1, &Win.framebuffer);
-  Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
-  genRb(1, &Win.colorBuffer);
-  bindRb(GL_RENDERBUFFER, Win.colorBuffer);
-  storage(GL_RENDERBUFFER, GL_RGB8, Win.pictureWidth, Win.pictureHeight);
-  attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Win.colorBuffer);
-  genRb(1, &Win.depthBuffer);
-  bindRb(GL_RENDERBUFFER, Win.depthBuffer);
-  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Win.pictureWidth, Win.pictureHeight);
-  attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Win.depthBuffer);
-  if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Win.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    return false;
-  }
-  return true;
 }
 
 // A double-buffered RGBA format for the window with at least 16 depth bits
@@ -299,7 +251,8 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
     CloseWindow();
     return false;
   }
-  if (Win.letterbox && !CreatePictureBuffer()) Win.letterbox = false;
+  if (Win.letterbox && !CreateOffscreenPicture(Win.pictureWidth, Win.pictureHeight, FindGlFunction))
+    Win.letterbox = false;
   ShowWindow(Win.window, SW_SHOW);
   SetForegroundWindow(Win.window);
   SetFocus(Win.window);
@@ -332,20 +285,9 @@ void backend::Present() {
     GetClientRect(Win.window, &client);
     int to[4];
     BlitTarget(PictureRect(), client.bottom, to);
-    Win.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    Win.bindFramebuffer(GL_READ_FRAMEBUFFER, Win.framebuffer);
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    Win.blitFramebuffer(0, 0, Win.pictureWidth, Win.pictureHeight, to[0], to[1], to[2], to[3],
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    BlitOffscreenPicture(to);
     SwapBuffers(Win.dc);
-    Win.bindFramebuffer(GL_FRAMEBUFFER, Win.framebuffer);
+    BindOffscreenPicture();
     return;
   }
   SwapBuffers(Win.dc);

@@ -1,0 +1,91 @@
+// offscreen_picture.cpp - the letterboxed full screen's off-screen picture,
+// shared by the back ends that draw with GL.
+#include "platform/offscreen_picture.h"
+
+#include "platform/gl.h"
+
+#ifndef GL_FRAMEBUFFER
+#define GL_FRAMEBUFFER 0x8D40
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#define GL_RENDERBUFFER 0x8D41
+#define GL_DEPTH_ATTACHMENT 0x8D00
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#endif
+#ifndef GL_DEPTH_COMPONENT24
+#define GL_DEPTH_COMPONENT24 0x81A6
+#endif
+
+namespace {
+
+using GenFn = void(APIENTRY*)(GLsizei, GLuint*);
+using BindFn = void(APIENTRY*)(GLenum, GLuint);
+using StorageFn = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
+using AttachFn = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
+using StatusFn = GLenum(APIENTRY*)(GLenum);
+using BlitFn = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+
+// Set by CreateOffscreenPicture; one picture per run of a window.
+struct OffscreenPictureState {
+  int width, height;
+  GLuint framebuffer, colorBuffer, depthBuffer;
+  BindFn bindFramebuffer;
+  BlitFn blitFramebuffer;
+};
+OffscreenPictureState Picture = {};
+
+template <typename F>
+F Find(void* (*proc)(const char*), const char* name) {
+  return reinterpret_cast<F>(proc(name));
+}
+
+}  // namespace
+
+bool CreateOffscreenPicture(int width, int height, void* (*proc)(const char* name)) {
+  auto gen = Find<GenFn>(proc, "glGenFramebuffers");
+  auto genRb = Find<GenFn>(proc, "glGenRenderbuffers");
+  auto bindRb = Find<BindFn>(proc, "glBindRenderbuffer");
+  auto storage = Find<StorageFn>(proc, "glRenderbufferStorage");
+  auto attach = Find<AttachFn>(proc, "glFramebufferRenderbuffer");
+  auto status = Find<StatusFn>(proc, "glCheckFramebufferStatus");
+  Picture.bindFramebuffer = Find<BindFn>(proc, "glBindFramebuffer");
+  Picture.blitFramebuffer = Find<BlitFn>(proc, "glBlitFramebuffer");
+  if (!gen || !genRb || !bindRb || !storage || !attach || !status || !Picture.bindFramebuffer ||
+      !Picture.blitFramebuffer)
+    return false;
+  Picture.width = width;
+  Picture.height = height;
+  gen(1, &Picture.framebuffer);
+  Picture.bindFramebuffer(GL_FRAMEBUFFER, Picture.framebuffer);
+  genRb(1, &Picture.colorBuffer);
+  bindRb(GL_RENDERBUFFER, Picture.colorBuffer);
+  storage(GL_RENDERBUFFER, GL_RGB8, width, height);
+  attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Picture.colorBuffer);
+  genRb(1, &Picture.depthBuffer);
+  bindRb(GL_RENDERBUFFER, Picture.depthBuffer);
+  storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Picture.depthBuffer);
+  if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  return true;
+}
+
+void BlitOffscreenPicture(const int target[4]) {
+  Picture.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  Picture.bindFramebuffer(GL_READ_FRAMEBUFFER, Picture.framebuffer);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  // The picture's rows run bottom-up in GL like the window's.
+  Picture.blitFramebuffer(0, 0, Picture.width, Picture.height, target[0], target[1], target[2], target[3],
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+void BindOffscreenPicture() { Picture.bindFramebuffer(GL_FRAMEBUFFER, Picture.framebuffer); }
