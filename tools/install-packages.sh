@@ -5,12 +5,12 @@
 # --windows adds what the Windows build and its tests under wine need; --deb
 # what tools/test-deb.sh needs to make a clean Debian root.
 set -e
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64 wine64 pulseaudio pulseaudio-utils zip"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 pulseaudio pulseaudio-utils zip"
 DEB_TEST_PACKAGES="debootstrap"
 # dpkg-dev and file: cpack's Debian package and its library dependencies.
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool x11-utils libx11-dev \
-libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3 dpkg-dev file"
+libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3 dpkg-dev file"
 for option in "$@"; do
   case "$option" in
   --windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;
