@@ -17,4 +17,5 @@ if(DASHLINGS_HARDENING AND NOT WIN32 AND DASHLINGS_SANITIZE STREQUAL "" AND CMAK
   add_compile_options(-fstack-protector-strong -fstack-clash-protection
     "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   add_link_options(-Wl,-z,relro -Wl,-z,now)
+  set(DASHLINGS_HARDENED TRUE)
 endif()
