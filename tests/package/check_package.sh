@@ -6,7 +6,8 @@
 #   - hardening-check finds both executables hardened (PIE, stack protector,
 #     fortified functions, RELRO, BIND_NOW);
 #   - the AppStream metadata passes appstreamcli validate --strict and the
-#     desktop entry desktop-file-validate;
+#     desktop entry desktop-file-validate; the metadata's screenshots are
+#     pictures of the picture set;
 #   - man renders both manual pages without a warning;
 #   - the changelog's version is the package's, and the controls' font link
 #     leads to the file of a package the .deb depends on.
@@ -46,6 +47,12 @@ hardening-check --nocfprotection "$work/root/usr/games/dashlings" "$work/root/us
 
 appstreamcli validate --strict --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 desktop-file-validate "$work/root/usr/share/applications/dashlings.desktop" || fail "desktop-file-validate"
+# The metadata's screenshots are pictures of the picture set.
+shots=$(sed -n 's|.*<image[^>]*>[^<]*/\([^/<]*\)\.png</image>.*|\1|p' "$work"/root/usr/share/metainfo/*.metainfo.xml)
+[ "$(echo "$shots" | wc -w)" -ge 2 ] || fail "the metadata shows fewer than two screenshots"
+for shot in $shots; do
+  grep -q "^$shot " "$source_dir/tests/pictures/expected.txt" || fail "the screenshot $shot.png is not a picture of the picture set"
+done
 
 for page in man6/dashlings.6.gz man1/dashlings-xmrender.1.gz; do
   file="$work/root/usr/share/man/$page"
