@@ -45,6 +45,7 @@ void Append(void* context, void* data, int size) {
 }
 
 // The picture encoded with the given row filter (-1: stb's choice per row).
+// One picture at a time: the filter is a setting of stb's, kept in this file.
 std::vector<uint8_t> Encode(int width, int height, const uint8_t* pixels, int channels, int filter) {
   std::vector<uint8_t> file;
   stbi_write_force_png_filter = filter;
