@@ -25,7 +25,11 @@ game="$(cd "$1" && pwd)"
 shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(audio_missing data_missing editor_read_only save_fails)
-command -v wine > /dev/null || { echo "wine not found: skipped"; exit 77; }
+if ! command -v wine > /dev/null; then
+  [ "${CI:-}" = true ] && { echo "FAIL: wine not found under CI"; exit 1; }
+  echo "wine not found: skipped"
+  exit 77
+fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No sound server: the socket named here never exists.
