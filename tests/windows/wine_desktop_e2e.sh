@@ -25,9 +25,12 @@ cleanup() {
 trap cleanup EXIT
 shots_kept="$(dirname "$game")/wine-e2e-shots"
 mkdir -p "$shots_kept"
+# Inside a subshell, fail ends the test's own shell too.
+trap 'exit 1' USR1
 fail() {
   echo "FAIL: $*"
   import -window root "$shots_kept/desktop-failure.png" 2> /dev/null
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
   exit 1
 }
 

@@ -32,7 +32,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# Inside a subshell, fail ends the test's own shell too.
+trap 'exit 1' USR1
+fail() {
+  echo "FAIL: $*"
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
+  exit 1
+}
 
 # A sound server of the test's own with one null sink ("dash"), reached
 # through its socket; wine's PulseAudio driver finds it by PULSE_SERVER.

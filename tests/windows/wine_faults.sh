@@ -42,7 +42,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $case: $*"; exit 1; }
+# Inside a subshell, fail ends the test's own shell too.
+trap 'exit 1' USR1
+fail() {
+  echo "FAIL: $case: $*"
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
+  exit 1
+}
 
 # wine's services keep every stream they inherit open: start them with none.
 mkdir -p "$WINEPREFIX"
