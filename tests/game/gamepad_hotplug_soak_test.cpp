@@ -82,9 +82,11 @@ TEST(GamepadHotplug, FiveHundredPlugsDuringARaceAndTheKeyboardDrivesOn) {
       RaceStep();
       ASSERT_EQ(GetRaceSession().lastKeys, DriveUp | (cycle % 2 ? DriveRight : DriveLeft));
     }
+    SDL_JoystickID id = SDL_JoystickInstanceID(stick);
     UnplugPad(stick);
     PollEvent();
     ASSERT_FALSE(Gamepad().connected);
+    ASSERT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "the game kept the pulled-out pad open";
     float speed = Car.speed;
     for (int i = 0; i < 2; i++) {
       PollEvent();
