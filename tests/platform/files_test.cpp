@@ -161,8 +161,11 @@ TEST_F(Files, ReplaceWritesFlushesRenamesAndFlushesTheFolderInThatOrder) {
   std::ifstream in(log);
   std::vector<std::string> calls;
   for (std::string line; std::getline(in, line);) {
-    size_t space = line.find(' ');
-    std::string call = space == std::string::npos ? line : line.substr(space + 1);
+    // Each line starts with the process id when there was more than one.
+    size_t digits = line.find_first_not_of("0123456789");
+    std::string call = digits > 0 && digits != std::string::npos && line[digits] == ' '
+                           ? line.substr(line.find_first_not_of(' ', digits))
+                           : line;
     if (call.find(dir.string()) != std::string::npos && call.find(log) == std::string::npos) calls.push_back(call);
   }
   std::string all;
