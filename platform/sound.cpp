@@ -1,7 +1,8 @@
 // sound.cpp - one 48 kHz stereo 16-bit output that mixes the music player's
 // looping ring with the numbered sound-effect slots, on the back end's sound
 // device. The sum goes through a limiter: the motor, the effects and the
-// music together can pass full scale, and the music alone passes unchanged.
+// music together can pass full scale, while a sum that fits (the music
+// alone) passes unchanged.
 //
 // The mixing runs on the device's own thread; every change made from the game
 // thread takes the device lock. Without a device everything stays silent and
