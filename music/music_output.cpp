@@ -135,7 +135,12 @@ namespace {
 // remembers whether it loops. False when it does not load.
 bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
   CreateSongHeap();
-  OpenModuleSource(data, length, flags);
+  if (!OpenModuleSource(data, length, flags)) {
+    CloseModuleSource();
+    Music.report = SongLoadReport{};
+    Music.report.refusal = "it cannot be read (no such file or module)";
+    return false;
+  }
   int loaded = LoadModule();
   CloseModuleSource();
   if (!loaded) return false;
