@@ -150,7 +150,9 @@ int RunXmRenderStatus(const std::string& arguments, std::string* output) {
   std::string out = TempPath("output.txt");
   int status = std::system((std::string(XMRENDER) + " " + arguments + " > " + out + " 2>&1").c_str());
   std::vector<uint8_t> text = ReadAll(out);
-  *output = std::string(text.begin(), text.end());
+  output->clear();
+  for (uint8_t c : text)
+    if (c != '\r') output->push_back(static_cast<char>(c)); // Windows ends its lines with CR LF
 #if defined(_WIN32)
   return status;
 #else
