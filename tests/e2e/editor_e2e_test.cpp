@@ -253,7 +253,8 @@ class EditorGame : public ::testing::Test {
   Picture Look(const char* keepAs = nullptr) {
     fs::path file = shotFolder / (std::string(keepAs ? keepAs : "look") + ".png");
     std::string f = file.string();
-    std::system(("import -window " + window + " " + f + " 2>/dev/null").c_str());
+    // A failed grab leaves the picture empty, which the caller's checks show.
+    [[maybe_unused]] int grabbed = std::system(("import -window " + window + " " + f + " 2>/dev/null").c_str());
     Picture p;
     std::string rgb = Output("convert " + f + " -depth 8 rgb:- 2>/dev/null");
     p.rgb.assign(rgb.begin(), rgb.end());
