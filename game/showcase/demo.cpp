@@ -15,10 +15,10 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/demo_driver.h"
+#include "game/showcase/demo_driver.h"
 #include "game/game.h"
-#include "game/race_session.h"
-#include "game/record_file.h"
+#include "game/race/race_session.h"
+#include "game/race/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/record_file.h"
+#include "game/race/record_file.h"
 #include "platform/platform.h"
 
 // Set up for a race on the track just loaded from trackPath: the lap course,

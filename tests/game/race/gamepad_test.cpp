@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/demo_driver.h"
+#include "game/showcase/demo_driver.h"
 #include "game/game.h"
-#include "game/race_session.h"
+#include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
