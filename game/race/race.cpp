@@ -1,4 +1,4 @@
-// game_race.cpp - the race: set-up, the fixed-step loop, the key map, the four
+// race.cpp - the race: set-up, the fixed-step loop, the key map, the four
 // cameras with their fog and views, the chase camera's sky and pointer
 // control, the motor pitch, the pause while the window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,

@@ -1,4 +1,4 @@
-// game_demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
+// demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
 // question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
