@@ -21,29 +21,31 @@ class RaceCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitTrackMap();
-    ResetCar();
-    RaceCamera = RaceCameraState{};
-    RaceCamera.pitch = 35.0f;
+    race.cars[PlayerCar].active = true;
+    race.cars[PlayerCar].state = StartingCar();
+    race.camera.pitch = 35.0f;
   }
+  CarState& Player() { return race.cars[PlayerCar].state; }
+  RaceState race = {};
 };
 
 TEST_F(RaceCameraTest, YawTurnsAtMostOnePointEightDegreesPerStep) {
   // carYaw at start heading 110 rad is -6213; the camera starts 10 degrees off.
-  RaceCamera.yaw = -6223.0f;
-  RaceStep();
-  EXPECT_FLOAT_EQ(Car.carYaw, -6213.0f);
-  EXPECT_FLOAT_EQ(RaceCamera.yaw, -6223.0f + 1.8f);
-  for (int i = 0; i < 10; i++) RaceStep();
+  race.camera.yaw = -6223.0f;
+  RaceStep(race);
+  EXPECT_FLOAT_EQ(Player().carYaw, -6213.0f);
+  EXPECT_FLOAT_EQ(race.camera.yaw, -6223.0f + 1.8f);
+  for (int i = 0; i < 10; i++) RaceStep(race);
   // Settles within 1.8 degrees below the car.
-  EXPECT_LE(RaceCamera.yaw, -6213.0f);
-  EXPECT_GT(RaceCamera.yaw, -6213.0f - 1.8f);
+  EXPECT_LE(race.camera.yaw, -6213.0f);
+  EXPECT_GT(race.camera.yaw, -6213.0f - 1.8f);
 }
 
 TEST_F(RaceCameraTest, DistanceAndHeightFollowPitch) {
-  RaceCamera.yaw = -6213.0f;
-  RaceStep();
-  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 35.0f / 5.0f);
-  EXPECT_FLOAT_EQ(RaceCamera.height, -2.0f - 35.0f / 5.0f);
+  race.camera.yaw = -6213.0f;
+  RaceStep(race);
+  EXPECT_FLOAT_EQ(race.camera.distance, 16.0f - 35.0f / 5.0f);
+  EXPECT_FLOAT_EQ(race.camera.height, -2.0f - 35.0f / 5.0f);
 }
 
 TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
@@ -57,13 +59,13 @@ TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
       {7.0f, 3.0f, -1.0f},  {-7.0f, -3.0f, 1.0f},  // more than a cell in one step
   };
   for (const Case& c : cases) {
-    ResetCar();
-    Car.offsetX = c.before;
-    Car.offsetY = -c.before;
-    RaceStep();
-    EXPECT_FLOAT_EQ(Car.offsetX, c.car) << c.before;
-    EXPECT_FLOAT_EQ(Car.offsetY, -c.car) << c.before;
-    EXPECT_FLOAT_EQ(RaceCamera.camOffsetX, c.camera) << c.before;
-    EXPECT_FLOAT_EQ(RaceCamera.camOffsetY, -c.camera) << c.before;
+    Player() = StartingCar();
+    Player().offsetX = c.before;
+    Player().offsetY = -c.before;
+    RaceStep(race);
+    EXPECT_FLOAT_EQ(Player().offsetX, c.car) << c.before;
+    EXPECT_FLOAT_EQ(Player().offsetY, -c.car) << c.before;
+    EXPECT_FLOAT_EQ(race.camera.camOffsetX, c.camera) << c.before;
+    EXPECT_FLOAT_EQ(race.camera.camOffsetY, -c.camera) << c.before;
   }
 }
