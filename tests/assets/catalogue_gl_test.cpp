@@ -2,10 +2,9 @@
 // texture, a display list or a mesh block with the loader's size and filter,
 // font 1 has its glyphs, and the menu panel drawn as the menu draws it shows
 // its plates under the buttons' hit boxes.
-#include <unistd.h>
-
 #include "assets/assets.h"
 #include "tests/engine/gl_window.h"
+#include "tests/support/loaded_catalogue.h"
 
 namespace {
 
@@ -13,11 +12,7 @@ class RealCatalogue : public GlWindow {
  protected:
   static void SetUpTestSuite() {
     GlWindow::SetUpTestSuite();
-    static bool loaded = false;
-    if (loaded) return;
-    ASSERT_EQ(chdir(GAME_FOLDER), 0);
-    LoadAssetCatalogue();
-    loaded = true;
+    ASSERT_TRUE(LoadGameCatalogue());
   }
   static GLint Level0(int texture, GLenum what) {
     glBindTexture(GL_TEXTURE_2D, texture);
