@@ -152,7 +152,7 @@ extern void (*RaceStepHook)();
 extern void (*RacePassHook)();
 
 // ---------------------------------------------------------------------------
-// Smooth motion (race_interpolation.cpp; DrawRacePose in game_race.cpp): the
+// Smooth motion (race_interpolation.cpp; DrawRacePose in race/race.cpp): the
 // race is drawn at the display's rate, each picture blended between the last
 // two steps.
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_common.h"
-#include "game/record_file.h"
+#include "game/race/record_file.h"
 #include "track/track.h"
 
 namespace {

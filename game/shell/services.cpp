@@ -1,4 +1,4 @@
-// game_services.cpp - what every way of running the game starts first (sound,
+// services.cpp - what every way of running the game starts first (sound,
 // engine, the 800 x 600 window, the effects, the grid and the catalogue) and
 // the common program end.
 #include "engine/engine.h"

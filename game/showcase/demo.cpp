@@ -1,4 +1,4 @@
-// game_demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
+// demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
 // question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
@@ -15,10 +15,10 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/demo_driver.h"
+#include "game/showcase/demo_driver.h"
 #include "game/game.h"
-#include "game/race_session.h"
-#include "game/record_file.h"
+#include "game/race/race_session.h"
+#include "game/race/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"

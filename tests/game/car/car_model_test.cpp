@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "tests/game/recording_effects.h"
+#include "tests/game/car/recording_effects.h"
 #include "track/track.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/demo_driver.h"
+#include "game/showcase/demo_driver.h"
 #include "game/game.h"
-#include "game/laps.h"
-#include "game/record_file.h"
+#include "game/race/laps.h"
+#include "game/race/record_file.h"
 #include "platform/platform.h"
 #include "track/track.h"
 

@@ -1,4 +1,4 @@
-// game_pictures.cpp - the picture set (--pictures): a fixed series of frames
+// pictures.cpp - the picture set (--pictures): a fixed series of frames
 // drawn from fixed states, each saved as a PNG into the screenshot folder
 // (--shots). The menu with the pointer on a button, every race camera with
 // every car at the start and in a turn, and the editor with and without the

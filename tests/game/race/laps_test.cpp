@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/laps.h"
+#include "game/race/laps.h"
 #include "track/track.h"
 
 namespace {

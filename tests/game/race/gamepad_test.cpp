@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "game/demo_driver.h"
+#include "game/showcase/demo_driver.h"
 #include "game/game.h"
-#include "game/race_session.h"
+#include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "tests/support/started_game.h"

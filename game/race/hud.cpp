@@ -1,7 +1,7 @@
 // hud.cpp - the lap display and the pause banner: a 2D overlay drawn after the
 // race's 3D picture, in the game's bitmap font (capitals, digits, "-", ".").
 // Game thread; needs the race's GL context.
-#include "game/hud.h"
+#include "game/race/hud.h"
 
 #include <cstdio>
 #include <cstdlib>

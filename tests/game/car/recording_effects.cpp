@@ -1,6 +1,6 @@
 // recording_effects.cpp - PlayEffect without a sound device: each call is
 // appended to PlayedEffects so the tests can see what the car model played.
-#include "tests/game/recording_effects.h"
+#include "tests/game/car/recording_effects.h"
 
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 // race_session.h - what turns the free drive into a race: the laps and their
 // times, the best lap's record beside the track and its ghost, the lap
 // display, the pause, the reset to the start, saving a lap as a replay, and
-// playing a recorded lap back (--replay). The race loop (game_race.cpp) calls
+// playing a recorded lap back (--replay). The race loop (game/race/race.cpp) calls
 // these hooks; everything here runs on the game thread, one call per step or
 // per picture.
 #pragma once
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/record_file.h"
+#include "game/race/record_file.h"
 #include "platform/platform.h"
 
 // Set up for a race on the track just loaded from trackPath: the lap course,

@@ -1,4 +1,4 @@
-// game_car_drawing.cpp - draws the player's car: body with its sideways lean,
+// car_drawing.cpp - draws the player's car: body with its sideways lean,
 // four wheels that spin (the front pair also steers), and the blended shadow.
 #include "engine/engine.h"
 #include "game/game.h"

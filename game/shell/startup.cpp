@@ -1,4 +1,4 @@
-// game_startup.cpp - program start-up and the outer loop with its menu pacing
+// startup.cpp - program start-up and the outer loop with its menu pacing
 // and mode dispatch.
 #include <cstring>
 

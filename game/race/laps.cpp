@@ -1,6 +1,6 @@
 // laps.cpp - the lap counter that follows the car's cell along the course the
 // track derives from its grid (track/road_course.cpp).
-#include "game/laps.h"
+#include "game/race/laps.h"
 
 namespace {
 

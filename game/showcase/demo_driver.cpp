@@ -1,10 +1,10 @@
 // demo_driver.cpp - the demo's whisker driver, careful or sloppy.
-#include "game/demo_driver.h"
+#include "game/showcase/demo_driver.h"
 
 #include <cmath>
 
 #include "game/game.h"
-#include "game/record_file.h"
+#include "game/race/record_file.h"
 #include "track/track.h"
 
 namespace {

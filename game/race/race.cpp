@@ -1,4 +1,4 @@
-// game_race.cpp - the race: set-up, the fixed-step loop, the key map, the four
+// race.cpp - the race: set-up, the fixed-step loop, the key map, the four
 // cameras with their fog and views, the chase camera's sky and pointer
 // control, the motor pitch, the pause while the window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,
@@ -18,7 +18,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
-#include "game/race_session.h"
+#include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"

@@ -5,7 +5,7 @@
 // the driver's keys in each step. The car model is deterministic in single
 // precision, so those keys driven from that state give the same lap bit for
 // bit; the ghost and the replays are that lap driven again by the same model.
-#include "game/race_session.h"
+#include "game/race/race_session.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "game/hud.h"
-#include "game/laps.h"
+#include "game/race/hud.h"
+#include "game/race/laps.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "game/record_file.h"
+#include "game/race/record_file.h"
 #include "tests/support/test_files.h"
 #include "track/track.h"
 

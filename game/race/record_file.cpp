@@ -1,6 +1,6 @@
 // record_file.cpp - encoding, decoding and atomic writing of lap records.
 // Every count and size read from a file is checked before it is used.
-#include "game/record_file.h"
+#include "game/race/record_file.h"
 
 #include <cerrno>
 #include <cstdio>
