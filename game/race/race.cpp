@@ -127,13 +127,12 @@ void ReadCameraAndCarKeys() {
   if (GetAsyncKeyState(KeyF2)) RaceCamera.mode = TiltedView;
   if (GetAsyncKeyState(KeyF3)) RaceCamera.mode = AngledView;
   if (GetAsyncKeyState(KeyF4)) RaceCamera.mode = ChaseView;
-  if (GetAsyncKeyState(KeyF5)) Car.carModel = Hearse;
-  if (GetAsyncKeyState(KeyF6)) Car.carModel = Racer;
-  if (GetAsyncKeyState(KeyF7)) Car.carModel = Oldtimer;
+  for (int m = 0; m < CarModelCount; m++)
+    if (GetAsyncKeyState(CarTable[m].key)) Car.carModel = m;
   // The gamepad's shoulders: the left one the next camera, the right one the
   // next car.
   if (GamepadPressed(PadLeftShoulder)) RaceCamera.mode = (RaceCamera.mode + 1) % 4;
-  if (GamepadPressed(PadRightShoulder)) Car.carModel = (Car.carModel + 1) % 3;
+  if (GamepadPressed(PadRightShoulder)) Car.carModel = (Car.carModel + 1) % CarModelCount;
 }
 
 void RaceStepWith(int throttle, int steer, int handbrake) {

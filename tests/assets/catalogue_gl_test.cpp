@@ -30,13 +30,13 @@ class RealCatalogue : public GlWindow {
 
 TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
   const AssetCatalogueTables& a = AssetCatalogue;
-  for (int k = 1; k <= 38; k++) {
+  for (int k = 1; k <= TileLast; k++) {
     ASSERT_NE(a.TileTextures[k], 0) << k;
     EXPECT_EQ(Level0(a.TileTextures[k], GL_TEXTURE_WIDTH), 128) << k;
     EXPECT_EQ(Parameter(a.TileTextures[k], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST) << k;
     EXPECT_EQ(Parameter(a.TileTextures[k], GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE) << k;
   }
-  for (int k = 1; k <= 4; k++) {
+  for (int k = 1; k <= ObjectLast; k++) {
     EXPECT_TRUE(glIsList(a.ObjectMeshes[k])) << k;
     EXPECT_TRUE(glIsTexture(a.ObjectTextures[k])) << k;
     EXPECT_TRUE(glIsTexture(a.ObjectIcons[k])) << k;
@@ -46,7 +46,7 @@ TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
     EXPECT_EQ(Level0(a.SurfaceIcons[k], GL_TEXTURE_WIDTH), 128) << k;
     EXPECT_GT(Level0(a.SurfaceIcons[k], GL_TEXTURE_ALPHA_SIZE), 0) << k;
   }
-  for (int m = 0; m < 3; m++) {
+  for (int m = 0; m < CarModelCount; m++) {
     EXPECT_NE(a.CarAssets[m].bodyMesh, nullptr) << m;
     EXPECT_NE(a.CarAssets[m].wheelMesh, nullptr) << m;
     EXPECT_TRUE(glIsTexture(a.CarAssets[m].bodyTexture)) << m;
