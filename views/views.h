@@ -40,8 +40,8 @@ void DrawChaseTilesBeneath(int cx, int cy, int h, int R);
 // to DrawEditorFrame each frame.
 struct EditorViewState {
   int cursorX, cursorY; // 0..50
-  int selectedTile;     // 1..38
-  int selectedMesh;     // 1..4
+  int selectedTile;     // 1..TileLast
+  int selectedMesh;     // 1..ObjectLast
   int showColmap;       // 0 or 1
   std::string status;   // the outcome of the last SAVE while it is shown ("" none)
   int statusIsFailure;  // 1 when status tells of a failed save

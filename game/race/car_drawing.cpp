@@ -3,32 +3,6 @@
 #include "engine/engine.h"
 #include "game/game.h"
 
-namespace {
-
-struct WheelPlace {
-  float x, y, z;
-};
-
-// Per car model: body height, body and wheel scales, wheel places
-// (front-left, front-right, rear-left, rear-right; the front is at -z).
-struct CarLayout {
-  float bodyHeight;
-  float bodyScale;
-  float wheelScale;
-  WheelPlace wheels[4];
-};
-
-constexpr CarLayout Layouts[3] = {
-    // Hearse
-    {0.4f, 1.8f, 0.8f, {{-0.8f, 0.1f, -2.2f}, {0.85f, 0.1f, -2.2f}, {-0.8f, 0.1f, 1.2f}, {0.85f, 0.1f, 1.2f}}},
-    // Racer
-    {0.4f, 1.5f, 1.5f, {{-0.9f, 0.0f, -1.35f}, {1.05f, 0.0f, -1.35f}, {-0.9f, 0.0f, 1.5f}, {1.05f, 0.0f, 1.5f}}},
-    // Oldtimer
-    {0.2f, 1.5f, 0.9f, {{-0.75f, 0.25f, -1.8f}, {0.8f, 0.25f, -1.8f}, {-0.75f, 0.25f, 1.5f}, {0.8f, 0.25f, 1.5f}}},
-};
-
-}  // namespace
-
 void DrawCarShadow(float x, float z, float yaw) {
   BeginBlend();
   PushMatrix();
@@ -43,8 +17,8 @@ void DrawCarShadow(float x, float z, float yaw) {
 
 // The body and the wheels, without the shadow.
 void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed) {
-  if (model >= Hearse && model <= Oldtimer) {
-    const CarLayout& layout = Layouts[model];
+  if (model >= 0 && model < CarModelCount) {
+    const CarRow& layout = CarTable[model];
     const CarAssetRecord& assets = AssetCatalogue.CarAssets[model];
     PushMatrix();
     Translate(x, layout.bodyHeight, z);
@@ -52,8 +26,7 @@ void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float
     RotateZ(-(wheelAngle * speed * 0.9f));
     BindTexture(assets.bodyTexture);
     DrawMeshData(assets.bodyMesh, layout.bodyScale);
-    // The oldtimer's wheels share the hearse's texture.
-    if (model == Oldtimer) BindTexture(AssetCatalogue.CarAssets[Hearse].bodyTexture);
+    if (layout.wheelTextureCar != model) BindTexture(assets.wheelTexture);
     for (int w = 0; w < 4; w++) {
       PushMatrix();
       Translate(layout.wheels[w].x, layout.wheels[w].y, layout.wheels[w].z);

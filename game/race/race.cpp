@@ -141,13 +141,12 @@ void ReadCameraAndCarKeys(RaceState& race) {
   if (GetAsyncKeyState(KeyF2)) camera.mode = TiltedView;
   if (GetAsyncKeyState(KeyF3)) camera.mode = AngledView;
   if (GetAsyncKeyState(KeyF4)) camera.mode = ChaseView;
-  if (GetAsyncKeyState(KeyF5)) car.carModel = Hearse;
-  if (GetAsyncKeyState(KeyF6)) car.carModel = Racer;
-  if (GetAsyncKeyState(KeyF7)) car.carModel = Oldtimer;
+  for (int m = 0; m < CarModelCount; m++)
+    if (GetAsyncKeyState(CarTable[m].key)) car.carModel = m;
   // The gamepad's shoulders: the left one the next camera, the right one the
   // next car.
   if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % 4;
-  if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % 3;
+  if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % CarModelCount;
 }
 
 CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {

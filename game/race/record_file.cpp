@@ -95,7 +95,7 @@ std::string DecodeLapRecord(const uint8_t* d, size_t size, LapRecord& r) {
   r = LapRecord{};
   r.trackHash = static_cast<uint64_t>(Get32(d + 8)) | static_cast<uint64_t>(Get32(d + 12)) << 32;
   r.carModel = GetInt(d + 20);
-  if (r.carModel < Hearse || r.carModel > Oldtimer) return "bad car model";
+  if (r.carModel < 0 || r.carModel >= CarModelCount) return "bad car model";
   CarState& s = r.start;
   s.cellX = GetInt(d + 24);
   s.cellY = GetInt(d + 28);

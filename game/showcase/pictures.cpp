@@ -32,7 +32,6 @@ constexpr PictureCarState PictureStates[] = {
 };
 
 const char* const CameraNames[4] = {"overhead", "tilted", "angled", "chase"};
-const char* const CarNames[3] = {"hearse", "racer", "oldtimer"};
 
 void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   CarState car = StartingCar();
@@ -55,7 +54,7 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;
   char name[64];
-  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, CameraNames[mode], CarNames[model]);
+  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, CameraNames[mode], CarTable[model].name);
   RequestScreenshot(name);
   // The race picture itself, without the lap display laid over it.
   DrawRaceScene(PoseOf(car, camera), model, mode);
@@ -86,7 +85,7 @@ void RunPictureSet() {
   StartRace(race);
   for (const PictureCarState& s : PictureStates)
     for (int mode = 0; mode < 4; mode++)
-      for (int model = 0; model < 3; model++) DrawPictureSetRace(s, mode, model);
+      for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);
   EnableVSync();
 
   ProgramEnd();

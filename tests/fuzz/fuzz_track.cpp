@@ -17,6 +17,7 @@
 #include "fuzz_common.h"
 #include "assets/assets.h"
 #include "game/game.h"
+#include "tests/support/loaded_catalogue.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"
@@ -104,9 +105,8 @@ void DriveCar(const uint8_t* keys, size_t count) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   OpenFuzzWindow();
-  if (chdir(DASH_GAME_DIR) != 0) std::abort();
   InitTrackMap();
-  LoadAssetCatalogue();
+  if (!LoadGameCatalogue()) std::abort();
   MapPath = ScratchPath("track.map");
   SavedPath = ScratchPath("saved.map");
   return 0;

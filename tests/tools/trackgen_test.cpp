@@ -100,7 +100,7 @@ TEST_F(StandardTrack, EveryTileFitsItsNeighbours) {
   for (int x = 1; x < 50; x++)
     for (int y = 1; y < 50; y++) {
       int t = Tile(x, y), r = TrackMap(x, y, FieldTileRotation);
-      ASSERT_TRUE(t >= KitFirstTile && t <= KitLastTile) << x << "," << y;
+      ASSERT_TRUE(t >= 1 && t <= TileLast) << x << "," << y;
       const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
       for (int side = 0; side < 4; side++) {
         int nx = x + dx[side], ny = y + dy[side];
@@ -108,7 +108,7 @@ TEST_F(StandardTrack, EveryTileFitsItsNeighbours) {
         std::string mine = KitEdge(t, r, side);
         std::string theirs = KitEdge(Tile(nx, ny), TrackMap(nx, ny, FieldTileRotation), (side + 2) % 4);
         EXPECT_TRUE(KitEdgesFit(mine, theirs))
-            << "cell " << x << "," << y << " (" << Kit[t - 1].name << ") side " << side << ": " << mine << " against "
+            << "cell " << x << "," << y << " (" << TileTable[t].name << ") side " << side << ": " << mine << " against "
             << theirs;
         // Where a road cell's picture shows road up to an edge, the cell
         // beyond is road too; where it shows its kerb along the edge, not.

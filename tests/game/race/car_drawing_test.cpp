@@ -4,8 +4,6 @@
 // reaches past its wheels, the shadow lies flat on the road under the car,
 // and steering turns the front wheels only while the spin turns each wheel
 // about its axle.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "game/game.h"
 #include "tests/engine/feedback.h"
 #include "tests/engine/gl_window.h"
+#include "tests/support/loaded_catalogue.h"
 
 namespace {
 
@@ -59,11 +58,7 @@ class CarDrawing : public GlWindow {
  protected:
   static void SetUpTestSuite() {
     GlWindow::SetUpTestSuite();
-    static bool loaded = false;
-    if (loaded) return;
-    ASSERT_EQ(chdir(GAME_FOLDER), 0);
-    LoadAssetCatalogue();
-    loaded = true;
+    ASSERT_TRUE(LoadGameCatalogue());
   }
 
   static DrawnCar Draw(int model, float wheelAngle, float wheelSpin) {

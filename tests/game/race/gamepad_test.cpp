@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "game/showcase/demo_driver.h"
@@ -15,26 +14,12 @@
 #include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
+#include "tests/support/started_game.h"
 #include "track/track.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr Sint16 AxisMin = -32768, AxisMax = 32767;
-
-// A private game folder: the data folders linked, the track copied, no record.
-void EnterScratchGameFolder() {
-  fs::path dir = fs::temp_directory_path() / ("dash_gamepad_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "maps");
-  for (const auto& entry : fs::directory_iterator(GAME_FOLDER)) {
-    std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name != "maps" && name != "replays") fs::create_directory_symlink(entry.path(), dir / name);
-  }
-  fs::copy_file(GENERATED_TRACK, dir / "maps" / "test.Map");
-  fs::current_path(dir);
-}
 
 // A virtual pad with every standard button and axis, plugged in and out as
 // a real one would be.
@@ -88,12 +73,7 @@ constexpr DriveInput Nothing = {0, 0, false}, Forwards = {1, 0, false}, Brake = 
 class GamepadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char name[] = "gamepad_test";
-    char* argv[] = {name, nullptr};
-    InitPlatform(1, argv);
-    LoadInputScript("answer no\nfocus on\n");
-    EnterScratchGameFolder();
-    StartServices();
+    StartTestGame("gamepad_test");
   }
   static void TearDownTestSuite() { StopSong(); }
   void SetUp() override {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 #include "engine/engine.h"
@@ -14,24 +13,10 @@
 #include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
+#include "tests/support/started_game.h"
 #include "track/track.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A private game folder: the data folders linked, the track copied, no record.
-void EnterScratchGameFolder() {
-  fs::path dir = fs::temp_directory_path() / ("dash_session_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "maps");
-  for (const auto& entry : fs::directory_iterator(GAME_FOLDER)) {
-    std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name != "maps" && name != "replays") fs::create_directory_symlink(entry.path(), dir / name);
-  }
-  fs::copy_file(GENERATED_TRACK, dir / "maps" / "test.Map");
-  fs::current_path(dir);
-}
 
 std::vector<uint8_t> Pixels() {
   std::vector<uint8_t> rgb(ScreenWidth * ScreenHeight * 3);
@@ -67,12 +52,7 @@ struct Pilot {
 class RaceSessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char name[] = "race_session_test";
-    char* argv[] = {name, nullptr};
-    InitPlatform(1, argv);
-    LoadInputScript("answer no\nfocus on\n");
-    EnterScratchGameFolder();
-    StartServices();
+    StartTestGame("race_session_test");
   }
   static void TearDownTestSuite() { StopSong(); }
   void SetUp() override {
