@@ -40,9 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers queued by a script, one per dialog; kept until used.
-std::deque<std::string> DialogAnswers;
-
 struct DialogEntry {
   std::string name;
   bool folder;
@@ -685,11 +682,8 @@ void DrawDialog() {
 }
 
 std::string RunDialog(const char* title, const char* initialName, const char* fileType, bool mustExist) {
-  if (!DialogAnswers.empty()) {
-    std::string answer = DialogAnswers.front();
-    DialogAnswers.pop_front();
-    return answer;
-  }
+  std::string answer;
+  if (TakeScriptedDialogAnswer(answer)) return answer;
   if (!backend::WindowExists() || !backend::ContextIsCurrent()) return "";
   std::string chosen;
   if (backend::SystemFileDialog(title ? title : "", initialName ? initialName : "", fileType ? fileType : "",
@@ -747,8 +741,6 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
 }
 
 }  // namespace
-
-void QueueDialogAnswer(const std::string& answer) { DialogAnswers.push_back(answer); }
 
 std::string AskOpenPath(const char* title, const char* initialName, const char* fileType) {
   return RunDialog(title, initialName, fileType, true);
