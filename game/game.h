@@ -1,5 +1,6 @@
-// game.h - the game shell: program start and end, the menu, the car driving
-// model, the race, the car drawing, the demo and the picture set.
+// game.h - the game: program start and end and the menu (shell/), the race
+// with its cars and their drawing (race/, over the car model of car/), the
+// demo, the benchmark and the picture set (showcase/).
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,7 @@ enum EffectSlot {
   EffectBestLap = 7, // a lap completed in a new best time
 };
 
-// Checks the command line before anything starts (command_line.cpp): --help
+// Checks the command line before anything starts (shell/command_line.cpp): --help
 // and --version print their text and end the program with exit code 0; an
 // unknown option, or one without the value it takes, prints what is wrong and
 // the usage and ends it with exit code 2. Needs no display. Returns the
