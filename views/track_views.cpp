@@ -67,10 +67,6 @@ static void DrawTiles(int count) {
   BindTexture(0);
 }
 
-static void DrawWindowTiles(const ViewWindow& window, int cx, int cy) {
-  DrawTiles(ListWindowCells(window, cx, cy, VisitedCells));
-}
-
 static void DrawObjects(int count) {
   for (int i = 0; i < count; i++) DrawObject(VisitedCells[i]);
   BindTexture(0);
@@ -94,34 +90,22 @@ static void DrawWindowObjects(const ViewWindow& window, int cx, int cy) {
   DrawObjects(ListWindowCells(window, cx, cy, VisitedCells));
 }
 
-void DrawOverheadTiles(int cx, int cy) { DrawWindowTiles(OverheadTilesWindow, cx, cy); }
-void DrawOverheadObjects(int cx, int cy) { DrawWindowObjects(OverheadObjectsWindow, cx, cy); }
-void DrawTiltedTiles(int cx, int cy) { DrawWindowTiles(TiltedTilesWindow, cx, cy); }
-void DrawTiltedObjects(int cx, int cy) { DrawWindowObjects(TiltedObjectsWindow, cx, cy); }
-void DrawAngledTiles(int cx, int cy) { DrawWindowTiles(AngledTilesWindow, cx, cy); }
-void DrawAngledObjects(int cx, int cy) { DrawWindowObjects(AngledObjectsWindow, cx, cy); }
-void DrawOverheadTilesBeneath(int cx, int cy) {
-  DrawTilesBeneath(ListWindowCells(OverheadTilesWindow, cx, cy, VisitedCells));
+// The cells a view draws, in its drawing order: its windows, or for a view
+// with a reach the window -reach..reach thinned to the cone in front of it.
+static int ListViewTiles(const CameraView& view) {
+  if (view.reach > 0) return ListChaseCells(view.cellX, view.cellY, view.heading, view.reach, ChaseTilesConeBack, VisitedCells);
+  return ListWindowCells(view.tiles, view.cellX, view.cellY, VisitedCells);
 }
-void DrawTiltedTilesBeneath(int cx, int cy) {
-  DrawTilesBeneath(ListWindowCells(TiltedTilesWindow, cx, cy, VisitedCells));
+
+static int ListViewObjects(const CameraView& view) {
+  if (view.reach > 0)
+    return ListChaseCells(view.cellX, view.cellY, view.heading, view.reach, ChaseObjectsConeBack, VisitedCells);
+  return ListWindowCells(view.objects, view.cellX, view.cellY, VisitedCells);
 }
-void DrawAngledTilesBeneath(int cx, int cy) {
-  DrawTilesBeneath(ListWindowCells(AngledTilesWindow, cx, cy, VisitedCells));
-}
-void DrawEditorTiles(int cx, int cy) { DrawWindowTiles(EditorTilesWindow, cx, cy); }
+
+void DrawViewTiles(const CameraView& view) { DrawTiles(ListViewTiles(view)); }
+void DrawViewObjects(const CameraView& view) { DrawObjects(ListViewObjects(view)); }
+void DrawViewTilesBeneath(const CameraView& view) { DrawTilesBeneath(ListViewTiles(view)); }
+
+void DrawEditorTiles(int cx, int cy) { DrawTiles(ListWindowCells(EditorTilesWindow, cx, cy, VisitedCells)); }
 void DrawEditorObjects(int cx, int cy) { DrawWindowObjects(EditorObjectsWindow, cx, cy); }
-
-// The chase views: the window -R..R, thinned to the cone in front of the chase
-// camera; h is the view heading in whole degrees.
-void DrawChaseTiles(int cx, int cy, int h, int R) {
-  DrawTiles(ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells));
-}
-
-void DrawChaseTilesBeneath(int cx, int cy, int h, int R) {
-  DrawTilesBeneath(ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells));
-}
-
-void DrawChaseObjects(int cx, int cy, int h, int R) {
-  DrawObjects(ListChaseCells(cx, cy, h, R, ChaseObjectsConeBack, VisitedCells));
-}

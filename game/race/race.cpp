@@ -47,36 +47,6 @@ float WrapOffsetCopy(float v) {
   return v;
 }
 
-void ApplyFog() {
-  SetFogColor(0.1f, 0.1f, 0.1f, 1.0f);
-  EnableFog(48.0f, 51.0f);
-}
-
-void ApplyChaseFog() {
-  SetFogColor(195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 1.0f);
-  EnableFog(45.0f, 55.0f);
-}
-
-// The chase camera's sky: an open cylinder around the car, seen from inside,
-// without fog. It is drawn after the track as a backdrop, so that only its
-// visible part is filled; everything drawn before it is opaque and leaves the
-// colour buffer's alpha at 1, so the order changes no pixel.
-void DrawSky() {
-  DisableFog();
-  DisableCulling();
-  BeginBackdrop();
-  PushMatrix();
-  BindTexture(AssetCatalogue.SkyTexture);
-  Translate(Car.offsetX, -28.0f, Car.offsetY);
-  RotateX(-90.0f);
-  DrawCylinder(60, 60, 60, 12, 12);
-  BindTexture(0);
-  PopMatrix();
-  EndBackdrop();
-  ApplyChaseFog();
-  EnableCulling();
-}
-
 void DrawPlayerCarBody() {
   DrawCarBody(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
 }
@@ -131,7 +101,7 @@ void ReadCameraAndCarKeys() {
     if (GetAsyncKeyState(CarTable[m].key)) Car.carModel = m;
   // The gamepad's shoulders: the left one the next camera, the right one the
   // next car.
-  if (GamepadPressed(PadLeftShoulder)) RaceCamera.mode = (RaceCamera.mode + 1) % 4;
+  if (GamepadPressed(PadLeftShoulder)) RaceCamera.mode = (RaceCamera.mode + 1) % RaceCameraCount;
   if (GamepadPressed(PadRightShoulder)) Car.carModel = (Car.carModel + 1) % CarModelCount;
 }
 
@@ -154,6 +124,9 @@ void RaceStepWith(int throttle, int steer, int handbrake) {
     if (py < 5 && RaceCamera.pitch > 10.0f) RaceCamera.pitch -= 1.6f;
     if (py > 595 && RaceCamera.pitch < 60.0f) RaceCamera.pitch += 1.1f;
   }
+  // The tilted camera looks down at 55 degrees, and the chase camera starts
+  // from there when it follows it.
+  if (RaceCamera.mode == TiltedView) RaceCamera.pitch = 55.0f;
 }
 
 void DrawRaceFrame() {
@@ -162,8 +135,7 @@ void DrawRaceFrame() {
 }
 
 // The pose is put into the race state for the picture and the state taken
-// back afterwards; drawing the tilted camera sets its pitch to 55, and that
-// rule stays in force as it does without blending.
+// back afterwards.
 void DrawRacePose(const RacePose& pose) {
   CarState car = Car;
   RaceCameraState camera = RaceCamera;
@@ -182,10 +154,8 @@ void DrawRacePose(const RacePose& pose) {
   RaceCamera.camOffsetX = pose.cameraOffsetX;
   RaceCamera.camOffsetY = pose.cameraOffsetY;
   DrawRaceFrame();
-  float drawnPitch = RaceCamera.pitch;
   Car = car;
   RaceCamera = camera;
-  if (RaceCamera.mode == TiltedView) RaceCamera.pitch = drawnPitch;
 }
 
 void DrawRacePicture() {
@@ -205,49 +175,15 @@ void DrawRaceScene() {
   EnableCulling();
   ClearScreen();
   ResetMatrix();
-  RaceCameraState& cam = RaceCamera;
-  switch (cam.mode) {
-    case OverheadView:
-      RotateX(85.0f);
-      RotateY(0.0f);
-      Translate(-Car.offsetX, -35.0f, -Car.offsetY - 2.5f);
-      ApplyFog();
-      DrawOverheadObjects(Car.cellX, Car.cellY);
-      DrawPlayerCarBody();
-      DrawOverheadTilesBeneath(Car.cellX, Car.cellY);
-      break;
-    case TiltedView:
-      cam.pitch = 55.0f;
-      RotateX(55.0f);
-      Translate(-cam.camOffsetX, -30.0f, -cam.camOffsetY - 20.0f);
-      ApplyFog();
-      DrawTiltedObjects(Car.cellX, Car.cellY);
-      DrawPlayerCarBody();
-      DrawTiltedTilesBeneath(Car.cellX, Car.cellY);
-      break;
-    case AngledView:
-      RotateX(45.0f);
-      RotateY(55.0f);
-      Translate(16.0f - cam.camOffsetX, -22.0f, -cam.camOffsetY - 12.0f);
-      ApplyFog();
-      DrawAngledObjects(Car.cellX, Car.cellY);
-      DrawPlayerCarBody();
-      DrawAngledTilesBeneath(Car.cellX, Car.cellY);
-      break;
-    default: {
-      RotateX(cam.pitch);
-      RotateY(-cam.yaw);
-      Translate(-SinDeg(cam.yaw) * cam.distance - Car.offsetX, cam.height,
-                -CosDeg(cam.yaw) * cam.distance - Car.offsetY);
-      ApplyChaseFog();
-      int h = RoundEven(91.0f - cam.yaw);
-      DrawChaseObjects(Car.cellX, Car.cellY, h, 12);
-      DrawPlayerCarBody();
-      DrawChaseTilesBeneath(Car.cellX, Car.cellY, h, 12);
-      DrawSky();
-      break;
-    }
-  }
+  const RaceCameraState& cam = RaceCamera;
+  CameraPlace place = {Car.cellX,   Car.cellY, Car.offsetX,  Car.offsetY,  cam.camOffsetX, cam.camOffsetY,
+                       cam.yaw, cam.pitch, cam.distance, cam.height};
+  CameraView view = MakeCameraView(cam.mode, place);
+  BeginCameraView(view);
+  DrawViewObjects(view);
+  DrawPlayerCarBody();
+  DrawViewTilesBeneath(view);
+  DrawViewSky(view);
   DrawCarShadow(Car.offsetX, Car.offsetY, Car.carYaw);
 }
 

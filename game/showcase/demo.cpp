@@ -22,6 +22,7 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
+#include "views/views.h"
 
 namespace {
 
@@ -230,8 +231,7 @@ double Median(double* values, int count) {
 constexpr int BenchPictureFrames = 900;
 
 [[noreturn]] void RunBenchmarkPictures() {
-  static const char* const names[4] = {"overhead", "tilted", "angled", "chase"};
-  for (int mode = 0; mode < 4; mode++) {
+  for (int mode = 0; mode < RaceCameraCount; mode++) {
     ResetCar();
     RaceCamera.mode = mode;
     RaceCamera.pitch = 35.0f;
@@ -239,7 +239,7 @@ constexpr int BenchPictureFrames = 900;
     for (int frame = 0; frame < BenchPictureFrames; frame++) {
       RaceStepWith(1, BenchSteer(frame), 0);
       char name[64];
-      std::snprintf(name, sizeof name, "bench-%s-%03d", names[mode], frame);
+      std::snprintf(name, sizeof name, "bench-%s-%03d", RaceCameras[mode].name, frame);
       if (frame % 3 == 0) RequestScreenshot(name);
       DrawRaceFrame();
       PollEvent();

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/trackeditor.h"
+#include "views/views.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr PictureCarState PictureStates[] = {
     {"turn", 3, 0, 1.2f, -0.7f, 0.6f, 0.3f, 12.0f, 40.0f, 20.0f},
 };
 
-const char* const CameraNames[4] = {"overhead", "tilted", "angled", "chase"};
 
 void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   ResetCar();
@@ -53,7 +53,7 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
   RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
   char name[64];
-  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, CameraNames[mode], CarTable[model].name);
+  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, RaceCameras[mode].name, CarTable[model].name);
   RequestScreenshot(name);
   // The race picture itself, without the lap display laid over it.
   DrawRaceScene();
@@ -80,7 +80,7 @@ void RunPictureSet() {
 
   StartRace();
   for (const PictureCarState& s : PictureStates)
-    for (int mode = 0; mode < 4; mode++)
+    for (int mode = 0; mode < RaceCameraCount; mode++)
       for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);
   EnableVSync();
 

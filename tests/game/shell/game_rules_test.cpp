@@ -46,6 +46,22 @@ TEST_F(RaceCameraTest, DistanceAndHeightFollowPitch) {
   EXPECT_FLOAT_EQ(RaceCamera.height, -2.0f - 35.0f / 5.0f);
 }
 
+// The tilted camera looks down at 55 degrees; the rule belongs to the step,
+// not to drawing, so the chase camera that follows it starts from 55 whether
+// or not a picture was drawn in between.
+TEST_F(RaceCameraTest, TiltedCameraStepsThePitchToFiftyFive) {
+  RaceCamera.yaw = -6213.0f;
+  RaceCamera.mode = TiltedView;
+  RaceStep();
+  EXPECT_EQ(RaceCamera.pitch, 55.0f);
+  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 35.0f / 5.0f); // from the pitch before the step
+  RaceStep();
+  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 55.0f / 5.0f);
+  RaceCamera.mode = AngledView;
+  RaceStep();
+  EXPECT_EQ(RaceCamera.pitch, 55.0f);
+}
+
 TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
   // The car standing still with its offset set before the step: the car model
   // crosses one cell, and the camera's copies wrap once more only when the car
