@@ -37,12 +37,12 @@ static void DrawTile(const ViewCell& cell) {
   int tile = TrackMap(cell.x, cell.y, FieldTile);
   int rotation = TrackMap(cell.x, cell.y, FieldTileRotation);
   PushMatrix();
-  Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
+  Translate(CellSize * static_cast<float>(cell.dx), 0.0f, CellSize * static_cast<float>(cell.dy));
   RotateY(QuarterTurnDegrees(rotation));
   // A tile out of sight would give no fragment: it costs no draw.
-  if (!GroundQuadIsOutsideView(2.0f, 0.0f)) {
+  if (!GroundQuadIsOutsideView(CellSize / 2.0f, 0.0f)) {
     BindTexture(TileTexture(tile));
-    DrawGroundQuad(2.0f, 0.0f); // the tile quad: one cell
+    DrawGroundQuad(CellSize / 2.0f, 0.0f); // the tile quad: one cell
   }
   PopMatrix();
 }
@@ -55,8 +55,8 @@ static void DrawObject(const ViewCell& cell) {
   if (!IsObject(object)) return;
   int rotation = TrackMap(cell.x, cell.y, FieldObjectRotation);
   BindTexture(AssetCatalogue.ObjectTextures[object]);
-  DrawList(AssetCatalogue.ObjectMeshes[object], 4.0f * static_cast<float>(cell.dx), 0.0f,
-           4.0f * static_cast<float>(cell.dy), 0.0f, static_cast<float>(rotation), 0.0f);
+  DrawList(AssetCatalogue.ObjectMeshes[object], CellSize * static_cast<float>(cell.dx), 0.0f,
+           CellSize * static_cast<float>(cell.dy), 0.0f, static_cast<float>(rotation), 0.0f);
 }
 
 // The list buffer is shared by all views: only one view draws at a time.

@@ -42,8 +42,8 @@ int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The crossing test of the car model applied once to a copy of an offset.
 float WrapOffsetCopy(float v) {
-  if (v < -2.0f) v += 4.0f;
-  if (v > 2.0f) v -= 4.0f;
+  if (v < -CellSize / 2.0f) v += CellSize;
+  if (v > CellSize / 2.0f) v -= CellSize;
   return v;
 }
 
