@@ -2,9 +2,13 @@
 // model, the race, the car drawing, the demo and the picture set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "assets/assets.h"
+#include "game/car/car_model.h"
+#include "game/race/laps.h"
 #include "platform/platform.h"
 
 // ---------------------------------------------------------------------------
@@ -64,47 +68,6 @@ int AddBackdropTile(float x, float y, int texture, float speed);
 int DrawBackdrop(int stepX, int stepY);
 
 // ---------------------------------------------------------------------------
-// Car driving model (no display, no GL: builds and tests on its own)
-
-enum SurfaceType {
-  SurfaceRoad = 0,
-  SurfaceRough = 1,
-  SurfaceBarrier = 2,
-  SurfaceSlick = 3,
-  SurfaceIce = 4,
-  SurfaceBoost = 5,
-  SurfaceReset = 11,
-};
-
-// The player's car; reset at race start.
-struct CarState {
-  int cellX, cellY;
-  float offsetX, offsetY;
-  float heading;
-  int headingDegrees;
-  float carYaw;
-  float speed;
-  float velocityX, velocityY;
-  float steerRate;
-  float driftDivisor;
-  float surfaceGrip;
-  float wheelAngle;
-  float wheelSpin;
-  int carModel;
-};
-extern CarState Car;
-
-void ResetCar();
-void UpdateCar(int throttle, int steer, int handbrake);
-float SteeringFactor(float speedMagnitude, float fullSpeed);
-float MaxOf(float a, float b);
-float MinOf(float a, float b);
-// The motor effect's pitch in Hz for a speed: speed x 12000 + 8000 to the
-// nearest integer, kept within 0..MaxEffectFrequency (boosts can raise the
-// speed without bound).
-int MotorFrequency(float speed);
-
-// ---------------------------------------------------------------------------
 // Race and car drawing
 
 enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
@@ -118,22 +81,55 @@ struct RaceCameraState {
   float height;
   float camOffsetX, camOffsetY;
 };
-extern RaceCameraState RaceCamera;
+
+// Who drives a car of the race.
+enum DriveSource {
+  DrivenByPlayer = 0, // the keyboard and the gamepad together
+  DrivenByRecord = 1, // a recorded lap's inputs, one a step
+};
+
+// One car of a race (the player's, the ghost's); reset at race start.
+struct RaceCar {
+  bool active;        // stepped and drawn
+  CarState state;     // after the last step
+  CarState previous;  // before the last step: a picture blends the two
+  DriveSource source;
+  const std::vector<DriveInput>* record; // DrivenByRecord: the inputs
+  size_t recordStep;  // inputs of the record driven so far
+  LapCounter laps;    // the laps it drove (counted for the player)
+};
+
+// The cars of a race, by their place in the list.
+enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, MaxRaceCars = 2 };
+
+// A race: its cars and the camera that follows the player's; reset at race
+// start (StartRace). The race loop owns it and hands it on.
+struct RaceState {
+  RaceCar cars[MaxRaceCars];
+  RaceCameraState camera;
+  RaceCameraState previousCamera; // before the last step
+};
 
 // Race set-up (track, car, camera, sound, music, vsync off).
-void StartRace();
+void StartRace(RaceState& race);
 // One step of the race rules: keys, car model, camera smoothing, motor pitch,
-// and the chase camera's pointer control.
-void RaceStep();
-// The parts of a step: F1..F7, then the rules for given driver inputs.
-void ReadCameraAndCarKeys();
-void RaceStepWith(int throttle, int steer, int handbrake);
-// Draws the race picture of the current state and presents it.
-void DrawRaceFrame();
-// The race picture without presenting it: the 3D scene (cameras, views, the
-// car), then the ghost, the lap display and the pause banner over it.
-void DrawRacePicture();
-void DrawRaceScene();
+// the chase camera's pointer control, then laps and the ghost.
+void RaceStep(RaceState& race);
+// The parts of a step: F1..F7 and the gamepad's shoulders, then the player's
+// car and the camera for a given input, the events of the car's step played.
+void ReadCameraAndCarKeys(RaceState& race);
+void RaceStepWith(RaceState& race, const DriveInput& input);
+// One step of a car of the race: `previous` keeps the state it leaves.
+CarEvents StepRaceCar(RaceCar& car, const DriveInput& input);
+
+// What one picture of the race shows: each car's pose (the camera's fields
+// from the player's), its model, the camera's mode and the player's laps.
+struct RacePicture;
+// The race's screen, as the player sees it: the 3D scene (cameras, views,
+// the player's car), then the ghost, the lap display and the pause banner
+// over it. DrawRaceFrame presents it too.
+void DrawRacePicture(const RacePicture& picture);
+void DrawRaceFrame(const RacePicture& picture);
 
 // The race on the standard track. Returns when the player goes back to the
 // menu (Backspace); Escape ends the program.
@@ -147,16 +143,15 @@ void RunTestDrive();
 [[noreturn]] void RunReplay(const char* path);
 
 // Called before every race step when set (the demo's driver uses it).
-extern void (*RaceStepHook)();
+extern void (*RaceStepHook)(const RaceState& race);
 // Called on every pass of the race loop, paused or not, when set (the demo).
-extern void (*RacePassHook)();
+extern void (*RacePassHook)(const RaceState& race);
 
 // ---------------------------------------------------------------------------
-// Smooth motion (race_interpolation.cpp; DrawRacePose in race/race.cpp): the
-// race is drawn at the display's rate, each picture blended between the last
-// two steps.
+// Smooth motion (race_interpolation.cpp): the race is drawn at the display's
+// rate, each picture blended between the last two steps.
 
-// What a race picture shows of the car and the camera.
+// What a race picture shows of a car and the camera.
 struct RacePose {
   int cellX, cellY;
   float offsetX, offsetY;
@@ -164,15 +159,25 @@ struct RacePose {
   float cameraYaw, cameraPitch, cameraDistance, cameraHeight;
   float cameraOffsetX, cameraOffsetY;
 };
-// The pose of the race state as it is now.
-RacePose CurrentRacePose();
+// The pose of a car's state seen with a camera.
+RacePose PoseOf(const CarState& car, const RaceCameraState& camera);
 // The pose the fraction t (0..1) of the way from `from` to `to`, in `to`'s
 // cell; t = 1 gives `to` exactly. A move of more than two cells between them
 // (the car put back) is not blended: the result is `to`.
 RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t);
-// Draws and presents the race picture of the pose; the race state stays as it
-// was, but for the pitch that drawing the tilted camera sets.
-void DrawRacePose(const RacePose& pose);
+struct RacePicture {
+  RacePose cars[MaxRaceCars];
+  int models[MaxRaceCars];
+  bool shown[MaxRaceCars];
+  int cameraMode;
+  LapCounter playerLaps; // for the lap display
+};
+// The race's cars and camera the fraction t (0..1) of the way from their
+// state before the last step to their state now.
+RacePicture PictureOfRace(const RaceState& race, float t);
+// The 3D scene around the player's pose: the camera's view of the track, the
+// player's car (`model`) and its shadow.
+void DrawRaceScene(const RacePose& player, int model, int cameraMode);
 
 // The race's display frames: one every 1000 / rate ms of the millisecond clock.
 // Set at race start and after a pause.

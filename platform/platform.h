@@ -285,11 +285,6 @@ void SetEffectFrequency(int slot, int hz);
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
 
-// While muted (non-zero), PlayEffect and PlayEffectLooped start nothing: a
-// car that is only simulated (the ghost) stays silent. Effects already
-// playing go on.
-void SetEffectsMuted(int muted);
-
 // Stops the slot's effect (a looped one too).
 void StopEffect(int slot);
 

@@ -1,18 +1,16 @@
-// car_model.cpp - the player's car: speed, steering, a velocity that lags
+// car_model.cpp - a car's step: speed, steering, a velocity that lags
 // behind the heading, motion inside the cell, surface reactions and cell
 // crossing, counted once per race step in single precision.
 //
-// Depends on the track grid (the surface under the car) and on the platform's
-// PlayEffect only; no display, no GL, so it builds and tests on its own.
-// Game thread only.
+// Reads the track grid it is given (the surface under the car) and the
+// platform's effect range; plays nothing, so it builds and tests on its own.
+#include "game/car/car_model.h"
+
 #include <cmath>
 
-#include "game/game.h"
+#include "assets/assets.h"
 #include "platform/platform.h"
 #include "track/track.h"
-
-// The player's car; reset at race start (ResetCar), kept otherwise.
-CarState Car;
 
 // Constants of the model; all per step, in world units and radians.
 static constexpr float Acceleration = 0.01f;
@@ -35,15 +33,27 @@ static constexpr float WheelSpinLimit = 360.0f;
 static constexpr float CellHalf = 2.0f;
 static constexpr float Pi = 3.14159265358979f;
 
-void ResetCar() {
-  Car = CarState{};
-  Car.cellX = StartCellX;
-  Car.cellY = StartCellY;
-  Car.heading = StartHeading;
-  Car.steerRate = 0.028f;
-  Car.driftDivisor = 5.0f;
-  Car.surfaceGrip = 1.0f;
-  Car.carModel = Hearse;
+CarState StartingCar() {
+  CarState car = {};
+  car.cellX = StartCellX;
+  car.cellY = StartCellY;
+  car.heading = StartHeading;
+  car.steerRate = 0.028f;
+  car.driftDivisor = 5.0f;
+  car.surfaceGrip = 1.0f;
+  car.carModel = Hearse;
+  return car;
+}
+
+void ReturnCarToStart(CarState& car) {
+  car.velocityX = 0.0f;
+  car.velocityY = 0.0f;
+  car.offsetX = 0.0f;
+  car.offsetY = 0.0f;
+  car.cellX = StartCellX;
+  car.cellY = StartCellY;
+  car.speed = 0.0f;
+  car.heading = StartHeading;
 }
 
 float SteeringFactor(float speedMagnitude, float fullSpeed) {
@@ -80,42 +90,34 @@ static float HeadingCos(float heading) { return static_cast<float>(std::cos(stat
 static float HeadingSin(float heading) { return static_cast<float>(std::sin(static_cast<double>(heading))); }
 
 // What the surface under the car does to it, once per step.
-static void ApplySurface(int surface) {
+static void ApplySurface(CarState& car, int surface, CarEvents& events) {
   switch (surface) {
     case SurfaceRoad:
-      Car.surfaceGrip = 0.6f;
+      car.surfaceGrip = 0.6f;
       break;
     case SurfaceRough:
-      Car.surfaceGrip = 0.4f;
-      PlayEffect(EffectRough);
+      car.surfaceGrip = 0.4f;
+      events.surfaceSound = SurfaceSoundRough;
       break;
     case SurfaceBarrier:
       // The barrier pushes the car back against its driving direction.
-      PlayEffect(EffectHit);
-      Car.surfaceGrip = 0.9f;
-      Car.velocityX -= HeadingCos(Car.heading) * Car.speed;
-      Car.velocityY -= HeadingSin(Car.heading) * Car.speed;
+      events.hit = true;
+      car.surfaceGrip = 0.9f;
+      car.velocityX -= HeadingCos(car.heading) * car.speed;
+      car.velocityY -= HeadingSin(car.heading) * car.speed;
       break;
     case SurfaceSlick:
-      Car.surfaceGrip = 0.05f;
+      car.surfaceGrip = 0.05f;
       break;
     case SurfaceIce:
-      Car.surfaceGrip = 0.015f;
-      PlayEffect(EffectSkid);
+      car.surfaceGrip = 0.015f;
+      events.surfaceSound = SurfaceSoundSkid;
       break;
     case SurfaceBoost:
-      Car.speed = Car.speed * 1.5f;
+      car.speed = car.speed * 1.5f;
       break;
     case SurfaceReset:
-      // Back to the start; grip, steering and wheel state are kept.
-      Car.velocityX = 0.0f;
-      Car.velocityY = 0.0f;
-      Car.offsetX = 0.0f;
-      Car.offsetY = 0.0f;
-      Car.cellX = StartCellX;
-      Car.cellY = StartCellY;
-      Car.speed = 0.0f;
-      Car.heading = StartHeading;
+      ReturnCarToStart(car);
       break;
     default:
       // Every other value leaves the car alone.
@@ -138,57 +140,62 @@ static void CrossCell(float& offset, int& cell) {
   if (cell > MapSize - 1) cell = MapSize - 1;
 }
 
-void UpdateCar(int throttle, int steer, int handbrake) {
-  Car.headingDegrees = HeadingToDegrees(Car.heading);
+CarEvents UpdateCar(CarState& car, const DriveInput& input, const int32_t* track) {
+  CarEvents events = {};
+  const int throttle = input.throttle, steer = input.steer;
+  const bool handbrake = input.handbrake;
+  car.headingDegrees = HeadingToDegrees(car.heading);
 
   if (steer != 0) {
-    Car.heading += static_cast<float>(steer) * Car.steerRate *
-                   SteeringFactor(std::fabs(Car.speed), FullSteeringSpeed);
-    Car.wheelAngle -= static_cast<float>(steer);
+    car.heading += static_cast<float>(steer) * car.steerRate *
+                   SteeringFactor(std::fabs(car.speed), FullSteeringSpeed);
+    car.wheelAngle -= static_cast<float>(steer);
   }
 
   // With the throttle and the handbrake both held the speed is left alone here.
   if (throttle == 0) {
-    Car.speed *= CoastFactor;
-  } else if (handbrake == 0) {
-    Car.speed = MinOf(MaxOf(Car.speed + static_cast<float>(throttle) * Acceleration, -TopSpeedBackward),
+    car.speed *= CoastFactor;
+  } else if (!handbrake) {
+    car.speed = MinOf(MaxOf(car.speed + static_cast<float>(throttle) * Acceleration, -TopSpeedBackward),
                       TopSpeedForward);
   }
-  if (std::fabs(Car.speed) < StandstillSpeed) Car.speed = 0.0f;
+  if (std::fabs(car.speed) < StandstillSpeed) car.speed = 0.0f;
 
-  if (handbrake != 0) {
-    Car.speed *= HandbrakeFactor;
-    if (Car.speed > HandbrakeSteerSpeed) Car.steerRate = HandbrakeSteerRate;
-    Car.driftDivisor = HandbrakeDrift / Car.surfaceGrip;
+  if (handbrake) {
+    car.speed *= HandbrakeFactor;
+    if (car.speed > HandbrakeSteerSpeed) car.steerRate = HandbrakeSteerRate;
+    car.driftDivisor = HandbrakeDrift / car.surfaceGrip;
   } else {
-    Car.driftDivisor = MaxOf(SmallestDriftDivisor, std::fabs((Car.speed - DriftSpeedReference) / Car.surfaceGrip));
-    Car.steerRate = NormalSteerRate;
+    car.driftDivisor = MaxOf(SmallestDriftDivisor, std::fabs((car.speed - DriftSpeedReference) / car.surfaceGrip));
+    car.steerRate = NormalSteerRate;
   }
-  if (Car.speed < 0.0f) Car.driftDivisor = ReverseDriftDivisor;
+  if (car.speed < 0.0f) car.driftDivisor = ReverseDriftDivisor;
 
   // The velocity closes part of its gap to the heading vector; both components
   // are computed from the old velocity.
-  float targetX = HeadingCos(Car.heading) * Car.speed;
-  float targetY = HeadingSin(Car.heading) * Car.speed;
-  float stepX = (targetX - Car.velocityX) / Car.driftDivisor;
-  float stepY = (targetY - Car.velocityY) / Car.driftDivisor;
-  Car.velocityX += stepX;
-  Car.velocityY += stepY;
+  float targetX = HeadingCos(car.heading) * car.speed;
+  float targetY = HeadingSin(car.heading) * car.speed;
+  float stepX = (targetX - car.velocityX) / car.driftDivisor;
+  float stepY = (targetY - car.velocityY) / car.driftDivisor;
+  car.velocityX += stepX;
+  car.velocityY += stepY;
 
   // The car moves against its velocity: towards world -x when cos(heading) > 0.
-  Car.offsetX -= Car.velocityX;
-  Car.offsetY -= Car.velocityY;
+  car.offsetX -= car.velocityX;
+  car.offsetY -= car.velocityY;
 
-  Car.carYaw = 90.0f - static_cast<float>(Car.headingDegrees);
-  Car.wheelAngle *= WheelReturnFactor;
-  Car.wheelSpin += Car.speed * WheelSpinPerSpeed;
-  if (Car.wheelSpin > WheelSpinLimit) Car.wheelSpin = 0.0f;
+  car.carYaw = 90.0f - static_cast<float>(car.headingDegrees);
+  car.wheelAngle *= WheelReturnFactor;
+  car.wheelSpin += car.speed * WheelSpinPerSpeed;
+  if (car.wheelSpin > WheelSpinLimit) car.wheelSpin = 0.0f;
 
   // The surface of the cell the car stood in when the step began.
-  if (Car.cellX >= 0 && Car.cellX < MapSize && Car.cellY >= 0 && Car.cellY < MapSize) {
-    ApplySurface(TrackMap(Car.cellX, Car.cellY, FieldSurface));
+  if (car.cellX >= 0 && car.cellX < MapSize && car.cellY >= 0 && car.cellY < MapSize) {
+    ApplySurface(car, track[car.cellX * (MapSize * MapFields) + car.cellY * MapFields + FieldSurface], events);
   }
 
-  CrossCell(Car.offsetX, Car.cellX);
-  CrossCell(Car.offsetY, Car.cellY);
+  CrossCell(car.offsetX, car.cellX);
+  CrossCell(car.offsetY, car.cellY);
+  events.motorFrequency = MotorFrequency(car.speed);
+  return events;
 }

@@ -28,12 +28,9 @@
 // standard C++ and missing on some compilers).
 constexpr double Pi = 3.14159265358979323846;
 
-// Reset at race start.
-RaceCameraState RaceCamera;
-
 // Set before the race by the demo; null otherwise.
-void (*RaceStepHook)();
-void (*RacePassHook)();
+void (*RaceStepHook)(const RaceState& race);
+void (*RacePassHook)(const RaceState& race);
 
 namespace {
 
@@ -47,8 +44,16 @@ float WrapOffsetCopy(float v) {
   return v;
 }
 
-void DrawPlayerCarBody() {
-  DrawCarBody(Car.carModel, Car.offsetX, Car.offsetY, Car.carYaw, Car.wheelAngle, Car.wheelSpin, Car.speed);
+void DrawPlayerCarBody(const RacePose& p, int model) {
+  DrawCarBody(model, p.offsetX, p.offsetY, p.carYaw, p.wheelAngle, p.wheelSpin, p.speed);
+}
+
+// What a step of the player's car makes heard; the motor's pitch is set with
+// the camera's rules after it.
+void PlaySurfaceEvents(const CarEvents& events) {
+  if (events.surfaceSound == SurfaceSoundRough) PlayEffect(EffectRough);
+  if (events.surfaceSound == SurfaceSoundSkid) PlayEffect(EffectSkid);
+  if (events.hit) PlayEffect(EffectHit);
 }
 
 }  // namespace
@@ -63,104 +68,98 @@ bool TestDriving;
 
 }  // namespace
 
-void StartRace() {
+void StartRace(RaceState& race) {
   // A test drive drives the editor's grid as it is, saved or not.
   std::string track = PlayerPath(StandardTrack);
   if (!TestDriving) LoadTrackMap(track.c_str());
-  RaceCamera = RaceCameraState{};
-  RaceCamera.pitch = 35.0f;
-  RaceCamera.mode = OverheadView;
-  ResetCar();
+  race = RaceState{};
+  RaceCameraState& camera = race.camera;
+  camera.pitch = 35.0f;
+  camera.mode = OverheadView;
+  RaceCar& player = race.cars[PlayerCar];
+  player.active = true;
+  player.state = StartingCar();
+  player.source = DrivenByPlayer;
   // No record belongs to a grid that may not be saved anywhere.
-  StartRaceSession(TestDriving ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);
+  StartRaceSession(race, TestDriving ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
   // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
-  Car.carYaw = 90.0f - static_cast<float>(RoundEven(Car.heading * 180.0f / static_cast<float>(Pi)));
-  RaceCamera.yaw = Car.carYaw;
-  RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
-  RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
+  CarState& car = player.state;
+  car.carYaw = 90.0f - static_cast<float>(RoundEven(car.heading * 180.0f / static_cast<float>(Pi)));
+  camera.yaw = car.carYaw;
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+  for (RaceCar& c : race.cars) c.previous = c.state;
+  race.previousCamera = camera;
   DisableVSync();
 }
 
-void RaceStep() {
-  ReadCameraAndCarKeys();
-  uint8_t keys = NextDriveKeys();
-  BeforeRaceStep();
-  RaceStepWith(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
-  AfterRaceStep(keys);
+void RaceStep(RaceState& race) {
+  ReadCameraAndCarKeys(race);
+  DriveInput input = NextDriveInput(race.cars[PlayerCar]);
+  BeforeRaceStep(race);
+  RaceStepWith(race, input);
+  AfterRaceStep(race, input);
 }
 
-void ReadCameraAndCarKeys() {
-  if (GetAsyncKeyState(KeyF1)) RaceCamera.mode = OverheadView;
-  if (GetAsyncKeyState(KeyF2)) RaceCamera.mode = TiltedView;
-  if (GetAsyncKeyState(KeyF3)) RaceCamera.mode = AngledView;
-  if (GetAsyncKeyState(KeyF4)) RaceCamera.mode = ChaseView;
+void ReadCameraAndCarKeys(RaceState& race) {
+  RaceCameraState& camera = race.camera;
+  CarState& car = race.cars[PlayerCar].state;
+  if (GetAsyncKeyState(KeyF1)) camera.mode = OverheadView;
+  if (GetAsyncKeyState(KeyF2)) camera.mode = TiltedView;
+  if (GetAsyncKeyState(KeyF3)) camera.mode = AngledView;
+  if (GetAsyncKeyState(KeyF4)) camera.mode = ChaseView;
   for (int m = 0; m < CarModelCount; m++)
-    if (GetAsyncKeyState(CarTable[m].key)) Car.carModel = m;
+    if (GetAsyncKeyState(CarTable[m].key)) car.carModel = m;
   // The gamepad's shoulders: the left one the next camera, the right one the
   // next car.
-  if (GamepadPressed(PadLeftShoulder)) RaceCamera.mode = (RaceCamera.mode + 1) % RaceCameraCount;
-  if (GamepadPressed(PadRightShoulder)) Car.carModel = (Car.carModel + 1) % CarModelCount;
+  if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % RaceCameraCount;
+  if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % CarModelCount;
 }
 
-void RaceStepWith(int throttle, int steer, int handbrake) {
-  UpdateCar(throttle, steer, handbrake);
+CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {
+  car.previous = car.state;
+  return UpdateCar(car.state, input, TrackMapBlock);
+}
 
-  if (Car.carYaw > RaceCamera.yaw) RaceCamera.yaw += 1.8f;
-  if (Car.carYaw < RaceCamera.yaw) RaceCamera.yaw -= 1.8f;
+void RaceStepWith(RaceState& race, const DriveInput& input) {
+  RaceCameraState& camera = race.camera;
+  race.previousCamera = camera;
+  CarEvents events = StepRaceCar(race.cars[PlayerCar], input);
+  PlaySurfaceEvents(events);
+  const CarState& car = race.cars[PlayerCar].state;
 
-  RaceCamera.camOffsetX = WrapOffsetCopy(Car.offsetX);
-  RaceCamera.camOffsetY = WrapOffsetCopy(Car.offsetY);
-  RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
-  RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
-  SetEffectFrequency(EffectMotor, MotorFrequency(Car.speed));
+  if (car.carYaw > camera.yaw) camera.yaw += 1.8f;
+  if (car.carYaw < camera.yaw) camera.yaw -= 1.8f;
+
+  camera.camOffsetX = WrapOffsetCopy(car.offsetX);
+  camera.camOffsetY = WrapOffsetCopy(car.offsetY);
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+  SetEffectFrequency(EffectMotor, events.motorFrequency);
 
   // The chase camera's pointer control: this step's distance and height
   // were computed from the pitch before the change.
-  if (RaceCamera.mode == ChaseView) {
+  if (camera.mode == ChaseView) {
     int py = PointerY(0);
-    if (py < 5 && RaceCamera.pitch > 10.0f) RaceCamera.pitch -= 1.6f;
-    if (py > 595 && RaceCamera.pitch < 60.0f) RaceCamera.pitch += 1.1f;
+    if (py < 5 && camera.pitch > 10.0f) camera.pitch -= 1.6f;
+    if (py > 595 && camera.pitch < 60.0f) camera.pitch += 1.1f;
   }
   // The tilted camera looks down at 55 degrees, and the chase camera starts
   // from there when it follows it.
-  if (RaceCamera.mode == TiltedView) RaceCamera.pitch = 55.0f;
+  if (camera.mode == TiltedView) camera.pitch = 55.0f;
 }
 
-void DrawRaceFrame() {
-  DrawRacePicture();
+void DrawRaceFrame(const RacePicture& picture) {
+  DrawRacePicture(picture);
   FlipScreen();
 }
 
-// The pose is put into the race state for the picture and the state taken
-// back afterwards.
-void DrawRacePose(const RacePose& pose) {
-  CarState car = Car;
-  RaceCameraState camera = RaceCamera;
-  Car.cellX = pose.cellX;
-  Car.cellY = pose.cellY;
-  Car.offsetX = pose.offsetX;
-  Car.offsetY = pose.offsetY;
-  Car.carYaw = pose.carYaw;
-  Car.wheelAngle = pose.wheelAngle;
-  Car.wheelSpin = pose.wheelSpin;
-  Car.speed = pose.speed;
-  RaceCamera.yaw = pose.cameraYaw;
-  RaceCamera.pitch = pose.cameraPitch;
-  RaceCamera.distance = pose.cameraDistance;
-  RaceCamera.height = pose.cameraHeight;
-  RaceCamera.camOffsetX = pose.cameraOffsetX;
-  RaceCamera.camOffsetY = pose.cameraOffsetY;
-  DrawRaceFrame();
-  Car = car;
-  RaceCamera = camera;
-}
-
-void DrawRacePicture() {
-  DrawRaceScene();
-  DrawRaceSessionOverlay();
+void DrawRacePicture(const RacePicture& picture) {
+  DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
+  DrawRaceSessionOverlay(picture);
 }
 
 // The objects and the car's body come first and the ground tiles after them
@@ -170,36 +169,37 @@ void DrawRacePicture() {
 // (see views/track_views.cpp); tools/compare-bench-pictures.sh shows it. The
 // chase sky comes after them as a backdrop; the car's shadow, the only
 // blended drawing, after everything.
-void DrawRaceScene() {
+void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
   Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
   EnableCulling();
   ClearScreen();
   ResetMatrix();
-  const RaceCameraState& cam = RaceCamera;
-  CameraPlace place = {Car.cellX,   Car.cellY, Car.offsetX,  Car.offsetY,  cam.camOffsetX, cam.camOffsetY,
-                       cam.yaw, cam.pitch, cam.distance, cam.height};
-  CameraView view = MakeCameraView(cam.mode, place);
+  CameraPlace place = {p.cellX,     p.cellY,         p.offsetX,         p.offsetY,
+                       p.cameraOffsetX, p.cameraOffsetY, p.cameraYaw, p.cameraPitch,
+                       p.cameraDistance, p.cameraHeight};
+  CameraView view = MakeCameraView(cameraMode, place);
   BeginCameraView(view);
   DrawViewObjects(view);
-  DrawPlayerCarBody();
+  DrawPlayerCarBody(p, model);
   DrawViewTilesBeneath(view);
   DrawViewSky(view);
-  DrawCarShadow(Car.offsetX, Car.offsetY, Car.carYaw);
+  DrawCarShadow(p.offsetX, p.offsetY, p.carYaw);
 }
 
 void RunRace() {
-  StartRace();
+  RaceState race;
+  StartRace(race);
   FixedStepClock clock = {};
   RaceFrameClock frames = {};
   int refreshRate = DisplayRefreshRate();
   StartRaceFrames(frames, refreshRate, TickMs());
-  RacePose before = CurrentRacePose(), shown = before;
+  RacePicture shown = PictureOfRace(race, 1.0f);
   bool wasRunning = true;
   for (;;) {
-    if (RacePassHook) RacePassHook();
+    if (RacePassHook) RacePassHook(race);
     uint32_t now = TickMs();
     bool active = ScreenIsActive() != 0;
-    bool held = UpdateRaceControls(active);
+    bool held = UpdateRaceControls(race, active);
     if (active && !held) {
       // Coming back from a pause does not make up for the time away.
       if (!wasRunning) {
@@ -215,23 +215,22 @@ void RunRace() {
         // same on a slow machine and a fast one.
         bool shotWaiting = ScreenshotPending();
         for (int i = 0; i < steps; i++) {
-          before = CurrentRacePose();
-          if (RaceStepHook) RaceStepHook();
-          RaceStep();
+          if (RaceStepHook) RaceStepHook(race);
+          RaceStep(race);
           if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
-            DrawRacePose(CurrentRacePose());
+            DrawRaceFrame(PictureOfRace(race, 1.0f));
             shotWaiting = true;
           }
         }
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
-        shown = BlendRacePoses(before, CurrentRacePose(), t);
-        DrawRacePose(shown);
+        shown = PictureOfRace(race, t);
+        DrawRaceFrame(shown);
       }
     } else {
       // Paused: the picture stays, with "PAUSED" over it; no steps run.
       wasRunning = false;
-      DrawRacePose(shown);
+      DrawRaceFrame(shown);
     }
     PollEvent();
     bool escape = GetAsyncKeyState(KeyEscape) != 0;

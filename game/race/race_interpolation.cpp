@@ -20,22 +20,22 @@ constexpr float LongestBlendedMove = 2.0f * CellSize;
 
 }  // namespace
 
-RacePose CurrentRacePose() {
+RacePose PoseOf(const CarState& car, const RaceCameraState& camera) {
   RacePose p;
-  p.cellX = Car.cellX;
-  p.cellY = Car.cellY;
-  p.offsetX = Car.offsetX;
-  p.offsetY = Car.offsetY;
-  p.carYaw = Car.carYaw;
-  p.wheelAngle = Car.wheelAngle;
-  p.wheelSpin = Car.wheelSpin;
-  p.speed = Car.speed;
-  p.cameraYaw = RaceCamera.yaw;
-  p.cameraPitch = RaceCamera.pitch;
-  p.cameraDistance = RaceCamera.distance;
-  p.cameraHeight = RaceCamera.height;
-  p.cameraOffsetX = RaceCamera.camOffsetX;
-  p.cameraOffsetY = RaceCamera.camOffsetY;
+  p.cellX = car.cellX;
+  p.cellY = car.cellY;
+  p.offsetX = car.offsetX;
+  p.offsetY = car.offsetY;
+  p.carYaw = car.carYaw;
+  p.wheelAngle = car.wheelAngle;
+  p.wheelSpin = car.wheelSpin;
+  p.speed = car.speed;
+  p.cameraYaw = camera.yaw;
+  p.cameraPitch = camera.pitch;
+  p.cameraDistance = camera.distance;
+  p.cameraHeight = camera.height;
+  p.cameraOffsetX = camera.camOffsetX;
+  p.cameraOffsetY = camera.camOffsetY;
   return p;
 }
 
@@ -65,6 +65,19 @@ RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t) {
   p.cameraDistance = Mix(from.cameraDistance, to.cameraDistance, t);
   p.cameraHeight = Mix(from.cameraHeight, to.cameraHeight, t);
   return p;
+}
+
+RacePicture PictureOfRace(const RaceState& race, float t) {
+  RacePicture picture = {};
+  for (int i = 0; i < MaxRaceCars; i++) {
+    const RaceCar& car = race.cars[i];
+    picture.shown[i] = car.active;
+    picture.models[i] = car.state.carModel;
+    picture.cars[i] = BlendRacePoses(PoseOf(car.previous, race.previousCamera), PoseOf(car.state, race.camera), t);
+  }
+  picture.cameraMode = race.camera.mode;
+  picture.playerLaps = race.cars[PlayerCar].laps;
+  return picture;
 }
 
 void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now) {

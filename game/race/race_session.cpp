@@ -2,9 +2,10 @@
 // and replays on top of the race loop's fixed steps.
 //
 // Every lap is recorded as it is driven: the car's state where it began and
-// the driver's keys in each step. The car model is deterministic in single
-// precision, so those keys driven from that state give the same lap bit for
-// bit; the ghost and the replays are that lap driven again by the same model.
+// the driver's input in each step. The car model is deterministic in single
+// precision, so those inputs driven from that state give the same lap bit for
+// bit; the ghost and the replays are that lap driven again by the same model,
+// each on a car of its own.
 #include "game/race/race_session.h"
 
 #include <cinttypes>
@@ -23,10 +24,10 @@ namespace {
 
 constexpr int SplitShownSteps = 3 * 80; // the split stays three seconds
 
-// Reset at race start (StartRaceSession).
+// Reset at race start (StartRaceSession). The cars themselves, with their
+// laps, belong to the race (RaceState).
 struct SessionState {
   LapCourse course;
-  LapCounter laps;
   int step;
   bool hudShown;
   bool paused;     // P
@@ -35,18 +36,14 @@ struct SessionState {
   uint64_t trackHash;
   LapRecord best;  // the ghost's lap
   bool hasBest;
-  LapRecord current; // the lap being driven: its start and keys so far
+  LapRecord current; // the lap being driven: its start and inputs so far
   LapRecord last;    // the last completed lap
   bool hasLast;
-  CarState ghost;
-  size_t ghostStep;
-  bool ghostActive;
   const LapRecord* replay;
-  size_t replayStep;
   bool replayReported;
   int surfaceBefore;
   int splitUntil;
-  uint8_t lastKeys;
+  DriveInput lastInput;
   bool heldTab, heldP, heldR, heldF12;
 };
 SessionState Session;
@@ -59,18 +56,24 @@ bool Pressed(int key, bool& held) {
   return edge;
 }
 
-void StartGhost() {
-  Session.ghostActive = Session.hasBest && !Session.best.keys.empty();
-  Session.ghost = Session.best.start;
-  Session.ghostStep = 0;
+// The ghost drives the best lap from its start, on a car of its own.
+void StartGhost(RaceState& race) {
+  RaceCar& ghost = race.cars[GhostCar];
+  ghost = RaceCar{};
+  ghost.active = Session.hasBest && !Session.best.inputs.empty();
+  ghost.state = Session.best.start;
+  ghost.state.carModel = Session.best.carModel;
+  ghost.previous = ghost.state;
+  ghost.source = DrivenByRecord;
+  ghost.record = &Session.best.inputs;
 }
 
-// A new lap starts at the current step from the car's current state.
-void BeginLap() {
+// A new lap starts at the current step from the player car's current state.
+void BeginLap(RaceState& race) {
   Session.current.trackHash = Session.trackHash;
-  Session.current.start = Car;
-  Session.current.keys.clear();
-  StartGhost();
+  Session.current.start = race.cars[PlayerCar].state;
+  Session.current.inputs.clear();
+  StartGhost(race);
 }
 
 std::string HashText(uint64_t hash) {
@@ -102,20 +105,22 @@ void LoadRecord() {
   }
 }
 
-void CompleteLap(LapEvent event) {
+void CompleteLap(RaceState& race, LapEvent event) {
+  const CarState& car = race.cars[PlayerCar].state;
+  const LapCounter& laps = race.cars[PlayerCar].laps;
   LapRecord& lap = Session.current;
-  lap.carModel = Car.carModel;
-  lap.endCellX = Car.cellX;
-  lap.endCellY = Car.cellY;
-  lap.endOffsetX = Car.offsetX;
-  lap.endOffsetY = Car.offsetY;
-  lap.endHeading = Car.heading;
+  lap.carModel = car.carModel;
+  lap.endCellX = car.cellX;
+  lap.endCellY = car.cellY;
+  lap.endOffsetX = car.offsetX;
+  lap.endOffsetY = car.offsetY;
+  lap.endHeading = car.heading;
   Session.last = lap;
   Session.hasLast = true;
   // Heard at the line: the fanfare for a new best, the chime for any other lap.
   PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
-  if (Session.laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
-  if (event == LapBestCompleted && !Session.replay && lap.keys.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
+  if (laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
+  if (event == LapBestCompleted && !Session.replay && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
     if (!Session.recordPath.empty()) {
       std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
       if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
@@ -123,39 +128,18 @@ void CompleteLap(LapEvent event) {
     Session.best = lap;
     Session.hasBest = true;
   }
-  BeginLap();
+  BeginLap(race);
 }
 
-// One step of the ghost, silent: the car model runs on the ghost's state.
-void StepGhost() {
-  if (!Session.ghostActive) return;
-  if (Session.ghostStep >= Session.best.keys.size()) {
-    Session.ghostActive = false;
+// One step of the ghost. What its step makes heard is not played: only the
+// player's car is heard.
+void StepGhost(RaceCar& ghost) {
+  if (!ghost.active) return;
+  if (ghost.recordStep >= ghost.record->size()) {
+    ghost.active = false;
     return;
   }
-  uint8_t keys = Session.best.keys[Session.ghostStep++];
-  CarState player = Car;
-  Car = Session.ghost;
-  SetEffectsMuted(1);
-  UpdateCar(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
-  SetEffectsMuted(0);
-  Session.ghost = Car;
-  Car = player;
-}
-
-// R: back to the start cell facing the start direction, as a reset surface
-// does (the car's grip, wheels and model are kept).
-void PutCarOnStart() {
-  CarState now = Car;
-  ResetCar();
-  CarState start = Car;
-  Car = now;
-  Car.velocityX = Car.velocityY = 0.0f;
-  Car.offsetX = Car.offsetY = 0.0f;
-  Car.cellX = start.cellX;
-  Car.cellY = start.cellY;
-  Car.speed = 0.0f;
-  Car.heading = start.heading;
+  StepRaceCar(ghost, NextDriveInput(ghost));
 }
 
 void SaveLastLapAsReplay() {
@@ -175,12 +159,12 @@ void SaveLastLapAsReplay() {
   std::fflush(stdout);
 }
 
-void ReportReplayEnd() {
+void ReportReplayEnd(const CarState& car) {
   const LapRecord& r = *Session.replay;
-  bool same = Car.cellX == r.endCellX && Car.cellY == r.endCellY && Car.offsetX == r.endOffsetX &&
-              Car.offsetY == r.endOffsetY && Car.heading == r.endHeading;
+  bool same = car.cellX == r.endCellX && car.cellY == r.endCellY && car.offsetX == r.endOffsetX &&
+              car.offsetY == r.endOffsetY && car.heading == r.endHeading;
   std::printf("replay: ended on step %d at cell (%d, %d), offset (%.9g, %.9g), heading %.9g: %s\n", Session.step,
-              Car.cellX, Car.cellY, Car.offsetX, Car.offsetY, Car.heading,
+              car.cellX, car.cellY, car.offsetX, car.offsetY, car.heading,
               same ? "the same as recorded" : "DIFFERENT from the recording");
   std::fflush(stdout);
   Session.replayReported = true;
@@ -188,7 +172,7 @@ void ReportReplayEnd() {
 
 }  // namespace
 
-void StartRaceSession(const char* trackPath, const LapRecord* replay) {
+void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay) {
   Session = SessionState{};
   // Gamepad presses made before the race (in the menu) do not act on it.
   for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
@@ -196,44 +180,65 @@ void StartRaceSession(const char* trackPath, const LapRecord* replay) {
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
   Session.recordPath = trackPath ? std::string(trackPath) + ".best" : std::string();
-  BuildLapCourse(Session.course, Car.cellX, Car.cellY, Car.heading);
+  RaceCar& player = race.cars[PlayerCar];
+  BuildLapCourse(Session.course, player.state.cellX, player.state.cellY, player.state.heading);
   if (replay) {
-    Car = replay->start;
+    player.state = replay->start;
+    player.source = DrivenByRecord;
+    player.record = &replay->inputs;
+    player.recordStep = 0;
   } else if (trackPath) {
     LoadRecord();
   }
-  ResetLapCounter(Session.laps, Session.hasBest ? static_cast<int>(Session.best.keys.size()) : 0);
-  RestartLap(Session.laps, 0);
-  BeginLap();
+  ResetLapCounter(player.laps, Session.hasBest ? static_cast<int>(Session.best.inputs.size()) : 0);
+  RestartLap(player.laps, 0);
+  BeginLap(race);
 }
 
-uint8_t NextDriveKeys() {
-  if (Session.replay) {
-    const std::vector<uint8_t>& keys = Session.replay->keys;
-    return Session.replayStep < keys.size() ? keys[Session.replayStep++] : 0;
+DriveInput NextDriveInput(RaceCar& car) {
+  if (car.source == DrivenByRecord) {
+    const std::vector<DriveInput>& inputs = *car.record;
+    return car.recordStep < inputs.size() ? inputs[car.recordStep++] : DriveInput{};
   }
-  uint8_t keys = 0;
-  // Read in the race's order: Up, Down, Left Ctrl, Left, Right.
-  if (GetAsyncKeyState(KeyUp)) keys |= DriveUp;
-  if (GetAsyncKeyState(KeyDown)) keys |= DriveDown;
-  if (GetAsyncKeyState(KeyLeftControl)) keys |= DriveHandbrake;
-  if (GetAsyncKeyState(KeyLeft)) keys |= DriveLeft;
-  if (GetAsyncKeyState(KeyRight)) keys |= DriveRight;
-  return keys | GamepadDriveKeys(Gamepad());
+  return CombinedDriveInput(KeyboardDriveInput(), GamepadDriveInput(Gamepad()));
 }
 
-uint8_t GamepadDriveKeys(const GamepadState& pad) {
-  if (!pad.connected) return 0;
+DriveInput KeyboardDriveInput() {
+  // Read in the race's order: Up, Down, Left Ctrl, Left, Right.
+  bool up = GetAsyncKeyState(KeyUp) != 0;
+  bool down = GetAsyncKeyState(KeyDown) != 0;
+  bool handbrake = GetAsyncKeyState(KeyLeftControl) != 0;
+  bool left = GetAsyncKeyState(KeyLeft) != 0;
+  bool right = GetAsyncKeyState(KeyRight) != 0;
+  DriveInput input;
+  input.throttle = up ? 1 : (down ? -1 : 0);
+  input.steer = left ? -1 : (right ? 1 : 0);
+  input.handbrake = handbrake;
+  return input;
+}
+
+DriveInput GamepadDriveInput(const GamepadState& pad) {
+  if (!pad.connected) return DriveInput{};
   // Past these the stick and the triggers count as held: a stick resting a
   // little off centre or a trigger touched lightly does nothing.
   constexpr float StickDeadZone = 0.3f, TriggerDeadZone = 0.2f;
-  uint8_t keys = 0;
-  if (pad.rightTrigger > TriggerDeadZone || pad.held[PadA]) keys |= DriveUp;
-  if (pad.leftTrigger > TriggerDeadZone || pad.held[PadB]) keys |= DriveDown;
-  if (pad.held[PadX]) keys |= DriveHandbrake;
-  if (pad.leftX < -StickDeadZone || pad.held[PadDpadLeft]) keys |= DriveLeft;
-  if (pad.leftX > StickDeadZone || pad.held[PadDpadRight]) keys |= DriveRight;
-  return keys;
+  bool forwards = pad.rightTrigger > TriggerDeadZone || pad.held[PadA];
+  bool brake = pad.leftTrigger > TriggerDeadZone || pad.held[PadB];
+  bool left = pad.leftX < -StickDeadZone || pad.held[PadDpadLeft];
+  bool right = pad.leftX > StickDeadZone || pad.held[PadDpadRight];
+  DriveInput input;
+  input.throttle = forwards ? 1 : (brake ? -1 : 0);
+  input.steer = left ? -1 : (right ? 1 : 0);
+  input.handbrake = pad.held[PadX];
+  return input;
+}
+
+DriveInput CombinedDriveInput(const DriveInput& a, const DriveInput& b) {
+  DriveInput input;
+  input.throttle = (a.throttle > 0 || b.throttle > 0) ? 1 : ((a.throttle < 0 || b.throttle < 0) ? -1 : 0);
+  input.steer = (a.steer < 0 || b.steer < 0) ? -1 : ((a.steer > 0 || b.steer > 0) ? 1 : 0);
+  input.handbrake = a.handbrake || b.handbrake;
+  return input;
 }
 
 bool BackToMenuRequested() {
@@ -242,28 +247,32 @@ bool BackToMenuRequested() {
   return key || pad;
 }
 
-void BeforeRaceStep() { Session.surfaceBefore = TrackMap(Car.cellX, Car.cellY, FieldSurface); }
+void BeforeRaceStep(const RaceState& race) {
+  const CarState& car = race.cars[PlayerCar].state;
+  Session.surfaceBefore = TrackMap(car.cellX, car.cellY, FieldSurface);
+}
 
-void AfterRaceStep(uint8_t keys) {
+void AfterRaceStep(RaceState& race, const DriveInput& input) {
+  RaceCar& player = race.cars[PlayerCar];
   Session.step++;
-  Session.lastKeys = keys;
-  Session.current.keys.push_back(keys);
-  StepGhost();
+  Session.lastInput = input;
+  Session.current.inputs.push_back(input);
+  StepGhost(race.cars[GhostCar]);
   if (Session.surfaceBefore == SurfaceReset) {
     // The car drove onto a reset surface and is back on the start cell.
-    RestartLap(Session.laps, Session.step);
-    BeginLap();
+    RestartLap(player.laps, Session.step);
+    BeginLap(race);
   } else {
-    LapEvent event = UpdateLapCounter(Session.laps, Session.course, Car.cellX, Car.cellY, Session.step);
-    if (event >= LapCompleted) CompleteLap(event);
+    LapEvent event = UpdateLapCounter(player.laps, Session.course, player.state.cellX, player.state.cellY, Session.step);
+    if (event >= LapCompleted) CompleteLap(race, event);
   }
-  if (Session.replay && Session.replayStep >= Session.replay->keys.size() && !Session.replayReported)
-    ReportReplayEnd();
+  if (Session.replay && player.recordStep >= player.record->size() && !Session.replayReported)
+    ReportReplayEnd(player.state);
 }
 
 bool ReplayFinished() { return Session.replay && Session.replayReported; }
 
-bool UpdateRaceControls(bool windowActive) {
+bool UpdateRaceControls(RaceState& race, bool windowActive) {
   Session.focusLost = !windowActive;
   if (Pressed(KeyTab, Session.heldTab)) Session.hudShown = !Session.hudShown;
   bool keyP = Pressed(KeyP, Session.heldP);
@@ -280,51 +289,51 @@ bool UpdateRaceControls(bool windowActive) {
   }
   if (Pressed(KeyF12, Session.heldF12)) SaveLastLapAsReplay();
   if (Pressed(KeyR, Session.heldR) && !Session.paused && !Session.replay) {
-    PutCarOnStart();
-    RestartLap(Session.laps, Session.step);
-    BeginLap();
+    // Back to the start, as a reset surface does.
+    RaceCar& player = race.cars[PlayerCar];
+    ReturnCarToStart(player.state);
+    RestartLap(player.laps, Session.step);
+    BeginLap(race);
   }
   return Session.paused || ReplayFinished();
 }
 
-void DrawRaceSessionOverlay() {
-  if (Session.ghostActive) {
-    const CarState& g = Session.ghost;
-    int dx = g.cellX - Car.cellX, dy = g.cellY - Car.cellY;
+void DrawRaceSessionOverlay(const RacePicture& picture) {
+  const RacePose& player = picture.cars[PlayerCar];
+  if (picture.shown[GhostCar]) {
+    const RacePose& g = picture.cars[GhostCar];
+    int dx = g.cellX - player.cellX, dy = g.cellY - player.cellY;
     if (dx >= -14 && dx <= 14 && dy >= -14 && dy <= 14)
-      DrawGhostCar(Session.best.carModel, g.offsetX + CellSize * dx, g.offsetY + CellSize * dy, g.carYaw,
+      DrawGhostCar(picture.models[GhostCar], g.offsetX + CellSize * dx, g.offsetY + CellSize * dy, g.carYaw,
                    g.wheelAngle, g.wheelSpin, g.speed);
   }
   if (Session.hudShown) {
+    const LapCounter& laps = picture.playerLaps;
     HudValues v = {};
     v.hasLapLine = Session.course.hasLapLine;
-    v.lapNumber = Session.laps.lapsDone + 1;
-    v.lapSteps = CurrentLapSteps(Session.laps, Session.step);
-    v.lastLapSteps = Session.laps.lastLapSteps;
-    v.bestLapSteps = Session.laps.bestLapSteps;
-    v.showSplit = Session.laps.hasSplit && Session.step < Session.splitUntil;
-    v.splitSteps = Session.laps.lastSplitSteps;
-    v.speed = Car.speed;
+    v.lapNumber = laps.lapsDone + 1;
+    v.lapSteps = CurrentLapSteps(laps, Session.step);
+    v.lastLapSteps = laps.lastLapSteps;
+    v.bestLapSteps = laps.bestLapSteps;
+    v.showSplit = laps.hasSplit && Session.step < Session.splitUntil;
+    v.splitSteps = laps.lastSplitSteps;
+    v.speed = player.speed;
     DrawLapHud(v);
   }
   if (Session.paused || Session.focusLost) DrawPausedBanner();
 }
 
-RaceSessionView GetRaceSession() {
+RaceSessionView GetRaceSession(const RaceState& race) {
+  const LapCounter& laps = race.cars[PlayerCar].laps;
   RaceSessionView v = {};
   v.step = Session.step;
-  v.lastKeys = Session.lastKeys;
-  v.lapsDone = Session.laps.lapsDone;
-  v.lastLapSteps = Session.laps.lastLapSteps;
-  v.bestLapSteps = Session.laps.bestLapSteps;
+  v.lastInput = Session.lastInput;
+  v.lapsDone = laps.lapsDone;
+  v.lastLapSteps = laps.lastLapSteps;
+  v.bestLapSteps = laps.bestLapSteps;
   v.hasLapLine = Session.course.hasLapLine;
   v.paused = Session.paused;
   v.hudShown = Session.hudShown;
-  v.ghostActive = Session.ghostActive;
-  v.ghostOffsetX = Session.ghost.offsetX;
-  v.ghostOffsetY = Session.ghost.offsetY;
-  v.ghostCellX = Session.ghost.cellX;
-  v.ghostCellY = Session.ghost.cellY;
   return v;
 }
 

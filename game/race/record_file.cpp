@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/assets.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -64,7 +65,7 @@ std::vector<uint8_t> EncodeLapRecord(const LapRecord& r) {
   Put32(out, LapRecordVersion);
   Put32(out, static_cast<uint32_t>(r.trackHash));
   Put32(out, static_cast<uint32_t>(r.trackHash >> 32));
-  Put32(out, static_cast<uint32_t>(r.keys.size()));
+  Put32(out, static_cast<uint32_t>(r.inputs.size()));
   Put32(out, static_cast<uint32_t>(r.carModel));
   const CarState& s = r.start;
   Put32(out, static_cast<uint32_t>(s.cellX));
@@ -77,7 +78,7 @@ std::vector<uint8_t> EncodeLapRecord(const LapRecord& r) {
   PutFloat(out, r.endOffsetX);
   PutFloat(out, r.endOffsetY);
   PutFloat(out, r.endHeading);
-  out.insert(out.end(), r.keys.begin(), r.keys.end());
+  for (const DriveInput& input : r.inputs) out.push_back(EncodeDriveInput(input));
   Put32(out, Fnv32(out.data(), out.size()));
   return out;
 }
@@ -109,9 +110,12 @@ std::string DecodeLapRecord(const uint8_t* d, size_t size, LapRecord& r) {
   r.endHeading = GetFloat(d + 92);
   if (!CellInGrid(s.cellX) || !CellInGrid(s.cellY) || !CellInGrid(r.endCellX) || !CellInGrid(r.endCellY))
     return "cell outside the grid";
-  r.keys.assign(d + LapRecordHeaderBytes, d + LapRecordHeaderBytes + steps);
-  for (uint8_t k : r.keys)
-    if (k & ~DriveAllKeys) return "bad key state";
+  const uint8_t* keys = d + LapRecordHeaderBytes;
+  r.inputs.resize(steps);
+  for (size_t i = 0; i < r.inputs.size(); i++) {
+    if (keys[i] & ~DriveAllKeys) return "bad key state";
+    r.inputs[i] = DecodeDriveInput(keys[i]);
+  }
   return "";
 }
 

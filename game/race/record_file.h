@@ -26,13 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/car/car_model.h"
 
 constexpr uint32_t LapRecordVersion = 1;
 constexpr int MaxLapRecordSteps = 80 * 60 * 30; // half an hour of race steps
 constexpr size_t LapRecordHeaderBytes = 96;
 
-// Key bits of one race step.
+// A step's driver input as the file stores it: the keys that ask for it,
+// one bit each.
 enum DriveKeyBits : uint8_t {
   DriveUp = 1,
   DriveDown = 2,
@@ -41,10 +42,21 @@ enum DriveKeyBits : uint8_t {
   DriveHandbrake = 16,
   DriveAllKeys = 31,
 };
-// The driver inputs of a step's keys (Up beats Down, Left beats Right).
-inline int ThrottleOf(uint8_t keys) { return (keys & DriveUp) ? 1 : ((keys & DriveDown) ? -1 : 0); }
-inline int SteerOf(uint8_t keys) { return (keys & DriveLeft) ? -1 : ((keys & DriveRight) ? 1 : 0); }
-inline int HandbrakeOf(uint8_t keys) { return (keys & DriveHandbrake) ? 1 : 0; }
+// The input a step's stored key bits ask for (Up beats Down, Left beats
+// Right), and the bits that store an input.
+inline DriveInput DecodeDriveInput(uint8_t keys) {
+  DriveInput input;
+  input.throttle = (keys & DriveUp) ? 1 : ((keys & DriveDown) ? -1 : 0);
+  input.steer = (keys & DriveLeft) ? -1 : ((keys & DriveRight) ? 1 : 0);
+  input.handbrake = (keys & DriveHandbrake) != 0;
+  return input;
+}
+inline uint8_t EncodeDriveInput(const DriveInput& input) {
+  uint8_t keys = input.throttle > 0 ? DriveUp : (input.throttle < 0 ? DriveDown : 0);
+  keys |= input.steer < 0 ? DriveLeft : (input.steer > 0 ? DriveRight : 0);
+  if (input.handbrake) keys |= DriveHandbrake;
+  return keys;
+}
 
 struct LapRecord {
   uint64_t trackHash;
@@ -52,7 +64,7 @@ struct LapRecord {
   CarState start;          // the fields that the car model reads
   int endCellX, endCellY;  // where the lap ended
   float endOffsetX, endOffsetY, endHeading;
-  std::vector<uint8_t> keys; // one entry per step
+  std::vector<DriveInput> inputs; // one per step
 };
 
 // FNV-1a 64-bit hash of the current grid in its ".map" file byte order.

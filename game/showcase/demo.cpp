@@ -103,7 +103,7 @@ constexpr DemoEvent DemoTimeline[] = {
 constexpr int DemoLaps = 2;
 constexpr int DemoLongestRace = 8000; // 100 s: Escape even if no lap is done
 
-void DemoDriverStep() {
+void DemoDriverStep(const RaceState& raceState) {
   DemoDriverState& d = Driver;
   d.step++;
   for (const DemoEvent& e : DemoTimeline) {
@@ -111,14 +111,14 @@ void DemoDriverStep() {
     if (d.step == e.step + 80) Shot(e.shot);
   }
 
-  uint8_t keys = DemoDriverKeys(d.driver);
-  Hold(d.heldSteer, (keys & DriveRight) ? KeyRight : ((keys & DriveLeft) ? KeyLeft : 0));
-  int pedal = (keys & DriveUp) ? KeyUp : ((keys & DriveDown) ? KeyDown : 0);
+  DriveInput input = DemoDriverInput(d.driver, raceState.cars[PlayerCar].state);
+  Hold(d.heldSteer, input.steer > 0 ? KeyRight : (input.steer < 0 ? KeyLeft : 0));
+  int pedal = input.throttle > 0 ? KeyUp : (input.throttle < 0 ? KeyDown : 0);
   if (d.lapDoneStep) pedal = KeyDown;
   Hold(d.heldPedal, pedal);
 
   // The laps as the race session counts them.
-  RaceSessionView race = GetRaceSession();
+  RaceSessionView race = GetRaceSession(raceState);
   if (race.lapsDone > d.laps && d.laps < DemoLaps) {
     d.laps = race.lapsDone;
     d.lapStep[d.laps] = d.step;
@@ -127,7 +127,7 @@ void DemoDriverStep() {
     if (d.laps == DemoLaps) d.lapDoneStep = d.step;
   }
   if (d.lapStep[1] && d.step == d.lapStep[1] + 40) Shot("16-lap-1-time");
-  if (d.lapStep[1] && d.step == d.lapStep[1] + 480) Shot(race.ghostActive ? "17-ghost-lap-2" : "17-lap-2-no-ghost");
+  if (d.lapStep[1] && d.step == d.lapStep[1] + 480) Shot(raceState.cars[GhostCar].active ? "17-ghost-lap-2" : "17-lap-2-no-ghost");
   if (d.lapDoneStep && d.step == d.lapDoneStep + 40) Shot("18-lap-2-split");
   if ((d.lapDoneStep && d.step == d.lapDoneStep + 80) || d.step == DemoLongestRace) {
     // P pauses; the pass hook takes the picture and resumes.
@@ -143,10 +143,10 @@ void DemoDriverStep() {
 
 // Every pass of the race loop, paused or not: the paused picture, then P
 // again after a second and a half.
-void DemoPass() {
+void DemoPass(const RaceState& race) {
   DemoDriverState& d = Driver;
   if (!d.pausedAt || d.resumed) return;
-  if (GetRaceSession().paused && TickMs() - d.pausedAt < 100) Shot("19-paused");
+  if (GetRaceSession(race).paused && TickMs() - d.pausedAt < 100) Shot("19-paused");
   if (TickMs() - d.pausedAt > 1500) {
     Tap(KeyP);
     d.resumed = true;
@@ -230,18 +230,31 @@ double Median(double* values, int count) {
 // can be compared picture by picture; the lap display is drawn as in the race.
 constexpr int BenchPictureFrames = 900;
 
-[[noreturn]] void RunBenchmarkPictures() {
+// The benchmark's drive starts again in each camera: the car on the start
+// cell, the camera behind it.
+void StartBenchDrive(RaceState& race, int mode) {
+  CarState& car = race.cars[PlayerCar].state;
+  car = StartingCar();
+  race.camera.mode = mode;
+  race.camera.pitch = 35.0f;
+  race.camera.yaw = car.carYaw = -6213.0f;
+}
+
+// One frame of the benchmark's drive: a step, and its picture unblended.
+void BenchFrame(RaceState& race, int frame) {
+  RaceStepWith(race, DriveInput{1, BenchSteer(frame), false});
+  DrawRaceFrame(PictureOfRace(race, 1.0f));
+}
+
+[[noreturn]] void RunBenchmarkPictures(RaceState& race) {
   for (int mode = 0; mode < RaceCameraCount; mode++) {
-    ResetCar();
-    RaceCamera.mode = mode;
-    RaceCamera.pitch = 35.0f;
-    RaceCamera.yaw = Car.carYaw = -6213.0f;
+    StartBenchDrive(race, mode);
     for (int frame = 0; frame < BenchPictureFrames; frame++) {
-      RaceStepWith(1, BenchSteer(frame), 0);
       char name[64];
       std::snprintf(name, sizeof name, "bench-%s-%03d", RaceCameras[mode].name, frame);
+      RaceStepWith(race, DriveInput{1, BenchSteer(frame), false});
       if (frame % 3 == 0) RequestScreenshot(name);
-      DrawRaceFrame();
+      DrawRaceFrame(PictureOfRace(race, 1.0f));
       PollEvent();
     }
   }
@@ -278,8 +291,9 @@ void PrepareDemo() {
 void RunBenchmark() {
   LoadInputScript("answer no\n");
   StartServices();
-  StartRace();
-  if (HasFlag("--shots")) RunBenchmarkPictures();
+  RaceState race;
+  StartRace(race);
+  if (HasFlag("--shots")) RunBenchmarkPictures(race);
 
   constexpr int Rounds = 5;
   constexpr int Cameras = 4;
@@ -294,14 +308,8 @@ void RunBenchmark() {
     filled[round] = f.fps;
     filledCpu[round] = f.cpuMs;
     for (int mode = 0; mode < Cameras; mode++) {
-      ResetCar();
-      RaceCamera.mode = mode;
-      RaceCamera.pitch = 35.0f;
-      RaceCamera.yaw = Car.carYaw = -6213.0f;
-      FrameMeasure m = MeasureFrames(1.0, [](int frame) {
-        RaceStepWith(1, BenchSteer(frame), 0);
-        DrawRaceFrame();
-      });
+      StartBenchDrive(race, mode);
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) { BenchFrame(race, frame); });
       camera[mode][round] = m.fps;
       cameraCpu[mode][round] = m.cpuMs;
     }

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "game/game.h"
-#include "game/race/record_file.h"
 #include "track/track.h"
 
 namespace {
@@ -63,31 +61,32 @@ DemoDriver MakeDemoDriver(bool sloppy, uint32_t seed) {
   return d;
 }
 
-uint8_t DemoDriverKeys(DemoDriver& d) {
-  float gx = Car.cellX + Car.offsetX / CellSize;
-  float gy = Car.cellY + Car.offsetY / CellSize;
+DriveInput DemoDriverInput(DemoDriver& d, const CarState& car) {
+  float gx = car.cellX + car.offsetX / CellSize;
+  float gy = car.cellY + car.offsetY / CellSize;
   if (!Drivable(gx, gy)) {
     // Off the road: back towards the nearest road that no wall hides, at a
     // gentle speed; with none in sight, turn on the spot until one shows.
     float bestAngle = 0, bestScore = -1e9f;
     for (int a = -90; a <= 90; a += 15) {
-      float r = DistanceToRoad(gx, gy, Car.heading + a * 3.14159265f / 180.0f);
+      float r = DistanceToRoad(gx, gy, car.heading + a * 3.14159265f / 180.0f);
       float score = r - std::fabs(static_cast<float>(a)) * 0.02f;
       if (r >= 0 && -score > bestScore) {
         bestScore = -score;
         bestAngle = static_cast<float>(a);
       }
     }
-    uint8_t keys = Car.speed > 0.25f ? 0 : DriveUp;
+    DriveInput input = {};
+    input.throttle = car.speed > 0.25f ? 0 : 1;
     if (bestScore == -1e9f) bestAngle = 90;
-    if (bestAngle < -5) keys |= DriveLeft;
-    if (bestAngle > 5) keys |= DriveRight;
+    if (bestAngle < -5) input.steer = -1;
+    if (bestAngle > 5) input.steer = 1;
     d.braking = false;
-    return keys;
+    return input;
   }
   float bestAngle = 0, bestDistance = -1;
   for (int a = -60; a <= 60; a += 10) {
-    float angle = Car.heading + a * 3.14159265f / 180.0f;
+    float angle = car.heading + a * 3.14159265f / 180.0f;
     float free = FreeDistance(gx, gy, angle);
     // Prefer going straight when the whiskers are about equal.
     float score = free - std::fabs(static_cast<float>(a)) * 0.01f;
@@ -97,7 +96,7 @@ uint8_t DemoDriverKeys(DemoDriver& d) {
     }
   }
   int steer = bestAngle > 5 ? 1 : (bestAngle < -5 ? -1 : 0);
-  float ahead = FreeDistance(gx, gy, Car.heading);
+  float ahead = FreeDistance(gx, gy, car.heading);
   float brakeAt = 2.5f, liftAt = 4.0f;
   if (d.sloppy) {
     // Every five seconds or so a steering error: up to 0.75 s of the wrong key.
@@ -114,11 +113,11 @@ uint8_t DemoDriverKeys(DemoDriver& d) {
     brakeAt -= 2.0f * d.brakeLateness;
     liftAt -= 3.0f * d.brakeLateness;
   }
-  uint8_t keys = DriveUp;
-  if (ahead < brakeAt && Car.speed > 0.22f) keys = DriveDown;
-  else if (ahead < liftAt && Car.speed > 0.28f) keys = 0;
-  d.braking = keys != DriveUp;
-  if (steer < 0) keys |= DriveLeft;
-  if (steer > 0) keys |= DriveRight;
-  return keys;
+  DriveInput input = {};
+  input.throttle = 1;
+  if (ahead < brakeAt && car.speed > 0.22f) input.throttle = -1;
+  else if (ahead < liftAt && car.speed > 0.28f) input.throttle = 0;
+  d.braking = input.throttle != 1;
+  input.steer = steer;
+  return input;
 }

@@ -1,12 +1,14 @@
 // demo_driver.h - the demo's driver: each race step it looks along whiskers
 // fanned around the car's heading, steers towards the longest stretch of
 // drivable ground and keeps its speed to what it sees ahead, answering with
-// the keys a player would hold. Made sloppy (seeded random steering errors,
+// the input a player would give. Made sloppy (seeded random steering errors,
 // late braking) it stands for a careless player in the track's drive test.
 // Reads the car and the track grid only: no display, no sound.
 #pragma once
 
 #include <cstdint>
+
+#include "game/car/car_model.h"
 
 // Reset when a drive starts (the demo's race, a test drive).
 struct DemoDriver {
@@ -20,5 +22,5 @@ struct DemoDriver {
 
 // A careful driver (sloppy = false) or a sloppy one with its own seed.
 DemoDriver MakeDemoDriver(bool sloppy, uint32_t seed);
-// The keys (DriveKeyBits) for the next race step of the car `Car`.
-uint8_t DemoDriverKeys(DemoDriver& driver);
+// The input for the next race step of the car `car`.
+DriveInput DemoDriverInput(DemoDriver& driver, const CarState& car);

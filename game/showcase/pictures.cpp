@@ -16,7 +16,7 @@
 
 namespace {
 
-// A car state to draw: the start cell as ResetCar leaves it, or a car in a
+// A car state to draw: the start cell as StartingCar gives it, or a car in a
 // turn with speed, steered wheels and the chase camera lagging behind.
 struct PictureCarState {
   const char* name;
@@ -34,29 +34,30 @@ constexpr PictureCarState PictureStates[] = {
 
 
 void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
-  ResetCar();
-  Car.cellX += s.dx;
-  Car.cellY += s.dy;
-  Car.offsetX = s.offsetX;
-  Car.offsetY = s.offsetY;
-  Car.heading += s.headingTurn;
-  Car.speed = s.speed;
-  Car.wheelAngle = s.wheelAngle;
-  Car.wheelSpin = s.wheelSpin;
-  Car.carModel = model;
-  Car.carYaw = 90.0f - std::nearbyint(Car.heading * 180.0f / 3.14159265f);
-  RaceCamera.mode = mode;
-  RaceCamera.pitch = 35.0f;
-  RaceCamera.yaw = Car.carYaw + s.cameraLag;
-  RaceCamera.camOffsetX = s.offsetX;
-  RaceCamera.camOffsetY = s.offsetY;
-  RaceCamera.distance = 16.0f - RaceCamera.pitch / 5.0f;
-  RaceCamera.height = -2.0f - RaceCamera.pitch / 5.0f;
+  CarState car = StartingCar();
+  RaceCameraState camera = {};
+  car.cellX += s.dx;
+  car.cellY += s.dy;
+  car.offsetX = s.offsetX;
+  car.offsetY = s.offsetY;
+  car.heading += s.headingTurn;
+  car.speed = s.speed;
+  car.wheelAngle = s.wheelAngle;
+  car.wheelSpin = s.wheelSpin;
+  car.carModel = model;
+  car.carYaw = 90.0f - std::nearbyint(car.heading * 180.0f / 3.14159265f);
+  camera.mode = mode;
+  camera.pitch = 35.0f;
+  camera.yaw = car.carYaw + s.cameraLag;
+  camera.camOffsetX = s.offsetX;
+  camera.camOffsetY = s.offsetY;
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
   char name[64];
   std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, RaceCameras[mode].name, CarTable[model].name);
   RequestScreenshot(name);
   // The race picture itself, without the lap display laid over it.
-  DrawRaceScene();
+  DrawRaceScene(PoseOf(car, camera), model, mode);
   FlipScreen();
 }
 
@@ -78,7 +79,10 @@ void RunPictureSet() {
   RequestScreenshot("editor-overlay");
   DrawEditorSnapshot(20, 14, 1);
 
-  StartRace();
+  // The race's set-up (its track, sound and drawing state); the pictures
+  // draw cars of their own.
+  RaceState race;
+  StartRace(race);
   for (const PictureCarState& s : PictureStates)
     for (int mode = 0; mode < RaceCameraCount; mode++)
       for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);

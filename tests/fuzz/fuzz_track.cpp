@@ -84,7 +84,7 @@ constexpr int MaxDriveSteps = 4000;
 // Drives the car from the start over the grid, one run of steps per key byte,
 // as the race does with the keys it reads.
 void DriveCar(const uint8_t* keys, size_t count) {
-  ResetCar();
+  CarState car = StartingCar();
   int steps = 0;
   for (size_t i = 0; i < count && steps < MaxDriveSteps; i++) {
     int k = keys[i];
@@ -92,14 +92,13 @@ void DriveCar(const uint8_t* keys, size_t count) {
     int steer = (k & 4) ? -1 : ((k & 8) ? 1 : 0);
     int handbrake = (k >> 4) & 1;
     for (int run = (k >> 5) + 1; run > 0 && steps < MaxDriveSteps; run--, steps++) {
-      UpdateCar(throttle, steer, handbrake);
-      int hz = MotorFrequency(Car.speed);
+      int hz = UpdateCar(car, DriveInput{throttle, steer, handbrake != 0}, TrackMapBlock).motorFrequency;
       if (hz < 0 || hz > MaxEffectFrequency) {
-        std::fprintf(stderr, "fuzz: motor frequency %d Hz at speed %g\n", hz, Car.speed);
+        std::fprintf(stderr, "fuzz: motor frequency %d Hz at speed %g\n", hz, car.speed);
         std::abort();
       }
-      if (Car.cellX < 0 || Car.cellX >= MapSize || Car.cellY < 0 || Car.cellY >= MapSize) {
-        std::fprintf(stderr, "fuzz: the car left the grid (%d, %d)\n", Car.cellX, Car.cellY);
+      if (car.cellX < 0 || car.cellX >= MapSize || car.cellY < 0 || car.cellY >= MapSize) {
+        std::fprintf(stderr, "fuzz: the car left the grid (%d, %d)\n", car.cellX, car.cellY);
         std::abort();
       }
     }

@@ -1,17 +1,18 @@
 // The car driving model: start values, speed caps and coasting, drift
-// divisors, steering, boost and handbrake, the surface types with their
-// effects, and cell crossing with the clamp at the grid's border.
+// divisors, steering, boost and handbrake, the surface types with the sounds
+// their events report, and cell crossing with the clamp at the grid's border.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ios>
+#include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "assets/assets.h"
+#include "game/car/car_model.h"
 #include "platform/platform.h"
-#include "tests/game/car/recording_effects.h"
 #include "track/track.h"
 
 namespace {
@@ -20,35 +21,44 @@ class CarModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitTrackMap(); // all cells SurfaceRoad
-    ResetCar();
-    PlayedEffects.clear();
   }
   static void Surface(int x, int y, int surface) { TrackMap(x, y, FieldSurface) = surface; }
-  static void Steps(int n, int throttle, int steer, int handbrake) {
-    for (int i = 0; i < n; i++) UpdateCar(throttle, steer, handbrake);
+  // One step of the car on the grid, noting the sounds its events ask for.
+  CarEvents Step(int throttle, int steer, int handbrake) {
+    CarEvents events = UpdateCar(car, DriveInput{throttle, steer, handbrake != 0}, TrackMapBlock);
+    if (events.surfaceSound == SurfaceSoundRough) heard.push_back("rough");
+    if (events.surfaceSound == SurfaceSoundSkid) heard.push_back("skid");
+    if (events.hit) heard.push_back("hit");
+    return events;
+  }
+  void Steps(int n, int throttle, int steer, int handbrake) {
+    for (int i = 0; i < n; i++) Step(throttle, steer, handbrake);
   }
   // The car's place along the grid's axes, in world units.
-  static float PlaceX() { return Car.cellX * CellSize + Car.offsetX; }
-  static float PlaceY() { return Car.cellY * CellSize + Car.offsetY; }
+  float PlaceX() const { return car.cellX * CellSize + car.offsetX; }
+  float PlaceY() const { return car.cellY * CellSize + car.offsetY; }
+
+  CarState car = StartingCar();
+  std::vector<std::string> heard;
 };
 
 TEST_F(CarModelTest, ResetSetsTheStartValues) {
-  Car.wheelSpin = 77.0f;
-  Car.carModel = Oldtimer;
-  ResetCar();
-  EXPECT_EQ(Car.cellX, 16);
-  EXPECT_EQ(Car.cellY, 11);
-  EXPECT_EQ(Car.heading, 110.0f);
-  EXPECT_EQ(Car.speed, 0.0f);
-  EXPECT_EQ(Car.velocityX, 0.0f);
-  EXPECT_EQ(Car.velocityY, 0.0f);
-  EXPECT_EQ(Car.offsetX, 0.0f);
-  EXPECT_EQ(Car.steerRate, 0.028f);
-  EXPECT_EQ(Car.driftDivisor, 5.0f);
-  EXPECT_EQ(Car.surfaceGrip, 1.0f);
-  EXPECT_EQ(Car.wheelAngle, 0.0f);
-  EXPECT_EQ(Car.wheelSpin, 0.0f);
-  EXPECT_EQ(Car.carModel, Hearse);
+  car.wheelSpin = 77.0f;
+  car.carModel = Oldtimer;
+  car = StartingCar();
+  EXPECT_EQ(car.cellX, 16);
+  EXPECT_EQ(car.cellY, 11);
+  EXPECT_EQ(car.heading, 110.0f);
+  EXPECT_EQ(car.speed, 0.0f);
+  EXPECT_EQ(car.velocityX, 0.0f);
+  EXPECT_EQ(car.velocityY, 0.0f);
+  EXPECT_EQ(car.offsetX, 0.0f);
+  EXPECT_EQ(car.steerRate, 0.028f);
+  EXPECT_EQ(car.driftDivisor, 5.0f);
+  EXPECT_EQ(car.surfaceGrip, 1.0f);
+  EXPECT_EQ(car.wheelAngle, 0.0f);
+  EXPECT_EQ(car.wheelSpin, 0.0f);
+  EXPECT_EQ(car.carModel, Hearse);
 }
 
 TEST(CarHelpers, SteeringFactorMaxOfMinOf) {
@@ -64,24 +74,24 @@ TEST(CarHelpers, SteeringFactorMaxOfMinOf) {
 
 TEST_F(CarModelTest, ThrottleIsCappedBothWays) {
   Steps(39, 1, 0, 0);
-  EXPECT_NEAR(Car.speed, 0.39f, 1e-5);
+  EXPECT_NEAR(car.speed, 0.39f, 1e-5);
   Steps(100, 1, 0, 0);
-  EXPECT_EQ(Car.speed, 0.4f);
+  EXPECT_EQ(car.speed, 0.4f);
   Steps(200, -1, 0, 0);
-  EXPECT_EQ(Car.speed, -0.1f);
+  EXPECT_EQ(car.speed, -0.1f);
 }
 
 TEST_F(CarModelTest, CoastingFromTopSpeedSnapsToStandstill) {
   Steps(60, 1, 0, 0);
-  ASSERT_EQ(Car.speed, 0.4f);
+  ASSERT_EQ(car.speed, 0.4f);
   int frames = 0;
-  while (Car.speed != 0.0f && frames < 1000) {
-    float before = Car.speed;
-    UpdateCar(0, 0, 0);
+  while (car.speed != 0.0f && frames < 1000) {
+    float before = car.speed;
+    Step(0, 0, 0);
     frames++;
-    if (Car.speed != 0.0f) {
-      EXPECT_EQ(Car.speed, before * 0.98f);
-      EXPECT_GE(Car.speed, 0.005f);
+    if (car.speed != 0.0f) {
+      EXPECT_EQ(car.speed, before * 0.98f);
+      EXPECT_GE(car.speed, 0.005f);
     } else {
       EXPECT_LT(before * 0.98f, 0.005f);
     }
@@ -108,156 +118,156 @@ TEST_F(CarModelTest, DriftDivisorFollowsSpeedGripHandbrakeAndReverse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetCar();
-    Surface(Car.cellX, Car.cellY, c.surface);
-    Car.heading = 0.0f;
-    Car.speed = c.throttle < 0 ? -0.1f : 0.4f;
-    UpdateCar(c.throttle, 0, 0); // sets the surface grip for the next step
-    Car.speed = c.throttle < 0 ? -0.1f : 0.4f;
-    Car.cellX = 16;
-    Car.cellY = 11;
-    UpdateCar(c.throttle, 0, c.handbrake);
-    EXPECT_NEAR(Car.driftDivisor, c.divisor, c.divisor * 1e-5f);
+    car = StartingCar();
+    Surface(car.cellX, car.cellY, c.surface);
+    car.heading = 0.0f;
+    car.speed = c.throttle < 0 ? -0.1f : 0.4f;
+    Step(c.throttle, 0, 0); // sets the surface grip for the next step
+    car.speed = c.throttle < 0 ? -0.1f : 0.4f;
+    car.cellX = 16;
+    car.cellY = 11;
+    Step(c.throttle, 0, c.handbrake);
+    EXPECT_NEAR(car.driftDivisor, c.divisor, c.divisor * 1e-5f);
     Surface(16, 11, SurfaceRoad);
   }
 }
 
 TEST_F(CarModelTest, VelocityLagsBehindTheHeadingAndMovesTheCarBackwards) {
-  Car.heading = 0.0f; // heading vector along +x
+  car.heading = 0.0f; // heading vector along +x
   Steps(1, 0, 0, 0);  // standstill on road: grip 0.6
-  Car.speed = 0.4f;
-  float gapBefore = 0.4f - Car.velocityX;
+  car.speed = 0.4f;
+  float gapBefore = 0.4f - car.velocityX;
   float x0 = PlaceX(), y0 = PlaceY();
-  UpdateCar(1, 0, 0);
+  Step(1, 0, 0);
   // The gap closes by 1 / divisor = 0.6 / 4.6, about 13 % at top speed.
-  EXPECT_NEAR((0.4f - Car.velocityX) / gapBefore, 1.0f - 0.6f / 4.6f, 1e-5);
-  EXPECT_NEAR(Car.velocityY, 0.0f, 1e-6);
-  EXPECT_FLOAT_EQ(PlaceX(), x0 - Car.velocityX); // towards world -x
+  EXPECT_NEAR((0.4f - car.velocityX) / gapBefore, 1.0f - 0.6f / 4.6f, 1e-5);
+  EXPECT_NEAR(car.velocityY, 0.0f, 1e-6);
+  EXPECT_FLOAT_EQ(PlaceX(), x0 - car.velocityX); // towards world -x
   EXPECT_FLOAT_EQ(PlaceY(), y0);
   Steps(200, 1, 0, 0);
-  EXPECT_NEAR(Car.velocityX, 0.4f, 1e-4);
+  EXPECT_NEAR(car.velocityX, 0.4f, 1e-4);
 }
 
 TEST_F(CarModelTest, SteeringTurnsWithSpeedAndWheelsSettleAtTwentyFour) {
   // At standstill the heading holds but the front wheels turn.
   Steps(300, 0, -1, 0);
-  EXPECT_EQ(Car.heading, 110.0f);
-  EXPECT_NEAR(Car.wheelAngle, 24.0f, 1e-3);
+  EXPECT_EQ(car.heading, 110.0f);
+  EXPECT_NEAR(car.wheelAngle, 24.0f, 1e-3);
   Steps(300, 0, 1, 0);
-  EXPECT_NEAR(Car.wheelAngle, -24.0f, 1e-3);
+  EXPECT_NEAR(car.wheelAngle, -24.0f, 1e-3);
   Steps(300, 0, 0, 0);
-  EXPECT_NEAR(Car.wheelAngle, 0.0f, 1e-3);
+  EXPECT_NEAR(car.wheelAngle, 0.0f, 1e-3);
 
   Steps(60, 1, 0, 0);
-  float before = Car.heading;
-  UpdateCar(1, 1, 0);
-  EXPECT_NEAR(Car.heading - before, 0.38f * 0.4f / 4.0f, 1e-5); // 0.038 rad at top speed
-  before = Car.heading;
-  UpdateCar(1, -1, 0);
-  EXPECT_NEAR(Car.heading - before, -0.038f, 1e-5);
+  float before = car.heading;
+  Step(1, 1, 0);
+  EXPECT_NEAR(car.heading - before, 0.38f * 0.4f / 4.0f, 1e-5); // 0.038 rad at top speed
+  before = car.heading;
+  Step(1, -1, 0);
+  EXPECT_NEAR(car.heading - before, -0.038f, 1e-5);
 }
 
 TEST_F(CarModelTest, YawUsesTheHeadingBeforeThisStepsSteering) {
   // 110 rad = 6302.54 degrees.
-  UpdateCar(0, 0, 0);
-  EXPECT_EQ(Car.headingDegrees, 6303);
-  EXPECT_EQ(Car.carYaw, 90.0f - 6303.0f);
-  Car.heading = 0.0f;
-  Car.speed = 4.0f; // full steering effect: one step turns 0.38 rad = 21.8 degrees
-  Car.surfaceGrip = 0.6f;
-  UpdateCar(0, 1, 0);
-  EXPECT_EQ(Car.headingDegrees, 0);
-  EXPECT_EQ(Car.carYaw, 90.0f);
-  UpdateCar(0, 0, 0);
-  EXPECT_EQ(Car.headingDegrees, 22);
-  EXPECT_EQ(Car.carYaw, 68.0f);
+  Step(0, 0, 0);
+  EXPECT_EQ(car.headingDegrees, 6303);
+  EXPECT_EQ(car.carYaw, 90.0f - 6303.0f);
+  car.heading = 0.0f;
+  car.speed = 4.0f; // full steering effect: one step turns 0.38 rad = 21.8 degrees
+  car.surfaceGrip = 0.6f;
+  Step(0, 1, 0);
+  EXPECT_EQ(car.headingDegrees, 0);
+  EXPECT_EQ(car.carYaw, 90.0f);
+  Step(0, 0, 0);
+  EXPECT_EQ(car.headingDegrees, 22);
+  EXPECT_EQ(car.carYaw, 68.0f);
   // Headings of exactly half a degree more than a whole one round to even.
   const struct {
     float degrees;
     int rounded;
   } halves[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-2.5f, -2}};
   for (const auto& half : halves) {
-    Car.heading = half.degrees * 3.14159265f / 180.0f;
-    Car.speed = 0.0f;
-    UpdateCar(0, 0, 0);
-    EXPECT_EQ(Car.headingDegrees, half.rounded) << half.degrees;
+    car.heading = half.degrees * 3.14159265f / 180.0f;
+    car.speed = 0.0f;
+    Step(0, 0, 0);
+    EXPECT_EQ(car.headingDegrees, half.rounded) << half.degrees;
   }
 }
 
 TEST_F(CarModelTest, WheelSpinWrapsAboveAFullTurnOnlyForwards) {
   Steps(60, 1, 0, 0);
-  ASSERT_EQ(Car.speed, 0.4f);
+  ASSERT_EQ(car.speed, 0.4f);
   for (int i = 0; i < 50; i++) {
-    float before = Car.wheelSpin;
-    UpdateCar(1, 0, 0);
+    float before = car.wheelSpin;
+    Step(1, 0, 0);
     if (before + 48.0f > 360.0f) {
-      EXPECT_EQ(Car.wheelSpin, 0.0f);
+      EXPECT_EQ(car.wheelSpin, 0.0f);
     } else {
-      EXPECT_FLOAT_EQ(Car.wheelSpin, before + 48.0f);
+      EXPECT_FLOAT_EQ(car.wheelSpin, before + 48.0f);
     }
   }
   Steps(300, -1, 0, 0);
-  EXPECT_LT(Car.wheelSpin, -2000.0f); // no lower bound when reversing
+  EXPECT_LT(car.wheelSpin, -2000.0f); // no lower bound when reversing
 }
 
 TEST_F(CarModelTest, BoostWithThrottleAndWhileCoasting) {
   Surface(16, 11, SurfaceBoost);
-  Car.heading = 3.14159265f / 2.0f; // along +y: the car stays in its column
+  car.heading = 3.14159265f / 2.0f; // along +y: the car stays in its column
   Steps(60, 1, 0, 0);
   // The throttle's clamp brings the speed back to 0.4 before each boost.
-  Car.cellX = 16, Car.cellY = 11, Car.offsetX = Car.offsetY = 0.0f;
-  UpdateCar(1, 0, 0);
-  EXPECT_FLOAT_EQ(Car.speed, 0.6f);
-  Car.cellX = 16, Car.cellY = 11, Car.offsetY = 0.0f;
-  UpdateCar(1, 0, 0);
-  EXPECT_FLOAT_EQ(Car.speed, 0.6f);
+  car.cellX = 16, car.cellY = 11, car.offsetX = car.offsetY = 0.0f;
+  Step(1, 0, 0);
+  EXPECT_FLOAT_EQ(car.speed, 0.6f);
+  car.cellX = 16, car.cellY = 11, car.offsetY = 0.0f;
+  Step(1, 0, 0);
+  EXPECT_FLOAT_EQ(car.speed, 0.6f);
   // Coasting over boost cells multiplies by 0.98 * 1.5 per step.
-  float before = Car.speed;
-  Car.cellX = 16, Car.cellY = 11, Car.offsetY = 0.0f;
-  UpdateCar(0, 0, 0);
-  EXPECT_FLOAT_EQ(Car.speed, before * 1.47f);
-  EXPECT_EQ(Car.surfaceGrip, 0.6f); // the boost sets no grip
-  EXPECT_TRUE(PlayedEffects.empty());
+  float before = car.speed;
+  car.cellX = 16, car.cellY = 11, car.offsetY = 0.0f;
+  Step(0, 0, 0);
+  EXPECT_FLOAT_EQ(car.speed, before * 1.47f);
+  EXPECT_EQ(car.surfaceGrip, 0.6f); // the boost sets no grip
+  EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(CarModelTest, HandbrakeAboveSpeedOneSteersHardUntilReleased) {
-  Car.surfaceGrip = 0.6f;
-  Car.speed = 2.0f;
-  UpdateCar(0, 0, 1);
-  EXPECT_FLOAT_EQ(Car.speed, 2.0f * 0.98f * 0.93f);
-  EXPECT_EQ(Car.steerRate, 0.99f);
-  Car.speed = 0.2f; // slower, handbrake still held: the rate stays
-  UpdateCar(0, 0, 1);
-  EXPECT_EQ(Car.steerRate, 0.99f);
-  UpdateCar(0, 0, 0);
-  EXPECT_EQ(Car.steerRate, 0.38f);
+  car.surfaceGrip = 0.6f;
+  car.speed = 2.0f;
+  Step(0, 0, 1);
+  EXPECT_FLOAT_EQ(car.speed, 2.0f * 0.98f * 0.93f);
+  EXPECT_EQ(car.steerRate, 0.99f);
+  car.speed = 0.2f; // slower, handbrake still held: the rate stays
+  Step(0, 0, 1);
+  EXPECT_EQ(car.steerRate, 0.99f);
+  Step(0, 0, 0);
+  EXPECT_EQ(car.steerRate, 0.38f);
   // Below speed 1 the handbrake leaves the rate alone.
-  Car.speed = 0.9f;
-  UpdateCar(0, 0, 1);
-  EXPECT_EQ(Car.steerRate, 0.38f);
+  car.speed = 0.9f;
+  Step(0, 0, 1);
+  EXPECT_EQ(car.steerRate, 0.38f);
 }
 
 TEST_F(CarModelTest, ThrottleWithHandbrakeOnlyBrakes) {
-  Car.speed = 0.3f;
-  UpdateCar(1, 0, 1);
-  EXPECT_FLOAT_EQ(Car.speed, 0.3f * 0.93f);
-  Car.speed = 0.3f;
-  UpdateCar(-1, 0, 1);
-  EXPECT_FLOAT_EQ(Car.speed, 0.3f * 0.93f);
+  car.speed = 0.3f;
+  Step(1, 0, 1);
+  EXPECT_FLOAT_EQ(car.speed, 0.3f * 0.93f);
+  car.speed = 0.3f;
+  Step(-1, 0, 1);
+  EXPECT_FLOAT_EQ(car.speed, 0.3f * 0.93f);
 }
 
-TEST_F(CarModelTest, SurfacesSetGripAndPlayEffectsEveryStep) {
+TEST_F(CarModelTest, SurfacesSetGripAndReportTheirSoundsEveryStep) {
   struct Case {
     int surface;
     float grip; // the grip left after the step (1.0 = the start value kept)
-    std::vector<int> effects;
+    std::vector<std::string> sounds;
   };
   const Case cases[] = {
       {SurfaceRoad, 0.6f, {}},
-      {SurfaceRough, 0.4f, {EffectRough, EffectRough, EffectRough}},
-      {SurfaceBarrier, 0.9f, {EffectHit, EffectHit, EffectHit}},
+      {SurfaceRough, 0.4f, {"rough", "rough", "rough"}},
+      {SurfaceBarrier, 0.9f, {"hit", "hit", "hit"}},
       {SurfaceSlick, 0.05f, {}},
-      {SurfaceIce, 0.015f, {EffectSkid, EffectSkid, EffectSkid}},
+      {SurfaceIce, 0.015f, {"skid", "skid", "skid"}},
       {6, 1.0f, {}},
       {10, 1.0f, {}},
       {12, 1.0f, {}},
@@ -266,70 +276,70 @@ TEST_F(CarModelTest, SurfacesSetGripAndPlayEffectsEveryStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.surface);
-    ResetCar();
-    PlayedEffects.clear();
+    car = StartingCar();
+    heard.clear();
     Surface(16, 11, c.surface);
     Steps(3, 0, 0, 0);
-    EXPECT_EQ(Car.surfaceGrip, c.grip);
-    EXPECT_EQ(PlayedEffects, c.effects);
-    EXPECT_EQ(Car.cellX, 16);
-    EXPECT_EQ(Car.cellY, 11);
+    EXPECT_EQ(car.surfaceGrip, c.grip);
+    EXPECT_EQ(heard, c.sounds);
+    EXPECT_EQ(car.cellX, 16);
+    EXPECT_EQ(car.cellY, 11);
   }
 }
 
 TEST_F(CarModelTest, BarrierPushesTheCarBack) {
-  Car.heading = 0.0f;
-  Car.surfaceGrip = 0.6f;
-  Car.speed = 0.4f;
-  Car.velocityX = 0.4f;
+  car.heading = 0.0f;
+  car.surfaceGrip = 0.6f;
+  car.speed = 0.4f;
+  car.velocityX = 0.4f;
   Surface(16, 11, SurfaceBarrier);
-  UpdateCar(1, 0, 0);
+  Step(1, 0, 0);
   // The drift leaves the velocity at 0.4, then the barrier takes cos(0) * 0.4 off.
-  EXPECT_NEAR(Car.velocityX, 0.0f, 1e-6);
-  EXPECT_NEAR(Car.offsetX, -0.4f, 1e-6);
-  UpdateCar(1, 0, 0);
-  EXPECT_LT(Car.velocityX, 0.0f); // now moving back out
+  EXPECT_NEAR(car.velocityX, 0.0f, 1e-6);
+  EXPECT_NEAR(car.offsetX, -0.4f, 1e-6);
+  Step(1, 0, 0);
+  EXPECT_LT(car.velocityX, 0.0f); // now moving back out
 }
 
 TEST_F(CarModelTest, ResetSurfaceSendsTheCarToTheStartKeepingGripAndWheels) {
-  Car.cellX = 30;
-  Car.cellY = 30;
-  Car.offsetX = 1.0f;
-  Car.heading = 2.0f;
-  Car.speed = 0.3f;
-  Car.velocityX = 0.1f;
-  Car.surfaceGrip = 0.05f;
-  Car.wheelSpin = 100.0f;
-  Car.carModel = Racer;
+  car.cellX = 30;
+  car.cellY = 30;
+  car.offsetX = 1.0f;
+  car.heading = 2.0f;
+  car.speed = 0.3f;
+  car.velocityX = 0.1f;
+  car.surfaceGrip = 0.05f;
+  car.wheelSpin = 100.0f;
+  car.carModel = Racer;
   Surface(30, 30, SurfaceReset);
-  UpdateCar(0, -1, 0);
-  EXPECT_EQ(Car.cellX, 16);
-  EXPECT_EQ(Car.cellY, 11);
-  EXPECT_EQ(Car.offsetX, 0.0f);
-  EXPECT_EQ(Car.offsetY, 0.0f);
-  EXPECT_EQ(Car.speed, 0.0f);
-  EXPECT_EQ(Car.velocityX, 0.0f);
-  EXPECT_EQ(Car.velocityY, 0.0f);
-  EXPECT_EQ(Car.heading, 110.0f);
-  EXPECT_EQ(Car.surfaceGrip, 0.05f);
-  EXPECT_GT(Car.wheelAngle, 0.5f);
-  EXPECT_GT(Car.wheelSpin, 100.0f);
-  EXPECT_EQ(Car.carModel, Racer);
+  Step(0, -1, 0);
+  EXPECT_EQ(car.cellX, 16);
+  EXPECT_EQ(car.cellY, 11);
+  EXPECT_EQ(car.offsetX, 0.0f);
+  EXPECT_EQ(car.offsetY, 0.0f);
+  EXPECT_EQ(car.speed, 0.0f);
+  EXPECT_EQ(car.velocityX, 0.0f);
+  EXPECT_EQ(car.velocityY, 0.0f);
+  EXPECT_EQ(car.heading, 110.0f);
+  EXPECT_EQ(car.surfaceGrip, 0.05f);
+  EXPECT_GT(car.wheelAngle, 0.5f);
+  EXPECT_GT(car.wheelSpin, 100.0f);
+  EXPECT_EQ(car.carModel, Racer);
 }
 
 TEST_F(CarModelTest, SurfaceIsReadFromTheCellBeforeTheCrossing) {
   Surface(15, 11, SurfaceBarrier);
-  Car.heading = 0.0f; // moving towards -x, into cell 15
-  Car.surfaceGrip = 0.6f;
-  Car.speed = 0.4f;
-  Car.velocityX = 0.4f;
-  Car.offsetX = -1.8f;
-  UpdateCar(1, 0, 0);
-  EXPECT_EQ(Car.cellX, 15);
-  EXPECT_NEAR(Car.offsetX, 1.8f, 1e-5);
-  EXPECT_TRUE(PlayedEffects.empty());
-  UpdateCar(1, 0, 0);
-  EXPECT_EQ(PlayedEffects, std::vector<int>{EffectHit});
+  car.heading = 0.0f; // moving towards -x, into cell 15
+  car.surfaceGrip = 0.6f;
+  car.speed = 0.4f;
+  car.velocityX = 0.4f;
+  car.offsetX = -1.8f;
+  Step(1, 0, 0);
+  EXPECT_EQ(car.cellX, 15);
+  EXPECT_NEAR(car.offsetX, 1.8f, 1e-5);
+  EXPECT_TRUE(heard.empty());
+  Step(1, 0, 0);
+  EXPECT_EQ(heard, std::vector<std::string>{"hit"});
 }
 
 TEST_F(CarModelTest, DrivingAcrossCellsKeepsThePlaceContinuous) {
@@ -338,14 +348,14 @@ TEST_F(CarModelTest, DrivingAcrossCellsKeepsThePlaceContinuous) {
   for (int i = 0; i < 2000; i++) {
     float x = PlaceX(), y = PlaceY();
     int steer = (i / 150) % 3 - 1;
-    UpdateCar(1, steer, 0);
-    ASSERT_GE(Car.offsetX, -2.0f);
-    ASSERT_LE(Car.offsetX, 2.0f);
-    ASSERT_GE(Car.offsetY, -2.0f);
-    ASSERT_LE(Car.offsetY, 2.0f);
-    if (Car.cellX > 0 && Car.cellX < 50 && Car.cellY > 0 && Car.cellY < 50) {
-      ASSERT_NEAR(PlaceX(), x - Car.velocityX, 1e-4);
-      ASSERT_NEAR(PlaceY(), y - Car.velocityY, 1e-4);
+    Step(1, steer, 0);
+    ASSERT_GE(car.offsetX, -2.0f);
+    ASSERT_LE(car.offsetX, 2.0f);
+    ASSERT_GE(car.offsetY, -2.0f);
+    ASSERT_LE(car.offsetY, 2.0f);
+    if (car.cellX > 0 && car.cellX < 50 && car.cellY > 0 && car.cellY < 50) {
+      ASSERT_NEAR(PlaceX(), x - car.velocityX, 1e-4);
+      ASSERT_NEAR(PlaceY(), y - car.velocityY, 1e-4);
     }
   }
 }
@@ -371,12 +381,12 @@ TEST_F(CarModelTest, CrossingAndTheClampAtTheBorder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int axis = 0; axis < 2; axis++) {
-      ResetCar();
-      (axis == 0 ? Car.cellX : Car.cellY) = c.cell;
-      (axis == 0 ? Car.offsetX : Car.offsetY) = c.offset;
-      UpdateCar(0, 0, 0);
-      EXPECT_EQ(axis == 0 ? Car.cellX : Car.cellY, c.cellAfter);
-      EXPECT_FLOAT_EQ(axis == 0 ? Car.offsetX : Car.offsetY, c.offsetAfter);
+      car = StartingCar();
+      (axis == 0 ? car.cellX : car.cellY) = c.cell;
+      (axis == 0 ? car.offsetX : car.offsetY) = c.offset;
+      Step(0, 0, 0);
+      EXPECT_EQ(axis == 0 ? car.cellX : car.cellY, c.cellAfter);
+      EXPECT_FLOAT_EQ(axis == 0 ? car.offsetX : car.offsetY, c.offsetAfter);
     }
   }
 }
@@ -421,16 +431,16 @@ int MixedSurface(int x, int y) {
 TEST_F(CarModelTest, CosineAndSineAreRoundedFromExtendedPrecision) {
   for (const TrigCase& c : TrigCases) {
     SCOPED_TRACE(c.heading);
-    ResetCar();
-    Car.heading = c.heading;
-    Car.surfaceGrip = 0.6f;
-    Car.speed = 5.0f;
+    car = StartingCar();
+    car.heading = c.heading;
+    car.surfaceGrip = 0.6f;
+    car.speed = 5.0f;
     // Coasting to 4.9: the drift divisor is 1, so the velocity becomes the
     // heading vector times the speed in one step.
-    UpdateCar(0, 0, 0);
-    ASSERT_EQ(Car.driftDivisor, 1.0f);
-    EXPECT_EQ(Car.velocityX, c.cosine * Car.speed);
-    EXPECT_EQ(Car.velocityY, c.sine * Car.speed);
+    Step(0, 0, 0);
+    ASSERT_EQ(car.driftDivisor, 1.0f);
+    EXPECT_EQ(car.velocityX, c.cosine * car.speed);
+    EXPECT_EQ(car.velocityY, c.sine * car.speed);
   }
 }
 
@@ -447,17 +457,17 @@ TEST_F(CarModelTest, LongDriveOverMixedSurfacesEndsInTheSameState) {
     int steer = ((keys >> 2) % 3) - 1;
     int handbrake = (keys >> 4) % 5 == 0 ? 1 : 0;
     int hold = 1 + static_cast<int>((seed >> 8) & 63);
-    for (int i = 0; i < hold && steps < 4000; i++, steps++) UpdateCar(throttle, steer, handbrake);
+    for (int i = 0; i < hold && steps < 4000; i++, steps++) Step(throttle, steer, handbrake);
   }
   // The same keys give the same drive on every machine and C library, to the
   // last bit (with the C library's float cosine and sine the offsets differ).
   const CarState expected = {7, 47, 0x1.b9a06ap-1f, -0x1.d4a0fcp-3f, 0x1.eb27b2p+6f, 7036, -0x1.b22p+12f,
                              0x1.1eb85p-4f, -0x1.a51484p-6f, -0x1.d9c2acp-8f, 0x1.851eb8p-2f, 0x1.06eeeep+3f,
                              0x1.333334p-1f, 0x1.0cc82ap+2f, -0x1.d6cb9ap+8f, Hearse};
-  EXPECT_EQ(std::memcmp(&Car, &expected, sizeof Car), 0)
-      << std::hexfloat << "offset " << Car.offsetX << ", " << Car.offsetY << " velocity " << Car.velocityX << ", "
-      << Car.velocityY << " heading " << Car.heading << " speed " << Car.speed << " cell " << std::dec << Car.cellX
-      << ", " << Car.cellY;
+  EXPECT_EQ(std::memcmp(&car, &expected, sizeof car), 0)
+      << std::hexfloat << "offset " << car.offsetX << ", " << car.offsetY << " velocity " << car.velocityX << ", "
+      << car.velocityY << " heading " << car.heading << " speed " << car.speed << " cell " << std::dec << car.cellX
+      << ", " << car.cellY;
 }
 
 TEST(MotorFrequency, FollowsTheSpeedAndStaysInTheMixersRange) {
@@ -483,13 +493,12 @@ TEST_F(CarModelTest, BoostEverywhereKeepsTheMotorInRange) {
     for (int y = 0; y < MapSize; y++) Surface(x, y, SurfaceBoost);
   int highest = 0;
   for (int step = 0; step < 96 + 320; step++) {
-    UpdateCar(step < 96 ? 1 : 0, 0, 0);
-    int hz = MotorFrequency(Car.speed);
-    ASSERT_GE(hz, 0) << "step " << step << " speed " << Car.speed;
-    ASSERT_LE(hz, MaxEffectFrequency) << "step " << step << " speed " << Car.speed;
+    int hz = Step(step < 96 ? 1 : 0, 0, 0).motorFrequency;
+    ASSERT_GE(hz, 0) << "step " << step << " speed " << car.speed;
+    ASSERT_LE(hz, MaxEffectFrequency) << "step " << step << " speed " << car.speed;
     highest = std::max(highest, hz);
   }
-  EXPECT_GT(Car.speed, 1e30f);
-  EXPECT_EQ(MotorFrequency(Car.speed), MaxEffectFrequency);
+  EXPECT_GT(car.speed, 1e30f);
+  EXPECT_EQ(MotorFrequency(car.speed), MaxEffectFrequency);
   EXPECT_EQ(highest, MaxEffectFrequency);
 }

@@ -54,28 +54,21 @@ class VirtualPad {
     }
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++) Button(static_cast<SDL_GameControllerButton>(b), false);
   }
-  // The driver keys as a player holds them on the pad: the triggers for
+  // A driver input as a player holds it on the pad: the triggers for
   // throttle and brake, the stick to steer, X for the handbrake.
-  void Hold(uint8_t keys) {
-    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, (keys & DriveUp) ? AxisMax : AxisMin);
-    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, (keys & DriveDown) ? AxisMax : AxisMin);
-    Sint16 x = (keys & DriveLeft) ? AxisMin : ((keys & DriveRight) ? AxisMax : 0);
-    Axis(SDL_CONTROLLER_AXIS_LEFTX, x);
-    Button(SDL_CONTROLLER_BUTTON_X, (keys & DriveHandbrake) != 0);
+  void Hold(const DriveInput& input) {
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, input.throttle > 0 ? AxisMax : AxisMin);
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, input.throttle < 0 ? AxisMax : AxisMin);
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, input.steer < 0 ? AxisMin : (input.steer > 0 ? AxisMax : 0));
+    Button(SDL_CONTROLLER_BUTTON_X, input.handbrake);
   }
 
  private:
   SDL_Joystick* stick_ = nullptr;
 };
 
-// The demo's driver answers what the player holds, but as keyboard keys:
-// the keys with Up beating Down and Left beating Right, as the race reads them.
-uint8_t AsRaceReadsThem(uint8_t keys) {
-  uint8_t out = keys & DriveHandbrake;
-  out |= (keys & DriveUp) ? DriveUp : (keys & DriveDown);
-  out |= (keys & DriveLeft) ? DriveLeft : (keys & DriveRight);
-  return out;
-}
+constexpr DriveInput Nothing = {0, 0, false}, Forwards = {1, 0, false}, Brake = {-1, 0, false},
+                     Left = {0, -1, false}, Right = {0, 1, false}, Handbrake = {0, 0, true};
 
 class GamepadTest : public ::testing::Test {
  protected:
@@ -89,89 +82,89 @@ class GamepadTest : public ::testing::Test {
     pad.Release();
     PollEvent();
     ASSERT_TRUE(Gamepad().connected);
-    StartRace();
+    StartRace(race);
   }
   void TearDown() override {
     if (pad.Plugged()) pad.Unplug();
     PollEvent();
   }
   // A race step as the race loop runs it: the pump, then the step.
-  static void Step() {
+  void Step() {
     PollEvent();
-    RaceStep();
+    RaceStep(race);
   }
+  CarState& Player() { return race.cars[PlayerCar].state; }
   VirtualPad pad;
+  RaceState race;
 };
 
 }  // namespace
 
-TEST_F(GamepadTest, EachControlGivesItsDriverKeys) {
+TEST_F(GamepadTest, EachControlGivesItsDriverInput) {
   struct Case {
     const char* what;
     void (*hold)(VirtualPad&);
-    uint8_t keys;
+    DriveInput input;
   };
   const Case cases[] = {
-      {"nothing", [](VirtualPad&) {}, 0},
-      {"right trigger", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, AxisMax); }, DriveUp},
+      {"nothing", [](VirtualPad&) {}, Nothing},
+      {"right trigger", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, AxisMax); }, Forwards},
       {"right trigger touched lightly",
-       [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, AxisMin + 3000); }, 0},
-      {"A", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_A, true); }, DriveUp},
-      {"left trigger", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, AxisMax); }, DriveDown},
-      {"B", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_B, true); }, DriveDown},
-      {"X", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_X, true); }, DriveHandbrake},
-      {"stick left", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_LEFTX, AxisMin); }, DriveLeft},
-      {"stick right", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_LEFTX, AxisMax); }, DriveRight},
-      {"stick a little off centre", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_LEFTX, 6000); }, 0},
-      {"d-pad left", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); }, DriveLeft},
-      {"d-pad right", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); }, DriveRight},
+       [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, AxisMin + 3000); }, Nothing},
+      {"A", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_A, true); }, Forwards},
+      {"left trigger", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, AxisMax); }, Brake},
+      {"B", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_B, true); }, Brake},
+      {"X", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_X, true); }, Handbrake},
+      {"stick left", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_LEFTX, AxisMin); }, Left},
+      {"stick right", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_LEFTX, AxisMax); }, Right},
+      {"stick a little off centre", [](VirtualPad& p) { p.Axis(SDL_CONTROLLER_AXIS_LEFTX, 6000); }, Nothing},
+      {"d-pad left", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); }, Left},
+      {"d-pad right", [](VirtualPad& p) { p.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); }, Right},
       {"A with stick left and X",
        [](VirtualPad& p) {
          p.Button(SDL_CONTROLLER_BUTTON_A, true);
          p.Axis(SDL_CONTROLLER_AXIS_LEFTX, AxisMin);
          p.Button(SDL_CONTROLLER_BUTTON_X, true);
        },
-       DriveUp | DriveLeft | DriveHandbrake},
+       DriveInput{1, -1, true}},
   };
   for (const Case& c : cases) {
     pad.Release();
     c.hold(pad);
     PollEvent();
-    EXPECT_EQ(NextDriveKeys(), c.keys) << c.what;
+    EXPECT_EQ(NextDriveInput(race.cars[PlayerCar]), c.input) << c.what;
   }
   // The keyboard and the pad together.
   pad.Release();
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   InjectKey(KeyUp, true);
   PollEvent();
-  EXPECT_EQ(NextDriveKeys(), DriveUp | DriveRight);
+  EXPECT_EQ(NextDriveInput(race.cars[PlayerCar]), (DriveInput{1, 1, false}));
   InjectKey(KeyUp, false);
 }
 
 TEST_F(GamepadTest, DemoDriverOnThePadCompletesALapThatReplaysExactly) {
-  ASSERT_TRUE(GetRaceSession().hasLapLine);
+  ASSERT_TRUE(GetRaceSession(race).hasLapLine);
   DemoDriver driver = MakeDemoDriver(false, 1);
   int step = 0;
-  for (; step < 80 * 90 && GetRaceSession().lapsDone == 0; step++) {
-    uint8_t wanted = AsRaceReadsThem(DemoDriverKeys(driver));
+  for (; step < 80 * 90 && GetRaceSession(race).lapsDone == 0; step++) {
+    DriveInput wanted = DemoDriverInput(driver, Player());
     pad.Hold(wanted);
     Step();
-    ASSERT_EQ(GetRaceSession().lastKeys, wanted) << "step " << step;
+    ASSERT_EQ(GetRaceSession(race).lastInput, wanted) << "step " << step;
   }
-  ASSERT_EQ(GetRaceSession().lapsDone, 1) << "no lap in " << step << " steps";
+  ASSERT_EQ(GetRaceSession(race).lapsDone, 1) << "no lap in " << step << " steps";
   EXPECT_GT(step, 80 * 10); // a whole lap, not a hop over the line
-  // The lap as recorded: its keys drive the car model to where it ended.
+  // The lap as recorded: its inputs drive the car model to where it ended.
   LapRecord lap = LastLapRecord();
-  ASSERT_FALSE(lap.keys.empty());
-  CarState now = Car;
-  Car = lap.start;
-  for (uint8_t keys : lap.keys) UpdateCar(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
-  EXPECT_EQ(Car.cellX, lap.endCellX);
-  EXPECT_EQ(Car.cellY, lap.endCellY);
-  EXPECT_EQ(Car.offsetX, lap.endOffsetX);
-  EXPECT_EQ(Car.offsetY, lap.endOffsetY);
-  EXPECT_EQ(Car.heading, lap.endHeading);
-  Car = now;
+  ASSERT_FALSE(lap.inputs.empty());
+  CarState car = lap.start;
+  for (const DriveInput& input : lap.inputs) UpdateCar(car, input, TrackMapBlock);
+  EXPECT_EQ(car.cellX, lap.endCellX);
+  EXPECT_EQ(car.cellY, lap.endCellY);
+  EXPECT_EQ(car.offsetX, lap.endOffsetX);
+  EXPECT_EQ(car.offsetY, lap.endOffsetY);
+  EXPECT_EQ(car.heading, lap.endHeading);
 }
 
 TEST_F(GamepadTest, ShouldersStartAndBackAct) {
@@ -181,32 +174,32 @@ TEST_F(GamepadTest, ShouldersStartAndBackAct) {
     pad.Button(b, false);
     PollEvent();
   };
-  int camera = RaceCamera.mode;
-  int car = Car.carModel;
+  int camera = race.camera.mode;
+  int car = Player().carModel;
   for (int i = 1; i <= 4; i++) {
     tap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-    RaceStep();
-    EXPECT_EQ(RaceCamera.mode, (camera + i) % 4);
-    EXPECT_EQ(Car.carModel, car);
+    RaceStep(race);
+    EXPECT_EQ(race.camera.mode, (camera + i) % 4);
+    EXPECT_EQ(Player().carModel, car);
   }
   for (int i = 1; i <= 3; i++) {
     tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-    RaceStep();
-    EXPECT_EQ(Car.carModel, (car + i) % 3);
-    EXPECT_EQ(RaceCamera.mode, camera);
+    RaceStep(race);
+    EXPECT_EQ(Player().carModel, (car + i) % 3);
+    EXPECT_EQ(race.camera.mode, camera);
   }
   // Start pauses and resumes, once per press however long it is held.
   pad.Button(SDL_CONTROLLER_BUTTON_START, true);
   PollEvent();
-  EXPECT_TRUE(UpdateRaceControls(true));
+  EXPECT_TRUE(UpdateRaceControls(race, true));
   PollEvent();
-  EXPECT_TRUE(UpdateRaceControls(true));
-  EXPECT_TRUE(GetRaceSession().paused);
+  EXPECT_TRUE(UpdateRaceControls(race, true));
+  EXPECT_TRUE(GetRaceSession(race).paused);
   pad.Button(SDL_CONTROLLER_BUTTON_START, false);
   PollEvent();
-  EXPECT_TRUE(UpdateRaceControls(true));
+  EXPECT_TRUE(UpdateRaceControls(race, true));
   tap(SDL_CONTROLLER_BUTTON_START);
-  EXPECT_FALSE(UpdateRaceControls(true));
+  EXPECT_FALSE(UpdateRaceControls(race, true));
   // Back asks for the menu, once.
   EXPECT_FALSE(BackToMenuRequested());
   tap(SDL_CONTROLLER_BUTTON_BACK);
@@ -215,27 +208,27 @@ TEST_F(GamepadTest, ShouldersStartAndBackAct) {
 }
 
 TEST_F(GamepadTest, UnpluggedMidRaceTheCarCoastsAndPluggedAgainItDrives) {
-  pad.Hold(DriveUp);
+  pad.Hold(Forwards);
   for (int i = 0; i < 120; i++) Step();
-  float speed = Car.speed;
+  float speed = Player().speed;
   ASSERT_GT(speed, 0.1f);
   pad.Unplug();
   PollEvent();
   EXPECT_FALSE(Gamepad().connected);
   for (int i = 0; i < 40; i++) {
     Step();
-    ASSERT_EQ(GetRaceSession().lastKeys, 0) << "step " << i << " after unplugging";
+    ASSERT_EQ(GetRaceSession(race).lastInput, Nothing) << "step " << i << " after unplugging";
   }
-  EXPECT_LT(Car.speed, speed) << "the car coasts";
-  EXPECT_GT(Car.speed, 0.0f);
+  EXPECT_LT(Player().speed, speed) << "the car coasts";
+  EXPECT_GT(Player().speed, 0.0f);
   // Plugged in again, the pad drives on from its own state.
   ASSERT_TRUE(pad.Plug());
   pad.Release();
   PollEvent();
   ASSERT_TRUE(Gamepad().connected);
-  float coasted = Car.speed;
-  pad.Hold(DriveUp);
+  float coasted = Player().speed;
+  pad.Hold(Forwards);
   for (int i = 0; i < 40; i++) Step();
-  EXPECT_EQ(GetRaceSession().lastKeys, DriveUp);
-  EXPECT_GT(Car.speed, coasted);
+  EXPECT_EQ(GetRaceSession(race).lastInput, Forwards);
+  EXPECT_GT(Player().speed, coasted);
 }

@@ -27,24 +27,20 @@ struct Spread {
 // drawn car's advance per 60 Hz frame over the last two seconds.
 Spread DriveStraight(bool blended) {
   InitTrackMap();
-  ResetCar();
-  RaceCamera = RaceCameraState{};
-  RaceCamera.pitch = 35.0f;
+  RaceState race = {};
+  race.cars[PlayerCar].active = true;
+  race.cars[PlayerCar].state = race.cars[PlayerCar].previous = StartingCar();
+  race.camera.pitch = 35.0f;
   FixedStepClock clock = {};
   RaceFrameClock frames = {};
   StartRaceFrames(frames, 60, 1000);
-  RacePose before = CurrentRacePose();
   std::vector<double> xs, ys;
   for (uint32_t now = 1000; now <= 4000; now++) {
     double moment;
     if (!RaceFrameDue(frames, now, moment)) continue;
     int steps = StepsDueBy(clock, moment);
-    for (int i = 0; i < steps; i++) {
-      before = CurrentRacePose();
-      RaceStepWith(1, 0, 0);
-    }
-    RacePose shown = blended ? BlendRacePoses(before, CurrentRacePose(), StepFraction(clock, moment))
-                             : CurrentRacePose();
+    for (int i = 0; i < steps; i++) RaceStepWith(race, DriveInput{1, 0, false});
+    RacePose shown = PictureOfRace(race, blended ? StepFraction(clock, moment) : 1.0f).cars[PlayerCar];
     xs.push_back(shown.cellX * CellSize + shown.offsetX);
     ys.push_back(shown.cellY * CellSize + shown.offsetY);
   }

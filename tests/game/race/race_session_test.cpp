@@ -31,18 +31,18 @@ void Hold(int key, bool down) { InjectKey(key, down); }
 struct Pilot {
   int next = 1;
   int handbrakeOnIce = 0;
-  void Step() {
+  void Step(const CarState& car) {
     static const int corners[][2] = {{16, 11}, {40, 11}, {40, 22}, {30, 22}, {30, 32},
                                      {40, 32}, {40, 42}, {8, 42},  {8, 11}};
-    float x = Car.cellX + Car.offsetX / 4.0f, y = Car.cellY + Car.offsetY / 4.0f;
+    float x = car.cellX + car.offsetX / 4.0f, y = car.cellY + car.offsetY / 4.0f;
     float tx = static_cast<float>(corners[next][0]), ty = static_cast<float>(corners[next][1]);
     if (std::hypot(tx - x, ty - y) < 2.5f) next = next % 8 + 1;
     float target = std::atan2(-(ty - y), -(tx - x));
-    float error = std::remainder(target - Car.heading, 6.2831853f);
+    float error = std::remainder(target - car.heading, 6.2831853f);
     Hold(KeyLeft, error < -0.08f);
     Hold(KeyRight, error > 0.08f);
-    Hold(KeyUp, std::fabs(error) < 0.6f || Car.speed < 0.15f);
-    int surface = TrackMap(Car.cellX, Car.cellY, FieldSurface);
+    Hold(KeyUp, std::fabs(error) < 0.6f || car.speed < 0.15f);
+    int surface = TrackMap(car.cellX, car.cellY, FieldSurface);
     bool slide = surface == SurfaceIce || surface == SurfaceSlick;
     Hold(KeyLeftControl, slide);
     if (slide) handbrakeOnIce++;
@@ -58,17 +58,19 @@ class RaceSessionTest : public ::testing::Test {
   void SetUp() override {
     for (int key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
     std::remove("maps/test.Map.best");
-    StartRace();
+    StartRace(race);
   }
-  static void Steps(int n) {
-    for (int i = 0; i < n; i++) RaceStep();
+  void Steps(int n) {
+    for (int i = 0; i < n; i++) RaceStep(race);
   }
-  static void TapKey(int key) {
+  void TapKey(int key) {
     InjectKey(key, true);
-    UpdateRaceControls(true);
+    UpdateRaceControls(race, true);
     InjectKey(key, false);
-    UpdateRaceControls(true);
+    UpdateRaceControls(race, true);
   }
+  CarState& Player() { return race.cars[PlayerCar].state; }
+  RaceState race;
 };
 
 }  // namespace
@@ -77,16 +79,17 @@ TEST_F(RaceSessionTest, HiddenHudLeavesTheRacePictureAsItWas) {
   InjectKey(KeyUp, true);
   Steps(150);
   for (int mode : {OverheadView, TiltedView, AngledView, ChaseView}) {
-    RaceCamera.mode = mode;
+    race.camera.mode = mode;
     Steps(2);
-    DrawRaceScene();
+    RacePicture picture = PictureOfRace(race, 1.0f);
+    DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
     std::vector<uint8_t> scene = Pixels();
-    ASSERT_TRUE(GetRaceSession().hudShown);
-    DrawRacePicture(); // with the lap display, whose state must not leak
+    ASSERT_TRUE(GetRaceSession(race).hudShown);
+    DrawRacePicture(picture); // with the lap display, whose state must not leak
     std::vector<uint8_t> withHud = Pixels();
     TapKey(KeyTab);
-    ASSERT_FALSE(GetRaceSession().hudShown);
-    DrawRacePicture();
+    ASSERT_FALSE(GetRaceSession(race).hudShown);
+    DrawRacePicture(picture);
     EXPECT_TRUE(Pixels() == scene) << "camera " << mode;
     // The display changes its corner only.
     int inside = 0, outside = 0;
@@ -103,18 +106,18 @@ TEST_F(RaceSessionTest, HiddenHudLeavesTheRacePictureAsItWas) {
 }
 
 TEST_F(RaceSessionTest, PilotedLapsAreCountedGhostedAndReplayedBitForBit) {
-  ASSERT_TRUE(GetRaceSession().hasLapLine);
+  ASSERT_TRUE(GetRaceSession(race).hasLapLine);
   Pilot pilot;
   std::vector<LapRecord> laps;
   std::vector<CarState> firstLapTrace; // the car after each step of lap 1
   bool ghostChecked = false;
   int ghostSteps = 0;
   for (int step = 0; step < 80 * 200 && laps.size() < 3; step++) {
-    pilot.Step();
-    int before = GetRaceSession().lapsDone;
-    RaceStep();
-    RaceSessionView s = GetRaceSession();
-    if (s.lapsDone == 0) firstLapTrace.push_back(Car);
+    pilot.Step(Player());
+    int before = GetRaceSession(race).lapsDone;
+    RaceStep(race);
+    RaceSessionView s = GetRaceSession(race);
+    if (s.lapsDone == 0) firstLapTrace.push_back(Player());
     if (s.lapsDone > before) {
       // The line sounds: the fanfare for a new best, the chime otherwise.
       bool best = s.bestLapSteps == s.lastLapSteps;
@@ -126,53 +129,54 @@ TEST_F(RaceSessionTest, PilotedLapsAreCountedGhostedAndReplayedBitForBit) {
       continue; // the ghost starts its lap from here
     }
     // During lap 2 the ghost drives lap 1 (the best) in the same steps.
-    if (s.lapsDone == 1 && s.ghostActive && ghostSteps < static_cast<int>(firstLapTrace.size())) {
+    const RaceCar& ghost = race.cars[GhostCar];
+    if (s.lapsDone == 1 && ghost.active && ghostSteps < static_cast<int>(firstLapTrace.size())) {
       const CarState& then = firstLapTrace[ghostSteps++];
-      ASSERT_EQ(s.ghostCellX, then.cellX);
-      ASSERT_EQ(s.ghostCellY, then.cellY);
-      ASSERT_EQ(s.ghostOffsetX, then.offsetX);
-      ASSERT_EQ(s.ghostOffsetY, then.offsetY);
+      ASSERT_EQ(ghost.state.cellX, then.cellX);
+      ASSERT_EQ(ghost.state.cellY, then.cellY);
+      ASSERT_EQ(ghost.state.offsetX, then.offsetX);
+      ASSERT_EQ(ghost.state.offsetY, then.offsetY);
       ghostChecked = true;
     }
   }
   ASSERT_EQ(laps.size(), 3u) << "the pilot did not finish three laps";
   EXPECT_TRUE(ghostChecked);
   EXPECT_GT(pilot.handbrakeOnIce, 0);
-  EXPECT_EQ(laps[0].keys.size(), firstLapTrace.size() + 1);
-  RaceSessionView s = GetRaceSession();
-  EXPECT_EQ(s.lastLapSteps, static_cast<int>(laps[2].keys.size()));
+  EXPECT_EQ(laps[0].inputs.size(), firstLapTrace.size() + 1);
+  RaceSessionView s = GetRaceSession(race);
+  EXPECT_EQ(s.lastLapSteps, static_cast<int>(laps[2].inputs.size()));
   // The best lap went to the record beside the track.
   LapRecord stored;
   ASSERT_EQ(ReadTrackRecord("maps/test.Map.best", TrackContentHash(), stored), "");
-  EXPECT_EQ(static_cast<int>(stored.keys.size()), s.bestLapSteps);
+  EXPECT_EQ(static_cast<int>(stored.inputs.size()), s.bestLapSteps);
 
   for (const LapRecord& lap : laps) {
     for (int key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
-    StartRaceSession("maps/test.Map", &lap);
-    for (size_t i = 0; i < lap.keys.size(); i++) RaceStep();
+    StartRaceSession(race, "maps/test.Map", &lap);
+    for (size_t i = 0; i < lap.inputs.size(); i++) RaceStep(race);
     EXPECT_TRUE(ReplayFinished());
-    EXPECT_EQ(Car.cellX, lap.endCellX);
-    EXPECT_EQ(Car.cellY, lap.endCellY);
-    EXPECT_EQ(Car.offsetX, lap.endOffsetX);
-    EXPECT_EQ(Car.offsetY, lap.endOffsetY);
-    EXPECT_EQ(Car.heading, lap.endHeading);
-    EXPECT_EQ(GetRaceSession().lapsDone, 1); // the replayed lap counts as a lap
+    EXPECT_EQ(Player().cellX, lap.endCellX);
+    EXPECT_EQ(Player().cellY, lap.endCellY);
+    EXPECT_EQ(Player().offsetX, lap.endOffsetX);
+    EXPECT_EQ(Player().offsetY, lap.endOffsetY);
+    EXPECT_EQ(Player().heading, lap.endHeading);
+    EXPECT_EQ(GetRaceSession(race).lapsDone, 1); // the replayed lap counts as a lap
   }
 }
 
 TEST_F(RaceSessionTest, PauseStopsTheRaceAndResetPutsTheCarBackOnTheStart) {
   TapKey(KeyP);
-  EXPECT_TRUE(GetRaceSession().paused);
-  EXPECT_TRUE(UpdateRaceControls(true)); // the loop runs no steps
+  EXPECT_TRUE(GetRaceSession(race).paused);
+  EXPECT_TRUE(UpdateRaceControls(race, true)); // the loop runs no steps
   TapKey(KeyP);
-  EXPECT_FALSE(UpdateRaceControls(true));
+  EXPECT_FALSE(UpdateRaceControls(race, true));
   InjectKey(KeyUp, true);
   Steps(200);
-  EXPECT_NE(Car.cellX, 16);
+  EXPECT_NE(Player().cellX, 16);
   InjectKey(KeyUp, false);
   TapKey(KeyR);
-  EXPECT_EQ(Car.cellX, 16);
-  EXPECT_EQ(Car.cellY, 11);
-  EXPECT_EQ(Car.speed, 0.0f);
-  EXPECT_EQ(Car.heading, 110.0f);
+  EXPECT_EQ(Player().cellX, 16);
+  EXPECT_EQ(Player().cellY, 11);
+  EXPECT_EQ(Player().speed, 0.0f);
+  EXPECT_EQ(Player().heading, 110.0f);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "assets/assets.h"
 #include "game/race/record_file.h"
 #include "tests/support/test_files.h"
 #include "track/track.h"
@@ -40,8 +41,16 @@ LapRecord SampleRecord() {
   r.endOffsetX = 0.5f;
   r.endOffsetY = -0.75f;
   r.endHeading = 116.28f;
-  for (int i = 0; i < 500; i++) r.keys.push_back(static_cast<uint8_t>(i % 32));
+  // Every input a step can hold, over and over.
+  for (int i = 0; i < 500; i++) r.inputs.push_back(DriveInput{i % 3 - 1, i / 3 % 3 - 1, i / 9 % 2 == 1});
   return r;
+}
+
+// The record's bytes with its checksum made right again after a change.
+void Reseal(std::vector<uint8_t>& bytes) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i + 4 < bytes.size(); i++) h = (h ^ bytes[i]) * 16777619u;
+  for (int k = 0; k < 4; k++) bytes[bytes.size() - 4 + k] = static_cast<uint8_t>(h >> (8 * k));
 }
 
 class RecordFile : public ::testing::Test {
@@ -59,14 +68,39 @@ TEST_F(RecordFile, RoundTripKeepsEveryBit) {
   std::string path = TempPath("round.best");
   ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
   ASSERT_EQ(ReadTrackRecord(path.c_str(), r.trackHash, back), "");
-  EXPECT_EQ(std::filesystem::file_size(path), LapRecordHeaderBytes + r.keys.size() + 4);
+  EXPECT_EQ(std::filesystem::file_size(path), LapRecordHeaderBytes + r.inputs.size() + 4);
   EXPECT_EQ(EncodeLapRecord(back), EncodeLapRecord(r));
-  EXPECT_EQ(back.keys, r.keys);
+  EXPECT_EQ(back.inputs, r.inputs);
   EXPECT_EQ(back.start.wheelSpin, -1e6f);
   EXPECT_EQ(back.endHeading, 116.28f);
   EXPECT_EQ(ReadTrackRecord(path.c_str(), r.trackHash + 1, back), "made on another track");
   std::remove(path.c_str());
   EXPECT_EQ(ReadLapRecordFile(path.c_str(), back), "missing");
+}
+
+// Each step is one byte of key bits (Up 1, Down 2, Left 4, Right 8, Left Ctrl
+// 16), as the files stored so far hold them: a lap of every byte reads back
+// as the input the race drove with those keys held (Up beating Down, Left
+// beating Right), and an input is stored as the keys that ask for it.
+TEST(RecordKeys, StoredKeyBitsAreTheInputsTheyAskFor) {
+  LapRecord r = SampleRecord();
+  std::vector<uint8_t> bytes = EncodeLapRecord(r);
+  for (int k = 0; k < 32; k++) bytes[LapRecordHeaderBytes + k] = static_cast<uint8_t>(k);
+  Reseal(bytes);
+  LapRecord back;
+  ASSERT_EQ(DecodeLapRecord(bytes.data(), bytes.size(), back), "");
+  for (int k = 0; k < 32; k++) {
+    int throttle = (k & 1) ? 1 : ((k & 2) ? -1 : 0), steer = (k & 4) ? -1 : ((k & 8) ? 1 : 0);
+    EXPECT_EQ(back.inputs[k], (DriveInput{throttle, steer, (k & 16) != 0})) << "keys " << k;
+  }
+  const struct { DriveInput input; uint8_t stored; } cases[] = {
+      {{0, 0, false}, 0},  {{1, 0, false}, 1},  {{-1, 0, false}, 2}, {{0, -1, false}, 4},
+      {{0, 1, false}, 8},  {{0, 0, true}, 16},  {{1, -1, true}, 21}, {{-1, 1, false}, 10},
+  };
+  for (const auto& c : cases) {
+    r.inputs.assign(1, c.input);
+    EXPECT_EQ(EncodeLapRecord(r)[LapRecordHeaderBytes], c.stored) << int(c.stored);
+  }
 }
 
 TEST_F(RecordFile, BadFilesAreRefusedWithTheirReason) {
@@ -94,11 +128,11 @@ TEST_F(RecordFile, BadFilesAreRefusedWithTheirReason) {
   for (const Case& c : cases)
     EXPECT_EQ(DecodeLapRecord(c.bytes.data(), c.bytes.size(), out), c.reason) << c.name;
   // A well-formed file with values the game cannot use.
-  LapRecord bad = SampleRecord();
-  bad.keys[3] = 0x40;
-  std::vector<uint8_t> b = EncodeLapRecord(bad);
+  std::vector<uint8_t> b = good;
+  b[LapRecordHeaderBytes + 3] = 0x40;
+  Reseal(b);
   EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "bad key state");
-  bad = SampleRecord();
+  LapRecord bad = SampleRecord();
   bad.endCellX = 51;
   b = EncodeLapRecord(bad);
   EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "cell outside the grid");
@@ -114,7 +148,7 @@ TEST_F(RecordFile, FailedWriteKeepsTheOldRecord) {
   // Windows lets anyone write into a read-only folder: the record held open
   // by another program stands in for what cannot be replaced.
   LapRecord other = r;
-  other.keys.resize(10);
+  other.inputs.resize(10);
   std::string problem;
   {
     FileHeldOpen held(path);
@@ -123,18 +157,18 @@ TEST_F(RecordFile, FailedWriteKeepsTheOldRecord) {
   }
   EXPECT_NE(problem, "");
   ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
-  EXPECT_EQ(back.keys.size(), r.keys.size());
+  EXPECT_EQ(back.inputs.size(), r.inputs.size());
 #else
   // A read-only folder: the temporary file cannot be made beside the record.
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   LapRecord other = r;
-  other.keys.resize(10);
+  other.inputs.resize(10);
   std::string problem = WriteLapRecordFile(path.c_str(), other);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   if (getuid() != 0) {
     EXPECT_NE(problem, "");
     ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
-    EXPECT_EQ(back.keys.size(), r.keys.size());
+    EXPECT_EQ(back.inputs.size(), r.inputs.size());
   }
 #endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left

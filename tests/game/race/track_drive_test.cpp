@@ -14,7 +14,6 @@
 #include "game/showcase/demo_driver.h"
 #include "game/game.h"
 #include "game/race/laps.h"
-#include "game/race/record_file.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -34,9 +33,9 @@ struct DriveFigures {
 // Drives `steps` race steps of the standard track with one driver.
 DriveFigures Drive(DemoDriver driver, int steps) {
   DriveFigures f;
-  ResetCar();
+  CarState car = StartingCar();
   LapCourse course;
-  BuildLapCourse(course, Car.cellX, Car.cellY, Car.heading);
+  BuildLapCourse(course, car.cellX, car.cellY, car.heading);
   LapCounter laps;
   ResetLapCounter(laps, 0);
   RestartLap(laps, 0);
@@ -44,12 +43,12 @@ DriveFigures Drive(DemoDriver driver, int steps) {
   float x[StepsPerSecond] = {}, y[StepsPerSecond] = {};
   int upRun = 0, pinnedRun = 0;
   for (int step = 1; step <= steps; step++) {
-    uint8_t keys = DemoDriverKeys(driver);
-    bool onReset = TrackMap(Car.cellX, Car.cellY, FieldSurface) == SurfaceReset;
-    UpdateCar(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
-    float wx = Car.cellX * CellSize + Car.offsetX, wy = Car.cellY * CellSize + Car.offsetY;
+    DriveInput input = DemoDriverInput(driver, car);
+    bool onReset = TrackMap(car.cellX, car.cellY, FieldSurface) == SurfaceReset;
+    UpdateCar(car, input, TrackMapBlock);
+    float wx = car.cellX * CellSize + car.offsetX, wy = car.cellY * CellSize + car.offsetY;
     int slot = step % StepsPerSecond;
-    upRun = (keys & DriveUp) ? upRun + 1 : 0;
+    upRun = input.throttle > 0 ? upRun + 1 : 0;
     bool pinned = upRun > StepsPerSecond && std::hypot(wx - x[slot], wy - y[slot]) < 1.0f;
     x[slot] = wx, y[slot] = wy;
     pinnedRun = pinned ? pinnedRun + 1 : 0;
@@ -60,7 +59,7 @@ DriveFigures Drive(DemoDriver driver, int steps) {
       RestartLap(laps, step);
       upRun = 0;
     } else {
-      UpdateLapCounter(laps, course, Car.cellX, Car.cellY, step);
+      UpdateLapCounter(laps, course, car.cellX, car.cellY, step);
     }
   }
   f.steps = steps;
@@ -76,7 +75,6 @@ class StandardTrackDrive : public ::testing::Test {
     // DRIVE_TRACK=FILE measures another track the same way (figures only).
     const char* other = std::getenv("DRIVE_TRACK");
     LoadTrackMap(other ? other : GENERATED_TRACK);
-    SetEffectsMuted(1);
   }
 };
 
@@ -140,22 +138,22 @@ TEST_F(StandardTrackDrive, ACarSlidingIntoTheSideOfAStraightIsNotPinned) {
             float gx = a.x + ax * along + nx * lateral, gy = a.y + ay * along + ny * lateral;
             float r = degrees * pi / 180.0f;
             float dx = ax * std::cos(r) + nx * std::sin(r), dy = ay * std::cos(r) + ny * std::sin(r);
-            ResetCar();
-            Car.cellX = static_cast<int>(std::lround(gx));
-            Car.cellY = static_cast<int>(std::lround(gy));
-            Car.offsetX = (gx - Car.cellX) * CellSize;
-            Car.offsetY = (gy - Car.cellY) * CellSize;
+            CarState car = StartingCar();
+            car.cellX = static_cast<int>(std::lround(gx));
+            car.cellY = static_cast<int>(std::lround(gy));
+            car.offsetX = (gx - car.cellX) * CellSize;
+            car.offsetY = (gy - car.cellY) * CellSize;
             // The car moves against its heading vector.
-            Car.heading = std::atan2(-dy, -dx);
-            Car.speed = 0.4f;
-            Car.velocityX = std::cos(Car.heading) * Car.speed;
-            Car.velocityY = std::sin(Car.heading) * Car.speed;
+            car.heading = std::atan2(-dy, -dx);
+            car.speed = 0.4f;
+            car.velocityX = std::cos(car.heading) * car.speed;
+            car.velocityY = std::sin(car.heading) * car.speed;
             cases++;
             float x[StepsPerSecond], y[StepsPerSecond];
             int pinned = 0;
             for (int step = 0; step < 8 * StepsPerSecond; step++) {
-              if (TrackMap(Car.cellX, Car.cellY, FieldSurface) == SurfaceReset) break;
-              float wx = Car.cellX * CellSize + Car.offsetX, wy = Car.cellY * CellSize + Car.offsetY;
+              if (TrackMap(car.cellX, car.cellY, FieldSurface) == SurfaceReset) break;
+              float wx = car.cellX * CellSize + car.offsetX, wy = car.cellY * CellSize + car.offsetY;
               // In the corner (its cells begin a cell and a half before the
               // middle lane's corner) the corner's wall is met head-on.
               float done = ((wx / CellSize - a.x) * ax + (wy / CellSize - a.y) * ay);
@@ -163,7 +161,7 @@ TEST_F(StandardTrackDrive, ACarSlidingIntoTheSideOfAStraightIsNotPinned) {
               int slot = step % StepsPerSecond;
               if (step >= StepsPerSecond && std::hypot(wx - x[slot], wy - y[slot]) < 1.0f) pinned++;
               x[slot] = wx, y[slot] = wy;
-              UpdateCar(1, 0, 0);
+              UpdateCar(car, DriveInput{1, 0, false}, TrackMapBlock);
             }
             if (pinned > 0) {
               pinnedCases++;

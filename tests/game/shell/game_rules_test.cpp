@@ -21,45 +21,47 @@ class RaceCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitTrackMap();
-    ResetCar();
-    RaceCamera = RaceCameraState{};
-    RaceCamera.pitch = 35.0f;
+    race.cars[PlayerCar].active = true;
+    race.cars[PlayerCar].state = StartingCar();
+    race.camera.pitch = 35.0f;
   }
+  CarState& Player() { return race.cars[PlayerCar].state; }
+  RaceState race = {};
 };
 
 TEST_F(RaceCameraTest, YawTurnsAtMostOnePointEightDegreesPerStep) {
   // carYaw at start heading 110 rad is -6213; the camera starts 10 degrees off.
-  RaceCamera.yaw = -6223.0f;
-  RaceStep();
-  EXPECT_FLOAT_EQ(Car.carYaw, -6213.0f);
-  EXPECT_FLOAT_EQ(RaceCamera.yaw, -6223.0f + 1.8f);
-  for (int i = 0; i < 10; i++) RaceStep();
+  race.camera.yaw = -6223.0f;
+  RaceStep(race);
+  EXPECT_FLOAT_EQ(Player().carYaw, -6213.0f);
+  EXPECT_FLOAT_EQ(race.camera.yaw, -6223.0f + 1.8f);
+  for (int i = 0; i < 10; i++) RaceStep(race);
   // Settles within 1.8 degrees below the car.
-  EXPECT_LE(RaceCamera.yaw, -6213.0f);
-  EXPECT_GT(RaceCamera.yaw, -6213.0f - 1.8f);
+  EXPECT_LE(race.camera.yaw, -6213.0f);
+  EXPECT_GT(race.camera.yaw, -6213.0f - 1.8f);
 }
 
 TEST_F(RaceCameraTest, DistanceAndHeightFollowPitch) {
-  RaceCamera.yaw = -6213.0f;
-  RaceStep();
-  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 35.0f / 5.0f);
-  EXPECT_FLOAT_EQ(RaceCamera.height, -2.0f - 35.0f / 5.0f);
+  race.camera.yaw = -6213.0f;
+  RaceStep(race);
+  EXPECT_FLOAT_EQ(race.camera.distance, 16.0f - 35.0f / 5.0f);
+  EXPECT_FLOAT_EQ(race.camera.height, -2.0f - 35.0f / 5.0f);
 }
 
 // The tilted camera looks down at 55 degrees; the rule belongs to the step,
 // not to drawing, so the chase camera that follows it starts from 55 whether
 // or not a picture was drawn in between.
 TEST_F(RaceCameraTest, TiltedCameraStepsThePitchToFiftyFive) {
-  RaceCamera.yaw = -6213.0f;
-  RaceCamera.mode = TiltedView;
-  RaceStep();
-  EXPECT_EQ(RaceCamera.pitch, 55.0f);
-  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 35.0f / 5.0f); // from the pitch before the step
-  RaceStep();
-  EXPECT_FLOAT_EQ(RaceCamera.distance, 16.0f - 55.0f / 5.0f);
-  RaceCamera.mode = AngledView;
-  RaceStep();
-  EXPECT_EQ(RaceCamera.pitch, 55.0f);
+  race.camera.yaw = -6213.0f;
+  race.camera.mode = TiltedView;
+  RaceStep(race);
+  EXPECT_EQ(race.camera.pitch, 55.0f);
+  EXPECT_FLOAT_EQ(race.camera.distance, 16.0f - 35.0f / 5.0f); // from the pitch before the step
+  RaceStep(race);
+  EXPECT_FLOAT_EQ(race.camera.distance, 16.0f - 55.0f / 5.0f);
+  race.camera.mode = AngledView;
+  RaceStep(race);
+  EXPECT_EQ(race.camera.pitch, 55.0f);
 }
 
 TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
@@ -73,13 +75,13 @@ TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
       {7.0f, 3.0f, -1.0f},  {-7.0f, -3.0f, 1.0f},  // more than a cell in one step
   };
   for (const Case& c : cases) {
-    ResetCar();
-    Car.offsetX = c.before;
-    Car.offsetY = -c.before;
-    RaceStep();
-    EXPECT_FLOAT_EQ(Car.offsetX, c.car) << c.before;
-    EXPECT_FLOAT_EQ(Car.offsetY, -c.car) << c.before;
-    EXPECT_FLOAT_EQ(RaceCamera.camOffsetX, c.camera) << c.before;
-    EXPECT_FLOAT_EQ(RaceCamera.camOffsetY, -c.camera) << c.before;
+    Player() = StartingCar();
+    Player().offsetX = c.before;
+    Player().offsetY = -c.before;
+    RaceStep(race);
+    EXPECT_FLOAT_EQ(Player().offsetX, c.car) << c.before;
+    EXPECT_FLOAT_EQ(Player().offsetY, -c.car) << c.before;
+    EXPECT_FLOAT_EQ(race.camera.camOffsetX, c.camera) << c.before;
+    EXPECT_FLOAT_EQ(race.camera.camOffsetY, -c.camera) << c.before;
   }
 }
