@@ -24,18 +24,11 @@
 #include "track/track.h"
 #include "views/views.h"
 
-// The circle number, as the heading in radians needs it (M_PI is not
-// standard C++ and missing on some compilers).
-constexpr double Pi = 3.14159265358979323846;
-
 // Set before the race by the demo; null otherwise.
 void (*RaceStepHook)(const RaceState& race);
 void (*RacePassHook)(const RaceState& race);
 
 namespace {
-
-// Nearest integer, halves to even (the default rounding mode).
-int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The crossing test of the car model applied once to a copy of an offset.
 float WrapOffsetCopy(float v) {
@@ -87,7 +80,7 @@ void StartRace(RaceState& race) {
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
   // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
   CarState& car = player.state;
-  car.carYaw = 90.0f - static_cast<float>(RoundEven(car.heading * 180.0f / static_cast<float>(Pi)));
+  car.carYaw = HeadingToYaw(car.heading);
   camera.yaw = car.carYaw;
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;

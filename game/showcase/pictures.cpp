@@ -45,7 +45,7 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   car.wheelAngle = s.wheelAngle;
   car.wheelSpin = s.wheelSpin;
   car.carModel = model;
-  car.carYaw = 90.0f - std::nearbyint(car.heading * 180.0f / 3.14159265f);
+  car.carYaw = HeadingToYaw(car.heading);
   camera.mode = mode;
   camera.pitch = 35.0f;
   camera.yaw = car.carYaw + s.cameraLag;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"
@@ -169,7 +170,7 @@ TEST_F(ViewCells, SmallerMapLimitsBoundTheDrawnCells) {
 // at h. Returns +1 inside, -1 outside, 0 when the point is within `margin`
 // units of an edge (where the rounding of the corners decides).
 int ConeSide(int dx, int dy, int h, int back, double margin) {
-  const double rad = 3.14159265358979323846 / 180.0;
+  const double rad = Pi / 180.0;
   double cx[3] = {80 * std::cos((h + 130) * rad), 80 * std::cos((h + 230) * rad), back * std::cos(h * rad)};
   double cy[3] = {80 * std::sin((h + 130) * rad), 80 * std::sin((h + 230) * rad), back * std::sin(h * rad)};
   double px = 4.0 * dx, py = 4.0 * dy;
