@@ -119,7 +119,7 @@ struct CarRow {
   const char* wheelMesh;
   const char* bodyTexture; // 256 x 256 RGB
   int wheelTextureCar;     // the car whose body texture its wheels wear
-  int key;                 // the platform's key code that picks it
+  Key key;                 // the key that picks it
   float bodyHeight, bodyScale, wheelScale;
   WheelPlace wheels[4];    // front-left, front-right, rear-left, rear-right; the front is at -z
 };

@@ -56,7 +56,6 @@ struct MenuState {
   int lastEvent;
   uint32_t lastFrameTime; // TickMs at the end of the last menu frame
   int keyHighlight;        // button 1..4 chosen with Up/Down, 0 none
-  bool heldUp, heldDown, heldEnter; // the keys' state in the last frame
 };
 extern MenuState Menu;
 

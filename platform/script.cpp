@@ -7,9 +7,10 @@
 //   answer yes|no|ok     answer the next message box (queued at load time)
 //   dialog PATH          answer the next file dialog with PATH (queued at load)
 //   dialog-cancel        cancel the next file dialog (queued at load)
-//   down KEY / up KEY    hold or release a key (escape, left, up, right, down,
-//                        f1..f7, f12, lctrl, enter, backspace, tab, p, r,
-//                        or a hexadecimal virtual-key code)
+//   down KEY / up KEY    hold or release a key (escape, enter, backspace, tab,
+//                        space, delete, home, end, pageup, pagedown, left, up,
+//                        right, down, f1..f7, f12, lctrl, rctrl, lshift,
+//                        rshift, a, p, r, t, y, z)
 //   tap KEY              press a key and release it at once (it still counts
 //                        for the next query of that key)
 //   move X Y             put the pointer at picture position (X, Y)
@@ -52,17 +53,24 @@ struct ScriptState {
 };
 ScriptState Script = {{}, 0, false, 0, "", ""};
 
-int KeyByName(const std::string& name) {
-  static const struct { const char* name; int key; } names[] = {
-      {"escape", KeyEscape}, {"left", KeyLeft},   {"up", KeyUp},     {"right", KeyRight},
-      {"down", KeyDown},     {"f1", KeyF1},       {"f2", KeyF2},     {"f3", KeyF3},
-      {"f4", KeyF4},         {"f5", KeyF5},       {"f6", KeyF6},     {"f7", KeyF7},
-      {"lctrl", KeyLeftControl}, {"enter", KeyEnter}, {"backspace", KeyBackspace},
-      {"tab", KeyTab},       {"p", KeyP},         {"r", KeyR},       {"f12", KeyF12},
+// The script's key names; an unknown name is no key.
+Key KeyByName(const std::string& name) {
+  static const struct { const char* name; Key key; } names[] = {
+      {"escape", KeyEscape},     {"enter", KeyEnter},          {"backspace", KeyBackspace},
+      {"tab", KeyTab},           {"space", KeySpace},          {"delete", KeyDelete},
+      {"home", KeyHome},         {"end", KeyEnd},              {"pageup", KeyPageUp},
+      {"pagedown", KeyPageDown}, {"left", KeyLeft},            {"up", KeyUp},
+      {"right", KeyRight},       {"down", KeyDown},            {"f1", KeyF1},
+      {"f2", KeyF2},             {"f3", KeyF3},                {"f4", KeyF4},
+      {"f5", KeyF5},             {"f6", KeyF6},                {"f7", KeyF7},
+      {"f12", KeyF12},           {"lctrl", KeyLeftControl},    {"rctrl", KeyRightControl},
+      {"lshift", KeyLeftShift},  {"rshift", KeyRightShift},    {"a", KeyA},
+      {"p", KeyP},               {"r", KeyR},                  {"t", KeyT},
+      {"y", KeyY},               {"z", KeyZ},
   };
   for (const auto& n : names)
     if (name == n.name) return n.key;
-  return static_cast<int>(std::strtol(name.c_str(), nullptr, 16));
+  return KeyNone;
 }
 
 void Run(const ScriptCommand& c) {
@@ -131,7 +139,7 @@ void RunDueScriptCommands() {
   }
 }
 
-void InjectKey(int virtualKey, bool down) { SetKeyState(virtualKey, down); }
+void InjectKey(Key key, bool down) { SetKeyState(key, down); }
 
 void RequestScreenshot(const char* name) { Script.pendingShot = name ? name : ""; }
 

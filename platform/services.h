@@ -20,8 +20,8 @@ uint32_t PresentedFrameCount();
 void PumpInput();
 // Pushes a window message for PollEvent.
 void PushWindowMessage(WindowMessage code, int controlId);
-// Sets a virtual key's state as a player's key press would.
-void SetKeyState(int virtualKey, bool down);
+// Sets a key's state as a player's key press would.
+void SetKeyState(Key key, bool down);
 // Treats every key as released and forgets presses not yet queried (after a
 // modal dialog has had the keyboard, so its keys do not act on the game).
 void ReleaseAllKeys();

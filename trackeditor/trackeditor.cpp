@@ -41,13 +41,13 @@ void EnterEditor() {
 
 // Ctrl and Shift are asked only when Z or Y went down: asking them on every
 // step would forget a press that ended before the letter's step came.
-static bool ControlHeld() { return GetAsyncKeyState(KeyLeftControl) || GetAsyncKeyState(KeyRightControl); }
-static bool ShiftHeld() { return GetAsyncKeyState(KeyLeftShift) || GetAsyncKeyState(KeyRightShift); }
+static bool ControlHeld() { return IsKeyDown(KeyLeftControl) || IsKeyDown(KeyRightControl); }
+static bool ShiftHeld() { return IsKeyDown(KeyLeftShift) || IsKeyDown(KeyRightShift); }
 
 // Undo and redo act on every step, once per press.
 static void ApplyHistoryKeys() {
-  bool z = KeyWentDown(KeyZ, EditorMode.heldZ);
-  bool y = KeyWentDown(KeyY, EditorMode.heldY);
+  bool z = IsKeyPressed(KeyZ);
+  bool y = IsKeyPressed(KeyY);
   if (!z && !y) return;
   bool control = ControlHeld();
   bool shift = ShiftHeld();
@@ -58,16 +58,16 @@ static void ApplyHistoryKeys() {
 
 void EditorStep() {
   ApplyHistoryKeys();
-  if (KeyWentDown(KeyT, EditorMode.heldT)) RequestTestDrive();
+  if (IsKeyPressed(KeyT)) RequestTestDrive();
   EditorMode.keyDivider = EditorMode.keyDivider + 1;
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;
   // Every key is asked on every key step, in this order.
-  if (GetAsyncKeyState(KeyUp)) EditorMode.view.cursorY = EditorMode.view.cursorY - 1;
-  if (GetAsyncKeyState(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
-  if (GetAsyncKeyState(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
-  if (GetAsyncKeyState(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
-  if (GetAsyncKeyState(KeyEscape)) EditorMode.exitRequested = 1;
+  if (IsKeyDown(KeyUp)) EditorMode.view.cursorY = EditorMode.view.cursorY - 1;
+  if (IsKeyDown(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
+  if (IsKeyDown(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
+  if (IsKeyDown(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
+  if (IsKeyDown(KeyEscape)) EditorMode.exitRequested = 1;
   EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX);
   EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY);
 }

@@ -100,12 +100,12 @@ void RaceStep(RaceState& race) {
 void ReadCameraAndCarKeys(RaceState& race) {
   RaceCameraState& camera = race.camera;
   CarState& car = race.cars[PlayerCar].state;
-  if (GetAsyncKeyState(KeyF1)) camera.mode = OverheadView;
-  if (GetAsyncKeyState(KeyF2)) camera.mode = TiltedView;
-  if (GetAsyncKeyState(KeyF3)) camera.mode = AngledView;
-  if (GetAsyncKeyState(KeyF4)) camera.mode = ChaseView;
+  if (IsKeyDown(KeyF1)) camera.mode = OverheadView;
+  if (IsKeyDown(KeyF2)) camera.mode = TiltedView;
+  if (IsKeyDown(KeyF3)) camera.mode = AngledView;
+  if (IsKeyDown(KeyF4)) camera.mode = ChaseView;
   for (int m = 0; m < CarModelCount; m++)
-    if (GetAsyncKeyState(CarTable[m].key)) car.carModel = m;
+    if (IsKeyDown(CarTable[m].key)) car.carModel = m;
   // The gamepad's shoulders: the left one the next camera, the right one the
   // next car.
   if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % RaceCameraCount;
@@ -226,7 +226,7 @@ void RunRace() {
       DrawRaceFrame(shown);
     }
     PollEvent();
-    bool escape = GetAsyncKeyState(KeyEscape) != 0;
+    bool escape = IsKeyDown(KeyEscape) != 0;
     if (escape && !TestDriving) {
       PlaySong(nullptr, 0, 0);
       EnableVSync();

@@ -44,17 +44,8 @@ struct SessionState {
   int surfaceBefore;
   int splitUntil;
   DriveInput lastInput;
-  bool heldTab, heldP, heldR, heldF12;
 };
 SessionState Session;
-
-// True on the pass a key goes down.
-bool Pressed(int key, bool& held) {
-  bool down = GetAsyncKeyState(key) != 0;
-  bool edge = down && !held;
-  held = down;
-  return edge;
-}
 
 // The ghost drives the best lap from its start, on a car of its own.
 void StartGhost(RaceState& race) {
@@ -205,11 +196,11 @@ DriveInput NextDriveInput(RaceCar& car) {
 
 DriveInput KeyboardDriveInput() {
   // Read in the race's order: Up, Down, Left Ctrl, Left, Right.
-  bool up = GetAsyncKeyState(KeyUp) != 0;
-  bool down = GetAsyncKeyState(KeyDown) != 0;
-  bool handbrake = GetAsyncKeyState(KeyLeftControl) != 0;
-  bool left = GetAsyncKeyState(KeyLeft) != 0;
-  bool right = GetAsyncKeyState(KeyRight) != 0;
+  bool up = IsKeyDown(KeyUp) != 0;
+  bool down = IsKeyDown(KeyDown) != 0;
+  bool handbrake = IsKeyDown(KeyLeftControl) != 0;
+  bool left = IsKeyDown(KeyLeft) != 0;
+  bool right = IsKeyDown(KeyRight) != 0;
   DriveInput input;
   input.throttle = up ? 1 : (down ? -1 : 0);
   input.steer = left ? -1 : (right ? 1 : 0);
@@ -242,7 +233,7 @@ DriveInput CombinedDriveInput(const DriveInput& a, const DriveInput& b) {
 }
 
 bool BackToMenuRequested() {
-  bool key = GetAsyncKeyState(KeyBackspace) != 0;
+  bool key = IsKeyDown(KeyBackspace) != 0;
   bool pad = GamepadPressed(PadBack) != 0;
   return key || pad;
 }
@@ -274,8 +265,8 @@ bool ReplayFinished() { return Session.replay && Session.replayReported; }
 
 bool UpdateRaceControls(RaceState& race, bool windowActive) {
   Session.focusLost = !windowActive;
-  if (Pressed(KeyTab, Session.heldTab)) Session.hudShown = !Session.hudShown;
-  bool keyP = Pressed(KeyP, Session.heldP);
+  if (IsKeyPressed(KeyTab)) Session.hudShown = !Session.hudShown;
+  bool keyP = IsKeyPressed(KeyP);
   bool padStart = GamepadPressed(PadStart) != 0;
   if (keyP || padStart) {
     Session.paused = !Session.paused;
@@ -287,8 +278,8 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
       PlayEffectLooped(EffectMotor, 1);
     }
   }
-  if (Pressed(KeyF12, Session.heldF12)) SaveLastLapAsReplay();
-  if (Pressed(KeyR, Session.heldR) && !Session.paused && !Session.replay) {
+  if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
+  if (IsKeyPressed(KeyR) && !Session.paused && !Session.replay) {
     // Back to the start, as a reset surface does.
     RaceCar& player = race.cars[PlayerCar];
     ReturnCarToStart(player.state);

@@ -84,14 +84,11 @@ void RunMenuFrame() {
   DrawText(1, my.c_str(), 10, 65, 15, 10, White[0], White[1], White[2], White[3]);
 
   // The keyboard's highlight shows while the pointer is over no button.
-  bool keyDown = GetAsyncKeyState(KeyDown) != 0, keyUp = GetAsyncKeyState(KeyUp) != 0;
-  bool keyEnter = GetAsyncKeyState(KeyEnter) != 0;
-  if (keyDown && !Menu.heldDown) Menu.keyHighlight = Menu.keyHighlight % 4 + 1;
-  if (keyUp && !Menu.heldUp) Menu.keyHighlight = Menu.keyHighlight <= 1 ? 4 : Menu.keyHighlight - 1;
-  bool choose = keyEnter && !Menu.heldEnter && Menu.keyHighlight > 0;
-  Menu.heldDown = keyDown;
-  Menu.heldUp = keyUp;
-  Menu.heldEnter = keyEnter;
+  bool keyDown = IsKeyPressed(KeyDown), keyUp = IsKeyPressed(KeyUp);
+  bool keyEnter = IsKeyPressed(KeyEnter);
+  if (keyDown) Menu.keyHighlight = Menu.keyHighlight % 4 + 1;
+  if (keyUp) Menu.keyHighlight = Menu.keyHighlight <= 1 ? 4 : Menu.keyHighlight - 1;
+  bool choose = keyEnter && Menu.keyHighlight > 0;
   bool pointerOnButton = false;
   for (const MenuButton& b : Buttons)
     if (PointInRect(W / 2 - 250, b.top, 300, 40, Menu.mouseX, Menu.mouseY)) pointerOnButton = true;

@@ -27,7 +27,7 @@ static void WaitForMenuFrame() {
     // No keyboard highlight on entry; keys still held from the race act
     // only once released and pressed again.
     Menu.keyHighlight = 0;
-    Menu.heldUp = Menu.heldDown = Menu.heldEnter = true;
+    for (Key key : {KeyUp, KeyDown, KeyEnter}) ForgetKeyPresses(key);
     PlaySong(MenuSong, MenuSongLength, SongFromMemory);
     for (;;) {
       WaitForMenuFrame();

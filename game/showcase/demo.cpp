@@ -60,19 +60,19 @@ struct DemoDriverState {
   int lapDoneStep;  // step at which the last lap was completed, 0 before
   uint32_t pausedAt; // TickMs when the demo pressed P, 0 when not paused
   bool resumed;     // the pause is over
-  int heldSteer;    // key held for steering: 0, KeyLeft or KeyRight
-  int heldPedal;    // KeyUp, KeyDown or 0
+  Key heldSteer;    // key held for steering: KeyNone, KeyLeft or KeyRight
+  Key heldPedal;    // KeyUp, KeyDown or KeyNone
 };
 DemoDriverState Driver;
 
-void Hold(int& held, int key) {
+void Hold(Key& held, Key key) {
   if (held == key) return;
-  if (held) InjectKey(held, false);
-  if (key) InjectKey(key, true);
+  if (held != KeyNone) InjectKey(held, false);
+  if (key != KeyNone) InjectKey(key, true);
   held = key;
 }
 
-void Tap(int key) {
+void Tap(Key key) {
   InjectKey(key, true);
   InjectKey(key, false);
 }
@@ -81,7 +81,7 @@ void Shot(const char* name) { RequestScreenshot(name); }
 
 struct DemoEvent {
   int step;
-  int key;
+  Key key;
   const char* shot; // taken a second after the key
 };
 
@@ -112,8 +112,8 @@ void DemoDriverStep(const RaceState& raceState) {
   }
 
   DriveInput input = DemoDriverInput(d.driver, raceState.cars[PlayerCar].state);
-  Hold(d.heldSteer, input.steer > 0 ? KeyRight : (input.steer < 0 ? KeyLeft : 0));
-  int pedal = input.throttle > 0 ? KeyUp : (input.throttle < 0 ? KeyDown : 0);
+  Hold(d.heldSteer, input.steer > 0 ? KeyRight : (input.steer < 0 ? KeyLeft : KeyNone));
+  Key pedal = input.throttle > 0 ? KeyUp : (input.throttle < 0 ? KeyDown : KeyNone);
   if (d.lapDoneStep) pedal = KeyDown;
   Hold(d.heldPedal, pedal);
 
@@ -135,8 +135,8 @@ void DemoDriverStep(const RaceState& raceState) {
     d.pausedAt = TickMs() | 1;
   }
   if (d.resumed && d.step > d.lapDoneStep + 140) {
-    Hold(d.heldSteer, 0);
-    Hold(d.heldPedal, 0);
+    Hold(d.heldSteer, KeyNone);
+    Hold(d.heldPedal, KeyNone);
     InjectKey(KeyEscape, true);
   }
 }

@@ -338,12 +338,10 @@ size_t CaretAt(int px) {
 
 // ---- events ----
 
-constexpr int KeyA = 0x41;
-
-void HandleKeyDown(int key) {
+void HandleKeyDown(Key key) {
   std::string& n = Dialog.name;
   switch (key) {
-    case backend::KeyReturn: Dialog.enterDown = true; break;
+    case KeyEnter: Dialog.enterDown = true; break;
     case KeyEscape: Dialog.escapeDown = true; break;
     case KeyLeftControl: Dialog.controlDown[0] = true; break;
     case KeyRightControl: Dialog.controlDown[1] = true; break;
@@ -353,32 +351,32 @@ void HandleKeyDown(int key) {
         Dialog.caret = n.size();
       }
       break;
-    case backend::KeyBackspace:
+    case KeyBackspace:
       if (!HasSelection()) Dialog.anchor = PreviousChar(n, Dialog.caret);
       EraseSelection();
       break;
-    case backend::KeyDelete:
+    case KeyDelete:
       if (!HasSelection()) Dialog.anchor = NextChar(n, Dialog.caret);
       EraseSelection();
       break;
     // With text selected, Left and Right go to its start and its end.
     case KeyLeft: MoveCaret(HasSelection() ? SelectionFrom() : PreviousChar(n, Dialog.caret)); break;
     case KeyRight: MoveCaret(HasSelection() ? SelectionTo() : NextChar(n, Dialog.caret)); break;
-    case backend::KeyHome: MoveCaret(0); break;
-    case backend::KeyEnd: MoveCaret(n.size()); break;
+    case KeyHome: MoveCaret(0); break;
+    case KeyEnd: MoveCaret(n.size()); break;
     case KeyUp: Select(Dialog.selected < 0 ? 0 : Dialog.selected - 1); break;
     case KeyDown: Select(Dialog.selected + 1); break;
-    case backend::KeyPageUp: Select(Dialog.selected - VisibleRows); break;
-    case backend::KeyPageDown: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
+    case KeyPageUp: Select(Dialog.selected - VisibleRows); break;
+    case KeyPageDown: Select(Dialog.selected < 0 ? VisibleRows - 1 : Dialog.selected + VisibleRows); break;
     default: break;
   }
 }
 
-void HandleKeyUp(int key) {
+void HandleKeyUp(Key key) {
   switch (key) {
     case KeyLeftControl: Dialog.controlDown[0] = false; break;
     case KeyRightControl: Dialog.controlDown[1] = false; break;
-    case backend::KeyReturn:
+    case KeyEnter:
       // Only a press made in this dialog counts.
       if (Dialog.enterDown) Confirm();
       Dialog.enterDown = false;
@@ -721,8 +719,8 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
 
   // Whatever the game had queued stays queued; from here on the events are ours.
   PumpInput();
-  Dialog.controlDown[0] = GetAsyncKeyState(KeyLeftControl) != 0;
-  Dialog.controlDown[1] = GetAsyncKeyState(KeyRightControl) != 0;
+  Dialog.controlDown[0] = IsKeyDown(KeyLeftControl);
+  Dialog.controlDown[1] = IsKeyDown(KeyRightControl);
   SuspendControls(true);
   bool textInput = backend::SetTextInput(true);
   CaptureBackdrop();

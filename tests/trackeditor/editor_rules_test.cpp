@@ -361,13 +361,13 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   auto keys = [](const std::string& line) {
     Script(line);
     EditorStep();
-    Script("up 5a");
-    Script("up 59");
-    Script("up a2");
-    Script("up a0");
+    Script("up z");
+    Script("up y");
+    Script("up lctrl");
+    Script("up lshift");
     EditorStep();
   };
-  const std::string ctrlZ = "down a2\ndown 5a", ctrlY = "down a2\ndown 59", ctrlShiftZ = "down a2\ndown a0\ndown 5a";
+  const std::string ctrlZ = "down lctrl\ndown z", ctrlY = "down lctrl\ndown y", ctrlShiftZ = "down lctrl\ndown lshift\ndown z";
   std::vector<std::vector<int32_t>> states{grid()};
   EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
   EditorMode.view.cursorX = 7;
@@ -383,7 +383,7 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   states.push_back(grid());
   EXPECT_EQ(EditorMode.history.steps.size(), 4u);
   EditorMode.view.cursorX = 30;
-  keys("down 5a"); // Z alone
+  keys("down z"); // Z alone
   EXPECT_EQ(grid(), states[3]);
   keys(ctrlZ);
   EXPECT_EQ(grid(), states[2]);

@@ -24,7 +24,7 @@ std::vector<uint8_t> Pixels() {
   return rgb;
 }
 
-void Hold(int key, bool down) { InjectKey(key, down); }
+void Hold(Key key, bool down) { InjectKey(key, down); }
 
 // Steers towards the middle lane's corners of the standard track, lifts in
 // the corners and pulls the handbrake on every ice or slick cell.
@@ -56,14 +56,14 @@ class RaceSessionTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { StopSong(); }
   void SetUp() override {
-    for (int key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
+    for (Key key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
     std::remove("maps/test.Map.best");
     StartRace(race);
   }
   void Steps(int n) {
     for (int i = 0; i < n; i++) RaceStep(race);
   }
-  void TapKey(int key) {
+  void TapKey(Key key) {
     InjectKey(key, true);
     UpdateRaceControls(race, true);
     InjectKey(key, false);
@@ -151,7 +151,7 @@ TEST_F(RaceSessionTest, PilotedLapsAreCountedGhostedAndReplayedBitForBit) {
   EXPECT_EQ(static_cast<int>(stored.inputs.size()), s.bestLapSteps);
 
   for (const LapRecord& lap : laps) {
-    for (int key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
+    for (Key key : {KeyUp, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
     StartRaceSession(race, "maps/test.Map", &lap);
     for (size_t i = 0; i < lap.inputs.size(); i++) RaceStep(race);
     EXPECT_TRUE(ReplayFinished());
