@@ -45,8 +45,6 @@ void StartServices();
 // The common exit: music stopped, services released, exit code 0.
 [[noreturn]] void ProgramEnd();
 
-// Menu pacing: true when a frame is due (elapsed strictly more than 12.5 ms).
-bool MenuFrameDue(uint32_t now, uint32_t lastFrameTime);
 
 // ---------------------------------------------------------------------------
 // Main menu
@@ -179,23 +177,6 @@ RacePicture PictureOfRace(const RaceState& race, float t);
 // player's car (`model`) and its shadow.
 void DrawRaceScene(const RacePose& player, int model, int cameraMode);
 
-// The race's display frames: one every 1000 / rate ms of the millisecond clock.
-// Set at race start and after a pause.
-struct RaceFrameClock {
-  double nextFrame; // TickMs moment of the next frame
-  double frameMs;
-  bool started;
-};
-// rate: the display's refresh rate in Hz, 0 or less when unknown (60 is used).
-void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now);
-// True when a frame is due at `now`; `moment` is then its scheduled moment
-// (at most `now`). More than a frame late, the frames start again from now.
-bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment);
-uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now);
-// The steps due by a moment given to a fraction of a millisecond.
-int StepsDueBy(FixedStepClock& steps, double moment);
-// How far (0..1) the moment lies from the last step run towards the next.
-float StepFraction(const FixedStepClock& steps, double moment);
 
 // ---------------------------------------------------------------------------
 // Demo and benchmark

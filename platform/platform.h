@@ -105,7 +105,7 @@ std::string PlayerPath(const std::string& relative);
 bool SeedPlayerFile(const std::string& relative);
 
 // ---------------------------------------------------------------------------
-// Step clock (platform/step_clock.cpp: plain arithmetic over TickMs values)
+// Pacing clocks (platform/step_clock.cpp: plain arithmetic over TickMs values)
 //
 // The race and the editor advance in steps of FrameTimeMs of the millisecond
 // clock, however fast the machine draws; the menu paces its frames by it too.
@@ -128,6 +128,27 @@ int StepsDue(FixedStepClock& clock, uint32_t now);
 void RestartSteps(FixedStepClock& clock, uint32_t now);
 // Milliseconds until the next step is due (0 when one is due now).
 uint32_t MsUntilNextStep(const FixedStepClock& clock, uint32_t now);
+
+// Menu pacing: true when a frame is due (elapsed strictly more than 12.5 ms).
+bool MenuFrameDue(uint32_t now, uint32_t lastFrameTime);
+
+// The race's display frames: one every 1000 / rate ms of the millisecond clock.
+// Set at race start and after a pause.
+struct RaceFrameClock {
+  double nextFrame; // TickMs moment of the next frame
+  double frameMs;
+  bool started;
+};
+// rate: the display's refresh rate in Hz, 0 or less when unknown (60 is used).
+void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now);
+// True when a frame is due at `now`; `moment` is then its scheduled moment
+// (at most `now`). More than a frame late, the frames start again from now.
+bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment);
+uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now);
+// The steps due by a moment given to a fraction of a millisecond.
+int StepsDueBy(FixedStepClock& steps, double moment);
+// How far (0..1) the moment lies from the last step run towards the next.
+float StepFraction(const FixedStepClock& steps, double moment);
 
 // ---------------------------------------------------------------------------
 // Message boxes (modal, shown before or over the window)

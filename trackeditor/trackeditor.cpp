@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -83,11 +84,10 @@ void ExpireEditorStatus(uint32_t now) {
 // 20 towards +z from the cursor cell, pitched 60 degrees down, a 45-degree
 // field of view) through the picture pixel meets the ground in a cell.
 bool PickEditorCell(int px, int py, int* dx, int* dy) {
-  const double pi = 3.14159265358979323846;
-  const double t = std::tan(22.5 * pi / 180.0), aspect = static_cast<double>(ScreenWidth) / ScreenHeight;
+  const double t = std::tan(22.5 * Pi / 180.0), aspect = static_cast<double>(ScreenWidth) / ScreenHeight;
   double ex = (2.0 * (px + 0.5) / ScreenWidth - 1.0) * t * aspect;
   double ey = (1.0 - 2.0 * (py + 0.5) / ScreenHeight) * t, ez = -1.0;
-  const double c = std::cos(60.0 * pi / 180.0), s = std::sin(60.0 * pi / 180.0);
+  const double c = std::cos(60.0 * Pi / 180.0), s = std::sin(60.0 * Pi / 180.0);
   // The eye's axes in the world: the pitch turned back.
   double wy = ey * c + ez * s, wz = -ey * s + ez * c;
   if (wy >= -1e-9) return false; // at or above the horizon

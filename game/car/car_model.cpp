@@ -6,9 +6,11 @@
 // platform's effect range; plays nothing, so it builds and tests on its own.
 #include "game/car/car_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/assets.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -30,8 +32,7 @@ static constexpr float HandbrakeSteerSpeed = 1.0f;
 static constexpr float WheelReturnFactor = 0.96f;
 static constexpr float WheelSpinPerSpeed = 120.0f;
 static constexpr float WheelSpinLimit = 360.0f;
-static constexpr float CellHalf = 2.0f;
-static constexpr float Pi = 3.14159265358979f;
+static constexpr float CellHalf = CellSize / 2.0f;
 
 CarState StartingCar() {
   CarState car = {};
@@ -60,18 +61,20 @@ float SteeringFactor(float speedMagnitude, float fullSpeed) {
   return fullSpeed >= speedMagnitude ? speedMagnitude / fullSpeed : 1.0f;
 }
 
-float MaxOf(float a, float b) { return a > b ? a : b; }
-float MinOf(float a, float b) { return a < b ? a : b; }
-
 // The heading in whole degrees, nearest integer with halves to even (the
 // default rounding mode). The heading is never wrapped, so the value is kept
 // inside int's range before converting.
 static int HeadingToDegrees(float heading) {
-  float degrees = std::nearbyint(heading * 180.0f / Pi);
+  float degrees = std::nearbyint(heading * 180.0f / PiF);
   if (!(degrees > -2147483520.0f)) return -2147483520;
   if (!(degrees < 2147483520.0f)) return 2147483520;
   return static_cast<int>(degrees);
 }
+
+// The yaw the car is drawn at for a heading in whole degrees.
+static float YawOf(int headingDegrees) { return 90.0f - static_cast<float>(headingDegrees); }
+
+float HeadingToYaw(float heading) { return YawOf(HeadingToDegrees(heading)); }
 
 int MotorFrequency(float speed) {
   float hz = speed * 12000.0f + 8000.0f;
@@ -89,39 +92,39 @@ int MotorFrequency(float speed) {
 static float HeadingCos(float heading) { return static_cast<float>(std::cos(static_cast<double>(heading))); }
 static float HeadingSin(float heading) { return static_cast<float>(std::sin(static_cast<double>(heading))); }
 
-// What the surface under the car does to it, once per step.
+// What each surface does to the car standing on it, once per step; a value
+// with no row leaves the car alone.
+struct SurfaceRule {
+  int surface;
+  float grip;            // the grip it gives; 0: the grip is kept
+  CarSurfaceSound sound;
+  bool pushesBack;       // against the driving direction, by the speed, with a hit
+  float speedFactor;     // 0: the speed is kept
+  bool returnsToStart;   // grip, steering and wheels are kept
+};
+constexpr SurfaceRule SurfaceRules[] = {
+    {SurfaceRoad, 0.6f, SurfaceSoundNone, false, 0.0f, false},     // road: good grip
+    {SurfaceRough, 0.4f, SurfaceSoundRough, false, 0.0f, false},   // rough ground: less grip, a rumble
+    {SurfaceBarrier, 0.9f, SurfaceSoundNone, true, 0.0f, false},   // barrier: thrown back
+    {SurfaceSlick, 0.05f, SurfaceSoundNone, false, 0.0f, false},   // slick: almost no grip
+    {SurfaceIce, 0.015f, SurfaceSoundSkid, false, 0.0f, false},    // ice: less still, a skid
+    {SurfaceBoost, 0.0f, SurfaceSoundNone, false, 1.5f, false},    // boost: half as fast again
+    {SurfaceReset, 0.0f, SurfaceSoundNone, false, 0.0f, true},     // reset: back to the start
+};
+
 static void ApplySurface(CarState& car, int surface, CarEvents& events) {
-  switch (surface) {
-    case SurfaceRoad:
-      car.surfaceGrip = 0.6f;
-      break;
-    case SurfaceRough:
-      car.surfaceGrip = 0.4f;
-      events.surfaceSound = SurfaceSoundRough;
-      break;
-    case SurfaceBarrier:
-      // The barrier pushes the car back against its driving direction.
-      events.hit = true;
-      car.surfaceGrip = 0.9f;
+  for (const SurfaceRule& rule : SurfaceRules) {
+    if (rule.surface != surface) continue;
+    if (rule.sound != SurfaceSoundNone) events.surfaceSound = rule.sound;
+    if (rule.pushesBack) events.hit = true;
+    if (rule.grip > 0.0f) car.surfaceGrip = rule.grip;
+    if (rule.pushesBack) {
       car.velocityX -= HeadingCos(car.heading) * car.speed;
       car.velocityY -= HeadingSin(car.heading) * car.speed;
-      break;
-    case SurfaceSlick:
-      car.surfaceGrip = 0.05f;
-      break;
-    case SurfaceIce:
-      car.surfaceGrip = 0.015f;
-      events.surfaceSound = SurfaceSoundSkid;
-      break;
-    case SurfaceBoost:
-      car.speed = car.speed * 1.5f;
-      break;
-    case SurfaceReset:
-      ReturnCarToStart(car);
-      break;
-    default:
-      // Every other value leaves the car alone.
-      break;
+    }
+    if (rule.speedFactor > 0.0f) car.speed = car.speed * rule.speedFactor;
+    if (rule.returnsToStart) ReturnCarToStart(car);
+    return;
   }
 }
 
@@ -156,8 +159,7 @@ CarEvents UpdateCar(CarState& car, const DriveInput& input, const int32_t* track
   if (throttle == 0) {
     car.speed *= CoastFactor;
   } else if (!handbrake) {
-    car.speed = MinOf(MaxOf(car.speed + static_cast<float>(throttle) * Acceleration, -TopSpeedBackward),
-                      TopSpeedForward);
+    car.speed = std::clamp(car.speed + static_cast<float>(throttle) * Acceleration, -TopSpeedBackward, TopSpeedForward);
   }
   if (std::fabs(car.speed) < StandstillSpeed) car.speed = 0.0f;
 
@@ -166,7 +168,7 @@ CarEvents UpdateCar(CarState& car, const DriveInput& input, const int32_t* track
     if (car.speed > HandbrakeSteerSpeed) car.steerRate = HandbrakeSteerRate;
     car.driftDivisor = HandbrakeDrift / car.surfaceGrip;
   } else {
-    car.driftDivisor = MaxOf(SmallestDriftDivisor, std::fabs((car.speed - DriftSpeedReference) / car.surfaceGrip));
+    car.driftDivisor = std::max(SmallestDriftDivisor, std::fabs((car.speed - DriftSpeedReference) / car.surfaceGrip));
     car.steerRate = NormalSteerRate;
   }
   if (car.speed < 0.0f) car.driftDivisor = ReverseDriftDivisor;
@@ -184,7 +186,7 @@ CarEvents UpdateCar(CarState& car, const DriveInput& input, const int32_t* track
   car.offsetX -= car.velocityX;
   car.offsetY -= car.velocityY;
 
-  car.carYaw = 90.0f - static_cast<float>(car.headingDegrees);
+  car.carYaw = YawOf(car.headingDegrees);
   car.wheelAngle *= WheelReturnFactor;
   car.wheelSpin += car.speed * WheelSpinPerSpeed;
   if (car.wheelSpin > WheelSpinLimit) car.wheelSpin = 0.0f;

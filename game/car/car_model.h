@@ -71,8 +71,9 @@ void ReturnCarToStart(CarState& car);
 CarEvents UpdateCar(CarState& car, const DriveInput& input, const int32_t* track);
 
 float SteeringFactor(float speedMagnitude, float fullSpeed);
-float MaxOf(float a, float b);
-float MinOf(float a, float b);
+// The yaw in degrees the car is drawn at for a heading in radians: 90 less
+// the heading in whole degrees (nearest, halves to even).
+float HeadingToYaw(float heading);
 // The motor effect's pitch in Hz for a speed: speed x 12000 + 8000 to the
 // nearest integer, kept within 0..MaxEffectFrequency (boosts can raise the
 // speed without bound).

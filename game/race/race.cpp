@@ -24,54 +24,17 @@
 #include "track/track.h"
 #include "views/views.h"
 
-// The circle number, as the heading in radians needs it (M_PI is not
-// standard C++ and missing on some compilers).
-constexpr double Pi = 3.14159265358979323846;
-
 // Set before the race by the demo; null otherwise.
 void (*RaceStepHook)(const RaceState& race);
 void (*RacePassHook)(const RaceState& race);
 
 namespace {
 
-// Nearest integer, halves to even (the default rounding mode).
-int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
-
 // The crossing test of the car model applied once to a copy of an offset.
 float WrapOffsetCopy(float v) {
-  if (v < -2.0f) v += 4.0f;
-  if (v > 2.0f) v -= 4.0f;
+  if (v < -CellSize / 2.0f) v += CellSize;
+  if (v > CellSize / 2.0f) v -= CellSize;
   return v;
-}
-
-void ApplyFog() {
-  SetFogColor(0.1f, 0.1f, 0.1f, 1.0f);
-  EnableFog(48.0f, 51.0f);
-}
-
-void ApplyChaseFog() {
-  SetFogColor(195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 1.0f);
-  EnableFog(45.0f, 55.0f);
-}
-
-// The chase camera's sky: an open cylinder around the car, seen from inside,
-// without fog. It is drawn after the track as a backdrop, so that only its
-// visible part is filled; everything drawn before it is opaque and leaves the
-// colour buffer's alpha at 1, so the order changes no pixel.
-void DrawSky(const RacePose& player) {
-  DisableFog();
-  DisableCulling();
-  BeginBackdrop();
-  PushMatrix();
-  BindTexture(AssetCatalogue.SkyTexture);
-  Translate(player.offsetX, -28.0f, player.offsetY);
-  RotateX(-90.0f);
-  DrawCylinder(60, 60, 60, 12, 12);
-  BindTexture(0);
-  PopMatrix();
-  EndBackdrop();
-  ApplyChaseFog();
-  EnableCulling();
 }
 
 void DrawPlayerCarBody(const RacePose& p, int model) {
@@ -117,7 +80,7 @@ void StartRace(RaceState& race) {
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
   // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
   CarState& car = player.state;
-  car.carYaw = 90.0f - static_cast<float>(RoundEven(car.heading * 180.0f / static_cast<float>(Pi)));
+  car.carYaw = HeadingToYaw(car.heading);
   camera.yaw = car.carYaw;
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;
@@ -145,7 +108,7 @@ void ReadCameraAndCarKeys(RaceState& race) {
     if (IsKeyDown(CarTable[m].key)) car.carModel = m;
   // The gamepad's shoulders: the left one the next camera, the right one the
   // next car.
-  if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % 4;
+  if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % RaceCameraCount;
   if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % CarModelCount;
 }
 
@@ -204,47 +167,15 @@ void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
   EnableCulling();
   ClearScreen();
   ResetMatrix();
-  switch (cameraMode) {
-    case OverheadView:
-      RotateX(85.0f);
-      RotateY(0.0f);
-      Translate(-p.offsetX, -35.0f, -p.offsetY - 2.5f);
-      ApplyFog();
-      DrawOverheadObjects(p.cellX, p.cellY);
-      DrawPlayerCarBody(p, model);
-      DrawOverheadTilesBeneath(p.cellX, p.cellY);
-      break;
-    case TiltedView:
-      RotateX(55.0f);
-      Translate(-p.cameraOffsetX, -30.0f, -p.cameraOffsetY - 20.0f);
-      ApplyFog();
-      DrawTiltedObjects(p.cellX, p.cellY);
-      DrawPlayerCarBody(p, model);
-      DrawTiltedTilesBeneath(p.cellX, p.cellY);
-      break;
-    case AngledView:
-      RotateX(45.0f);
-      RotateY(55.0f);
-      Translate(16.0f - p.cameraOffsetX, -22.0f, -p.cameraOffsetY - 12.0f);
-      ApplyFog();
-      DrawAngledObjects(p.cellX, p.cellY);
-      DrawPlayerCarBody(p, model);
-      DrawAngledTilesBeneath(p.cellX, p.cellY);
-      break;
-    default: {
-      RotateX(p.cameraPitch);
-      RotateY(-p.cameraYaw);
-      Translate(-SinDeg(p.cameraYaw) * p.cameraDistance - p.offsetX, p.cameraHeight,
-                -CosDeg(p.cameraYaw) * p.cameraDistance - p.offsetY);
-      ApplyChaseFog();
-      int h = RoundEven(91.0f - p.cameraYaw);
-      DrawChaseObjects(p.cellX, p.cellY, h, 12);
-      DrawPlayerCarBody(p, model);
-      DrawChaseTilesBeneath(p.cellX, p.cellY, h, 12);
-      DrawSky(p);
-      break;
-    }
-  }
+  CameraPlace place = {p.cellX,     p.cellY,         p.offsetX,         p.offsetY,
+                       p.cameraOffsetX, p.cameraOffsetY, p.cameraYaw, p.cameraPitch,
+                       p.cameraDistance, p.cameraHeight};
+  CameraView view = MakeCameraView(cameraMode, place);
+  BeginCameraView(view);
+  DrawViewObjects(view);
+  DrawPlayerCarBody(p, model);
+  DrawViewTilesBeneath(view);
+  DrawViewSky(view);
   DrawCarShadow(p.offsetX, p.offsetY, p.carYaw);
 }
 

@@ -4,7 +4,7 @@
 // steps at the moment of drawing. Only the pictures are blended: the steps
 // and the race state they leave are untouched.
 //
-// Game thread only. The frame clock is plain arithmetic over TickMs values.
+// Game thread only. The race's frame clock is the platform's (step_clock.cpp).
 #include <cmath>
 
 #include "game/game.h"
@@ -78,45 +78,4 @@ RacePicture PictureOfRace(const RaceState& race, float t) {
   picture.cameraMode = race.camera.mode;
   picture.playerLaps = race.cars[PlayerCar].laps;
   return picture;
-}
-
-void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now) {
-  frames.frameMs = 1000.0 / (refreshRate > 0 ? refreshRate : 60);
-  frames.nextFrame = static_cast<double>(now);
-  frames.started = true;
-}
-
-bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment) {
-  double t = static_cast<double>(now);
-  if (!frames.started) StartRaceFrames(frames, 60, now);
-  // More than a frame behind (a stall), or the counter wrapped: the frames
-  // start again from now rather than hurry to catch up.
-  if (t - frames.nextFrame > frames.frameMs || t + 1000.0 < frames.nextFrame - frames.frameMs) frames.nextFrame = t;
-  if (t < frames.nextFrame) return false;
-  moment = frames.nextFrame;
-  frames.nextFrame += frames.frameMs;
-  return true;
-}
-
-uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now) {
-  double wait = frames.nextFrame - static_cast<double>(now);
-  if (!frames.started || wait <= 0) return 0;
-  return static_cast<uint32_t>(std::ceil(wait));
-}
-
-int StepsDueBy(FixedStepClock& steps, double moment) {
-  uint32_t whole = static_cast<uint32_t>(moment);
-  int due = StepsDue(steps, whole);
-  // A step due within the moment's last fraction of a millisecond.
-  if (steps.nextStep <= moment) due += StepsDue(steps, whole + 1);
-  return due;
-}
-
-float StepFraction(const FixedStepClock& steps, double moment) {
-  if (!steps.started) return 1.0f;
-  double lastStep = steps.nextStep - FrameTimeMs;
-  double t = (moment - lastStep) / FrameTimeMs;
-  if (t < 0) return 0.0f;
-  if (t > 1) return 1.0f;
-  return static_cast<float>(t);
 }

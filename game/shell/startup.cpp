@@ -9,14 +9,6 @@
 #include "track/track.h"
 #include "trackeditor/trackeditor.h"
 
-// The outer loop's menu pacing: a frame runs only when strictly more than
-// FrameTimeMs have passed since the last one. Unsigned subtraction keeps the
-// test right across a wrap of the millisecond counter.
-bool MenuFrameDue(uint32_t now, uint32_t last) {
-  uint32_t elapsed = now - last;
-  return static_cast<float>(elapsed) > FrameTimeMs;
-}
-
 // Sleeps until the next menu frame is due instead of spinning a core.
 static void WaitForMenuFrame() {
   for (;;) {

@@ -22,6 +22,7 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
+#include "views/views.h"
 
 namespace {
 
@@ -246,12 +247,11 @@ void BenchFrame(RaceState& race, int frame) {
 }
 
 [[noreturn]] void RunBenchmarkPictures(RaceState& race) {
-  static const char* const names[4] = {"overhead", "tilted", "angled", "chase"};
-  for (int mode = 0; mode < 4; mode++) {
+  for (int mode = 0; mode < RaceCameraCount; mode++) {
     StartBenchDrive(race, mode);
     for (int frame = 0; frame < BenchPictureFrames; frame++) {
       char name[64];
-      std::snprintf(name, sizeof name, "bench-%s-%03d", names[mode], frame);
+      std::snprintf(name, sizeof name, "bench-%s-%03d", RaceCameras[mode].name, frame);
       RaceStepWith(race, DriveInput{1, BenchSteer(frame), false});
       if (frame % 3 == 0) RequestScreenshot(name);
       DrawRaceFrame(PictureOfRace(race, 1.0f));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/numbers.h"
 #include "track/track.h"
 
 namespace {
@@ -69,7 +70,7 @@ DriveInput DemoDriverInput(DemoDriver& d, const CarState& car) {
     // gentle speed; with none in sight, turn on the spot until one shows.
     float bestAngle = 0, bestScore = -1e9f;
     for (int a = -90; a <= 90; a += 15) {
-      float r = DistanceToRoad(gx, gy, car.heading + a * 3.14159265f / 180.0f);
+      float r = DistanceToRoad(gx, gy, car.heading + a * PiF / 180.0f);
       float score = r - std::fabs(static_cast<float>(a)) * 0.02f;
       if (r >= 0 && -score > bestScore) {
         bestScore = -score;
@@ -86,7 +87,7 @@ DriveInput DemoDriverInput(DemoDriver& d, const CarState& car) {
   }
   float bestAngle = 0, bestDistance = -1;
   for (int a = -60; a <= 60; a += 10) {
-    float angle = car.heading + a * 3.14159265f / 180.0f;
+    float angle = car.heading + a * PiF / 180.0f;
     float free = FreeDistance(gx, gy, angle);
     // Prefer going straight when the whiskers are about equal.
     float score = free - std::fabs(static_cast<float>(a)) * 0.01f;

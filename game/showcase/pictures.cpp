@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/trackeditor.h"
+#include "views/views.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr PictureCarState PictureStates[] = {
     {"turn", 3, 0, 1.2f, -0.7f, 0.6f, 0.3f, 12.0f, 40.0f, 20.0f},
 };
 
-const char* const CameraNames[4] = {"overhead", "tilted", "angled", "chase"};
 
 void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   CarState car = StartingCar();
@@ -45,7 +45,7 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   car.wheelAngle = s.wheelAngle;
   car.wheelSpin = s.wheelSpin;
   car.carModel = model;
-  car.carYaw = 90.0f - std::nearbyint(car.heading * 180.0f / 3.14159265f);
+  car.carYaw = HeadingToYaw(car.heading);
   camera.mode = mode;
   camera.pitch = 35.0f;
   camera.yaw = car.carYaw + s.cameraLag;
@@ -54,7 +54,7 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;
   char name[64];
-  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, CameraNames[mode], CarTable[model].name);
+  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, RaceCameras[mode].name, CarTable[model].name);
   RequestScreenshot(name);
   // The race picture itself, without the lap display laid over it.
   DrawRaceScene(PoseOf(car, camera), model, mode);
@@ -84,7 +84,7 @@ void RunPictureSet() {
   RaceState race;
   StartRace(race);
   for (const PictureCarState& s : PictureStates)
-    for (int mode = 0; mode < 4; mode++)
+    for (int mode = 0; mode < RaceCameraCount; mode++)
       for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);
   EnableVSync();
 

@@ -39,14 +39,18 @@ void DrawRaceViews(int cx, int cy, int h, int R) {
   ResetMatrix();
   RotateX(90.0f);
   Translate(0.0f, -40.0f, 0.0f);
-  DrawOverheadTiles(cx, cy);
-  DrawOverheadObjects(cx, cy);
-  DrawTiltedTiles(cx, cy);
-  DrawTiltedObjects(cx, cy);
-  DrawAngledTiles(cx, cy);
-  DrawAngledObjects(cx, cy);
-  DrawChaseTiles(cx, cy, h, R);
-  DrawChaseObjects(cx, cy, h, R);
+  for (int camera = 0; camera < RaceCameraCount; camera++) {
+    CameraPlace place = {};
+    place.cellX = cx;
+    place.cellY = cy;
+    CameraView view = MakeCameraView(camera, place);
+    if (view.reach > 0) {
+      view.heading = h;
+      view.reach = R;
+    }
+    DrawViewTiles(view);
+    DrawViewObjects(view);
+  }
   RequireNoGlError("the race views");
 }
 

@@ -12,6 +12,7 @@
 
 #include "assets/assets.h"
 #include "game/car/car_model.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -61,15 +62,23 @@ TEST_F(CarModelTest, ResetSetsTheStartValues) {
   EXPECT_EQ(car.carModel, Hearse);
 }
 
-TEST(CarHelpers, SteeringFactorMaxOfMinOf) {
+TEST(CarHelpers, SteeringFactor) {
   EXPECT_FLOAT_EQ(SteeringFactor(0.4f, 4.0f), 0.1f);
   EXPECT_EQ(SteeringFactor(4.0f, 4.0f), 1.0f);
   EXPECT_EQ(SteeringFactor(6.0f, 4.0f), 1.0f);
   EXPECT_EQ(SteeringFactor(0.0f, 4.0f), 0.0f);
-  EXPECT_EQ(MaxOf(-1.0f, 2.0f), 2.0f);
-  EXPECT_EQ(MaxOf(3.0f, 2.0f), 3.0f);
-  EXPECT_EQ(MinOf(-1.0f, 2.0f), -1.0f);
-  EXPECT_EQ(MinOf(3.0f, 2.0f), 2.0f);
+}
+
+// The yaw the race, the picture set and the model itself draw the car at:
+// 90 less the heading in whole degrees, halves to even, kept in range for
+// headings that have wound up far.
+TEST(CarHelpers, HeadingToYaw) {
+  const struct {
+    float heading, yaw;
+  } cases[] = {{StartHeading, -6213.0f},       {0.0f, 90.0f},        {PiF / 2.0f, 0.0f},
+               {2.5f * PiF / 180.0f, 88.0f},    {-2.5f * PiF / 180.0f, 92.0f},
+               {1e30f, 90.0f - 2147483520.0f}, {-1e30f, 90.0f + 2147483520.0f}};
+  for (const auto& c : cases) EXPECT_EQ(HeadingToYaw(c.heading), c.yaw) << c.heading;
 }
 
 TEST_F(CarModelTest, ThrottleIsCappedBothWays) {
@@ -187,7 +196,7 @@ TEST_F(CarModelTest, YawUsesTheHeadingBeforeThisStepsSteering) {
     int rounded;
   } halves[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-2.5f, -2}};
   for (const auto& half : halves) {
-    car.heading = half.degrees * 3.14159265f / 180.0f;
+    car.heading = half.degrees * PiF / 180.0f;
     car.speed = 0.0f;
     Step(0, 0, 0);
     EXPECT_EQ(car.headingDegrees, half.rounded) << half.degrees;
@@ -212,7 +221,7 @@ TEST_F(CarModelTest, WheelSpinWrapsAboveAFullTurnOnlyForwards) {
 
 TEST_F(CarModelTest, BoostWithThrottleAndWhileCoasting) {
   Surface(16, 11, SurfaceBoost);
-  car.heading = 3.14159265f / 2.0f; // along +y: the car stays in its column
+  car.heading = PiF / 2.0f; // along +y: the car stays in its column
   Steps(60, 1, 0, 0);
   // The throttle's clamp brings the speed back to 0.4 before each boost.
   car.cellX = 16, car.cellY = 11, car.offsetX = car.offsetY = 0.0f;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "game/race/laps.h"
 #include "track/track.h"
 
@@ -100,7 +101,7 @@ TEST(LapCourseTest, HandBuiltOvalIsNumberedInDrivingOrder) {
   EXPECT_EQ(course.gates[0], 10);
   EXPECT_EQ(course.gates[1], 20);
   // Facing west the same ring runs the other way round.
-  BuildLapCourse(course, 16, 11, StartHeading + 3.14159265f);
+  BuildLapCourse(course, 16, 11, StartHeading + PiF);
   EXPECT_EQ(course.progress[15][11], 1);
   EXPECT_EQ(course.progress[17][11], 29);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/numbers.h"
 #include "game/showcase/demo_driver.h"
 #include "game/game.h"
 #include "game/race/laps.h"
@@ -121,7 +122,7 @@ TEST_F(StandardTrackDrive, ACarSlidingIntoTheSideOfAStraightIsNotPinned) {
   };
   // The middle lane's corners, clockwise from the start.
   const Point corners[] = {{8, 11}, {40, 11}, {40, 22}, {30, 22}, {30, 32}, {40, 32}, {40, 42}, {8, 42}, {8, 11}};
-  const float pi = 3.14159265f;
+  const float pi = PiF;
   int cases = 0, pinnedCases = 0;
   float pinnedSeconds = 0.0f;
   for (size_t i = 0; i + 1 < sizeof corners / sizeof corners[0]; i++) {

@@ -48,6 +48,22 @@ TEST_F(RaceCameraTest, DistanceAndHeightFollowPitch) {
   EXPECT_FLOAT_EQ(race.camera.height, -2.0f - 35.0f / 5.0f);
 }
 
+// The tilted camera looks down at 55 degrees; the rule belongs to the step,
+// not to drawing, so the chase camera that follows it starts from 55 whether
+// or not a picture was drawn in between.
+TEST_F(RaceCameraTest, TiltedCameraStepsThePitchToFiftyFive) {
+  race.camera.yaw = -6213.0f;
+  race.camera.mode = TiltedView;
+  RaceStep(race);
+  EXPECT_EQ(race.camera.pitch, 55.0f);
+  EXPECT_FLOAT_EQ(race.camera.distance, 16.0f - 35.0f / 5.0f); // from the pitch before the step
+  RaceStep(race);
+  EXPECT_FLOAT_EQ(race.camera.distance, 16.0f - 55.0f / 5.0f);
+  race.camera.mode = AngledView;
+  RaceStep(race);
+  EXPECT_EQ(race.camera.pitch, 55.0f);
+}
+
 TEST_F(RaceCameraTest, OffsetCopiesWrapOnlyBeyondOneCell) {
   // The car standing still with its offset set before the step: the car model
   // crosses one cell, and the camera's copies wrap once more only when the car
