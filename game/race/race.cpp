@@ -1,6 +1,7 @@
-// race.cpp - the race: set-up, the fixed-step loop, the key map, the four
-// cameras with their fog and views, the chase camera's sky and pointer
-// control, the motor pitch, the pause while the window is inactive, and
+// race.cpp - the race: set-up of its cars and camera, the fixed-step loop,
+// the camera and car keys, the four cameras with their fog and views, the
+// chase camera's sky and pointer control, the player's car's sounds and motor
+// pitch from its step's events, the pause while the window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,
 // P, R, Tab and F12 and the gamepad's driving live in race_session.cpp;
 // Backspace (or the gamepad's Back) returns to the menu.
@@ -9,9 +10,10 @@
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
 // changes, the key reading) runs once per step, so the car drives at the same
 // speed on every machine. The pictures follow the display's refresh rate:
-// each frame runs the steps due by its moment and draws the car and camera
+// each frame runs the steps due by its moment and draws the cars and camera
 // blended between the last two steps (race_interpolation.cpp); between frames
-// the loop sleeps.
+// the loop sleeps. The race's state is a value (RaceState) that the loop owns
+// and hands to every part.
 #include <cmath>
 #include <cstdio>
 #include <string>

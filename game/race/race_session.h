@@ -1,9 +1,9 @@
 // race_session.h - what turns the free drive into a race: the laps and their
 // times, the best lap's record beside the track and its ghost, the lap
 // display, the pause, the reset to the start, saving a lap as a replay, and
-// playing a recorded lap back (--replay). The race loop (game/race/race.cpp) calls
-// these hooks; everything here runs on the game thread, one call per step or
-// per picture.
+// playing a recorded lap back (--replay). The race loop (race.cpp) calls
+// these hooks with the race's cars; everything here runs on the game thread,
+// one call per step or per picture.
 #pragma once
 
 #include <cstdint>
