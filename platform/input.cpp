@@ -1,10 +1,10 @@
-// input.cpp - the input pump, window messages, pointer, focus and key state.
+// input.cpp - the input state: keys, window messages, pointer, focus, wheel
+// and gamepad, and the queries that read it.
 //
-// PollEvent, once per frame, pulls every pending back-end event (and every due
-// script command) into the state below; the queries only read it. A key's
-// press is told from its hold here, for every caller alike. A frame's
-// key, pointer and focus state is therefore current even though PollEvent
-// hands out only one window message per call.
+// The pump (pump.cpp) brings the state up to date once per frame from every
+// source; the queries only read it. A key's press is told from its hold here,
+// for every caller alike. A frame's key, pointer and focus state is current
+// even though PollEvent hands out only one window message per call.
 #include <deque>
 
 #include "platform/services.h"
@@ -53,10 +53,10 @@ void ReadPad() {
   }
 }
 
-void HandleEvent(const backend::Event& e) {
+}  // namespace
+
+void ApplyDeviceEvent(const backend::Event& e) {
   switch (e.type) {
-    case backend::EventType::Close:
-      CloseRequested();
     case backend::EventType::FocusLost:
       // Keys held while the focus goes elsewhere no longer reach us.
       for (bool& h : Input.held) h = false;
@@ -67,7 +67,6 @@ void HandleEvent(const backend::Event& e) {
       break;
     case backend::EventType::ButtonDown:
     case backend::EventType::ButtonUp:
-      if (ControlsHandleEvent(e)) break;
       if (e.button == backend::ButtonLeft)
         PushWindowMessage(e.type == backend::EventType::ButtonUp ? EventLeftButtonUp : EventLeftButtonDown, 0);
       break;
@@ -79,12 +78,7 @@ void HandleEvent(const backend::Event& e) {
   }
 }
 
-}  // namespace
-
-void PumpInput() {
-  RunDueScriptCommands();
-  backend::Event e;
-  while (backend::NextEvent(e, 0)) HandleEvent(e);
+void ReadDeviceState() {
   int wx, wy;
   Input.pointerInside = backend::PointerInWindow(wx, wy) &&
                         backend::ScreenToPicture(wx, wy, Input.pointerX, Input.pointerY);
@@ -118,8 +112,7 @@ void SetScriptPointer(int x, int y, bool inside) {
 
 void SetScriptFocus(int focused) { Input.scriptFocus = focused; }
 
-int PollEvent() {
-  PumpInput();
+int TakeWindowMessage() {
   if (Input.messages.empty()) return EventNone;
   QueuedMessage m = Input.messages.front();
   Input.messages.pop_front();

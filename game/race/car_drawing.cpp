@@ -2,6 +2,7 @@
 // four wheels that spin (the front pair also steers), and the blended shadow.
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/race.h"
 
 void DrawCarShadow(float x, float z, float yaw) {
   BeginBlend();

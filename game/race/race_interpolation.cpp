@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "game/race/race.h"
 #include "track/track.h"
 
 namespace {

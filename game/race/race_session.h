@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game.h"
+#include "game/race/race.h"
 #include "game/race/record_file.h"
 #include "platform/platform.h"
 

@@ -1,5 +1,5 @@
 // record_file.h - a recorded lap: the car's state where the lap began, the
-// driver's keys in every race step of it and where it ended, tied to the
+// driver's input in every race step of it and where it ended, tied to the
 // content of one track. The same file serves as the track's best-lap record
 // (beside the track, "maps/test.Map.best") and as a saved replay
 // ("replays/*.lap"). Pure data and files: no display, no sound.
@@ -15,8 +15,8 @@
 //          wheelAngle, wheelSpin (float32 bit patterns)
 //   76 20  end state after the last step: cellX, cellY (int32); offsetX,
 //          offsetY, heading (float32)
-//   96  N  key states, one byte per step: bit 0 Up, 1 Down, 2 Left, 3 Right,
-//          4 Left Ctrl; the other bits are 0
+//   96  N  the inputs as the keys that ask for them, one byte per step: bit 0
+//          Up, 1 Down, 2 Left, 3 Right, 4 Left Ctrl; the other bits are 0
 //   96+N 4 FNV-1a 32-bit checksum of all the bytes before it
 // The file is exactly 100 + N bytes long.
 #pragma once

@@ -4,6 +4,7 @@
 // sequence (or the demo, the benchmark or a replay).
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "platform/platform.h"
 #include "track/track.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"

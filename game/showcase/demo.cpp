@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "game/showcase/demo_driver.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "game/race/record_file.h"
 #include "music/music.h"

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/trackeditor.h"

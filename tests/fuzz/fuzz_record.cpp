@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_common.h"
+#include "game/car/car_model.h"
 #include "game/race/record_file.h"
 #include "track/track.h"
 

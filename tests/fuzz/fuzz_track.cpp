@@ -16,6 +16,7 @@
 
 #include "fuzz_common.h"
 #include "assets/assets.h"
+#include "game/car/car_model.h"
 #include "game/game.h"
 #include "tests/support/loaded_catalogue.h"
 #include "track/track.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/car/car_model.h"
 #include "game/game.h"
 #include "platform/platform.h"
 #include "tests/tools/game_files.h"

@@ -10,6 +10,7 @@
 
 #include "assets/assets.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "tests/engine/feedback.h"
 #include "tests/engine/gl_window.h"
 #include "tests/support/loaded_catalogue.h"

@@ -11,6 +11,7 @@
 
 #include "game/showcase/demo_driver.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"

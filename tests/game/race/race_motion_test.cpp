@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/race/race.h"
 #include "platform/platform.h"
 #include "track/track.h"
 

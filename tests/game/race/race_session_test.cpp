@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/numbers.h"
+#include "game/car/car_model.h"
 #include "game/showcase/demo_driver.h"
 #include "game/game.h"
 #include "game/race/laps.h"

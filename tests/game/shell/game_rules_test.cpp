@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/race/race.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
