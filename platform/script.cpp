@@ -69,7 +69,8 @@ Key KeyByName(const std::string& name) {
       {"f12", KeyF12},           {"lctrl", KeyLeftControl},    {"rctrl", KeyRightControl},
       {"lshift", KeyLeftShift},  {"rshift", KeyRightShift},    {"a", KeyA},
       {"p", KeyP},               {"r", KeyR},                  {"t", KeyT},
-      {"y", KeyY},               {"z", KeyZ},
+      {"y", KeyY},               {"z", KeyZ},                  {"g", KeyG},
+      {"n", KeyN},
   };
   for (const auto& n : names)
     if (name == n.name) return n.key;

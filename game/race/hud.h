@@ -19,3 +19,5 @@ void FormatLapTime(int steps, char* out, int size);
 void DrawLapHud(const HudValues& values);
 // Draws "PAUSED" in the middle of the picture.
 void DrawPausedBanner();
+// Draws a countdown's "3", "2", "1" or "GO" large in the middle of the picture.
+void DrawCountdown(const char* text);

@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int SplitShownSteps = 3 * 80; // the split stays three seconds
+constexpr int CountdownBeatSteps = 80;  // a second for each of 3, 2, 1
+constexpr int CountdownSteps = 3 * CountdownBeatSteps;
+constexpr int GoShownSteps = 80;        // "GO" stays a second
 
 // Reset at race start (StartRaceSession). The cars themselves, with their
 // laps, belong to the race (RaceState).
@@ -44,6 +47,13 @@ struct SessionState {
   int surfaceBefore;
   int splitUntil;
   DriveInput lastInput;
+  RaceRules rules;
+  int countdownLeft; // steps before GO
+  int goStep;        // the step GO was given at
+  bool finished;     // the last lap of the rules is done
+  int lapTimes[MaxRaceLaps];
+  int lapsTimed;
+  int recordBefore;  // the best lap stored before this race
 };
 SessionState Session;
 
@@ -51,7 +61,7 @@ SessionState Session;
 void StartGhost(RaceState& race) {
   RaceCar& ghost = race.cars[GhostCar];
   ghost = RaceCar{};
-  ghost.active = Session.hasBest && !Session.best.inputs.empty();
+  ghost.active = Session.hasBest && !Session.best.inputs.empty() && !Session.rules.ghostOff;
   ghost.state = Session.best.start;
   ghost.state.carModel = Session.best.carModel;
   ghost.previous = ghost.state;
@@ -111,6 +121,8 @@ void CompleteLap(RaceState& race, LapEvent event) {
   // Heard at the line: the fanfare for a new best, the chime for any other lap.
   PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
   if (laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
+  if (Session.lapsTimed < MaxRaceLaps) Session.lapTimes[Session.lapsTimed++] = laps.lastLapSteps;
+  if (Session.rules.laps > 0 && laps.lapsDone >= Session.rules.laps) Session.finished = true;
   if (event == LapBestCompleted && !Session.replay && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
     if (!Session.recordPath.empty()) {
       std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
@@ -163,8 +175,11 @@ void ReportReplayEnd(const CarState& car) {
 
 }  // namespace
 
-void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay) {
+void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay, const RaceRules& rules) {
   Session = SessionState{};
+  Session.rules = rules;
+  if (Session.rules.laps > MaxRaceLaps) Session.rules.laps = MaxRaceLaps;
+  if (rules.countdown && !replay) Session.countdownLeft = CountdownSteps;
   // Gamepad presses made before the race (in the menu) do not act on it.
   for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
   Session.hudShown = true;
@@ -181,7 +196,8 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   } else if (trackPath) {
     LoadRecord();
   }
-  ResetLapCounter(player.laps, Session.hasBest ? static_cast<int>(Session.best.inputs.size()) : 0);
+  Session.recordBefore = Session.hasBest ? static_cast<int>(Session.best.inputs.size()) : 0;
+  ResetLapCounter(player.laps, Session.recordBefore);
   RestartLap(player.laps, 0);
   BeginLap(race);
 }
@@ -243,9 +259,43 @@ void BeforeRaceStep(const RaceState& race) {
   Session.surfaceBefore = TrackMap(car.cellX, car.cellY, FieldSurface);
 }
 
+DriveInput HeldUntilGo(const DriveInput& input) { return Session.countdownLeft > 0 ? DriveInput{} : input; }
+
+bool RaceFinished() { return Session.finished; }
+
+RaceResult GetRaceResult(const RaceState& race) {
+  RaceResult r = {};
+  r.finished = Session.finished;
+  r.laps = Session.lapsTimed;
+  for (int i = 0; i < Session.lapsTimed; i++) {
+    r.lapSteps[i] = Session.lapTimes[i];
+    if (r.bestLapSteps == 0 || Session.lapTimes[i] < r.bestLapSteps) r.bestLapSteps = Session.lapTimes[i];
+  }
+  r.totalSteps = Session.finished ? race.cars[PlayerCar].laps.lapStartStep - Session.goStep : 0;
+  r.recordBeforeSteps = Session.recordBefore;
+  return r;
+}
+
+// One step of the countdown: a chime on each of 3, 2 and 1, the fanfare at
+// GO, where the lap, its recording and the ghost start.
+void CountDown(RaceState& race) {
+  if (Session.countdownLeft % CountdownBeatSteps == 0) PlayEffect(EffectLap);
+  Session.countdownLeft--;
+  if (Session.countdownLeft > 0) return;
+  PlayEffect(EffectBestLap);
+  Session.goStep = Session.step;
+  RestartLap(race.cars[PlayerCar].laps, Session.step);
+  BeginLap(race);
+}
+
 void AfterRaceStep(RaceState& race, const DriveInput& input) {
   RaceCar& player = race.cars[PlayerCar];
   Session.step++;
+  if (Session.countdownLeft > 0) {
+    CountDown(race);
+    return;
+  }
+  if (Session.finished) return;
   Session.lastInput = input;
   Session.current.inputs.push_back(input);
   StepGhost(race.cars[GhostCar]);
@@ -303,13 +353,20 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     HudValues v = {};
     v.hasLapLine = Session.course.hasLapLine;
     v.lapNumber = laps.lapsDone + 1;
-    v.lapSteps = CurrentLapSteps(laps, Session.step);
+    // The clock starts at GO.
+    v.lapSteps = Session.countdownLeft > 0 ? 0 : CurrentLapSteps(laps, Session.step);
     v.lastLapSteps = laps.lastLapSteps;
     v.bestLapSteps = laps.bestLapSteps;
     v.showSplit = laps.hasSplit && Session.step < Session.splitUntil;
     v.splitSteps = laps.lastSplitSteps;
     v.speed = player.speed;
     DrawLapHud(v);
+  }
+  if (Session.countdownLeft > 0) {
+    char beat[2] = {static_cast<char>('0' + (Session.countdownLeft + CountdownBeatSteps - 1) / CountdownBeatSteps), 0};
+    DrawCountdown(beat);
+  } else if (Session.rules.countdown && Session.step - Session.goStep < GoShownSteps) {
+    DrawCountdown("GO");
   }
   if (Session.paused || Session.focusLost) DrawPausedBanner();
 }
@@ -325,6 +382,7 @@ RaceSessionView GetRaceSession(const RaceState& race) {
   v.hasLapLine = Session.course.hasLapLine;
   v.paused = Session.paused;
   v.hudShown = Session.hudShown;
+  v.countdownSteps = Session.countdownLeft;
   return v;
 }
 

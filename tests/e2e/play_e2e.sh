@@ -40,7 +40,9 @@ wait 700
 move 300 360
 wait 300
 click
-wait 1200'
+wait 800
+tap enter
+wait 4200'
 
 case "$CASE" in
 menu_pixels)
@@ -131,7 +133,7 @@ wait 700
 move 300 420
 wait 300
 click
-wait 1200
+wait 4200
 tap tab
 wait 200
 shot career
