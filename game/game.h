@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "assets/assets.h"
@@ -33,8 +34,9 @@ enum EffectSlot {
 // screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
 int CheckCommandLine(int argc, char** argv);
 
-// Runs the start-up sequence, then the outer loop. Never returns.
-[[noreturn]] void StartUp();
+// Runs the start-up sequence, then the outer loop; with a track file first
+// a practice race on it (--track). Never returns.
+[[noreturn]] void StartUp(const std::string& trackPath = std::string());
 
 // The start-up sequence up to the catalogue: sound, engine, the screen (the
 // "Fullscreen?" question), the clear colour, the effects, the grid and the

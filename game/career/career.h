@@ -52,6 +52,9 @@ struct TrackEntry {
 // The standard track in the player's folder, three laps, no medal times.
 TrackEntry StandardTrackEntry();
 
+// A track file of the player's as the practice list offers it.
+TrackEntry PracticeTrackEntry(const std::string& path);
+
 // Races tracks[index] with the countdown, its results after the last lap,
 // then again (Retry) or the next track of the list (Next track) until the
 // player goes back (Backspace in the race or Menu on the results).
@@ -73,6 +76,12 @@ std::vector<TrackRow> PracticeTrackRows();
 // The texture of a track's overview: a pixel per cell, coloured by its tile
 // and surface, the start cell white; from the grid as it is now.
 int TrackOverviewTexture();
+// --career-check: prints a line per career track (its name, laps, author
+// time, the three medal times and "author lap: same" when its shipped replay
+// reaches the author time bit for bit) and ends the program, with exit code 1
+// when any does not. Needs no display.
+[[noreturn]] void RunCareerCheck();
+
 // One frame of the track list under `title` with row `chosen` lit, from row
 // `first` down; presented.
 void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first);

@@ -89,6 +89,16 @@ int TrackOverviewTexture() {
   return TextureFromImage(rgb.data(), OverviewSide, OverviewSide, 0x000000, 0, 0, 1);
 }
 
+TrackEntry PracticeTrackEntry(const std::string& path) {
+  TrackEntry e = {};
+  e.path = path;
+  std::string name = std::filesystem::path(path).filename().string();
+  if (EndsWithMap(name)) name.resize(name.size() - 4);
+  e.name = ScreenName(name);
+  e.laps = 3;
+  return e;
+}
+
 std::vector<TrackRow> PracticeTrackRows() {
   std::vector<TrackEntry> tracks = {StandardTrackEntry()};
   std::vector<std::string> own;
@@ -101,13 +111,7 @@ std::vector<TrackRow> PracticeTrackRows() {
     own.push_back(name);
   }
   std::sort(own.begin(), own.end());
-  for (const std::string& name : own) {
-    TrackEntry e = {};
-    e.path = PlayerPath("maps/" + name);
-    e.name = ScreenName(name.substr(0, name.size() - 4));
-    e.laps = 3;
-    tracks.push_back(e);
-  }
+  for (const std::string& name : own) tracks.push_back(PracticeTrackEntry(PlayerPath("maps/" + name)));
   std::vector<TrackRow> rows;
   for (const TrackEntry& t : tracks) {
     LoadTrackMap(t.path.c_str());

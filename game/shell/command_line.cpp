@@ -28,6 +28,8 @@ constexpr GameOption GameOptions[] = {
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
     {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
     {"--replay", "FILE", "drive a saved lap (.lap) again with every camera"},
+    {"--track", "FILE", "race the track FILE (.map) at once, as PRACTICE does"},
+    {"--career-check", nullptr, "replay every career track's author lap and print its times"},
     {"--script", "FILE", "drive the game from a script of timed keys and clicks"},
     {"--shots", "DIR", "folder for the screenshots of --demo, --pictures and scripts"},
     {"--help", nullptr, "show this help and exit"},

@@ -2,7 +2,11 @@
 // platform, finds the game's folders (the data from any working directory,
 // the player's files in their own folder) and hands over to the start-up
 // sequence (or the demo, the benchmark or a replay).
+#include <filesystem>
+#include <string>
+
 #include "engine/engine.h"
+#include "game/career/career.h"
 #include "game/game.h"
 #include "game/race/race.h"
 #include "platform/platform.h"
@@ -12,6 +16,12 @@ int main(int argc, char** argv) {
   int screen = CheckCommandLine(argc, argv);
   if (screen >= 0) PresetScreenMode(screen == 1);
   InitPlatform(argc, argv);
+  // --track's file is named from where the game was started.
+  std::string track;
+  if (HasFlag("--track")) {
+    std::error_code error;
+    track = std::filesystem::absolute(FirstParameter(), error).string();
+  }
   EnterGameFolder();
   // The installed game's player starts with their own copy of the standard track.
   SeedPlayerFile(StandardTrack);
@@ -20,5 +30,6 @@ int main(int argc, char** argv) {
   if (HasFlag("--pictures")) RunPictureSet();
   if (HasFlag("--demo")) PrepareDemo();
   if (HasFlag("--replay")) RunReplay(FirstParameter());
-  StartUp();
+  if (HasFlag("--career-check")) RunCareerCheck();
+  StartUp(track);
 }

@@ -60,8 +60,9 @@ static void WaitForMenuFrame() {
   }
 }
 
-void StartUp() {
+void StartUp(const std::string& trackPath) {
   StartServices();
   BuildMenuBackdrop();
+  if (!trackPath.empty()) RaceTracksFrom({PracticeTrackEntry(trackPath)}, 0);
   RunOuterLoop();
 }

@@ -1,7 +1,8 @@
 // demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
-// question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
+// question, hovers the menu buttons, clicks PRACTICE, chooses the standard
+// track from the list, waits out the countdown, drives two laps of the
 // standard track through all four cameras and the three cars with the lap
 // display on, the best lap's ghost beside the car on the second lap, pauses
 // with P, resumes and presses Escape, saving screenshots at its key moments
@@ -46,6 +47,9 @@ shot 03-menu-quit
 move 300 360
 wait 400
 click
+wait 800
+shot 03-track-list
+tap enter
 )";
 
 std::string DemoFolder;
