@@ -8,6 +8,8 @@
 
 #include "game/race/race.h"
 
+struct CareerProgress; // progress.h
+
 enum Medal { MedalNone = 0, MedalBronze = 1, MedalSilver = 2, MedalGold = 3 };
 
 // A race's medal times in race steps for the whole race (all laps); all 0
@@ -47,6 +49,8 @@ struct TrackEntry {
   std::string name;
   int laps;
   MedalTimes medals;
+  int careerTrack;         // its place in the career's table, -1 for none
+  std::string recordPath;  // its best lap's record, "" for "<path>.best"
 };
 
 // The standard track in the player's folder, three laps, no medal times.
@@ -58,7 +62,9 @@ TrackEntry PracticeTrackEntry(const std::string& path);
 // Races tracks[index] with the countdown, its results after the last lap,
 // then again (Retry) or the next track of the list (Next track) until the
 // player goes back (Backspace in the race or Menu on the results).
-void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index);
+// In the career (progress given) each finished race's time and medal are
+// taken into it and written, and Next track goes on only to an open tier.
+void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr);
 
 // A row of the track list: the track, its overview picture (a texture drawn
 // from its grid, 0 none), its best lap (0 none) and its medal.
@@ -67,10 +73,12 @@ struct TrackRow {
   int overview;
   int bestLapSteps;
   Medal medal;
+  bool locked;       // shown, not raced
+  std::string note;  // a line under the name ("TIER 2 - LOCKED ...")
 };
 
-// The practice list: the standard track, then every "*.map" in the player's
-// maps folder by name. Loads each into the grid to draw it and read its
+// The practice list: the standard track, the career's tracks of the open
+// tiers, then every "*.map" in the player's maps folder by name. Loads each into the grid to draw it and read its
 // record.
 std::vector<TrackRow> PracticeTrackRows();
 // The texture of a track's overview: a pixel per cell, coloured by its tile
@@ -84,8 +92,24 @@ int TrackOverviewTexture();
 
 // One frame of the track list under `title` with row `chosen` lit, from row
 // `first` down; presented.
-void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first);
+void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first,
+                   const std::string& notice = std::string());
 // The track list screen: Up and Down (the d-pad, the wheel) choose a row,
 // Enter (A, a click) races it, Backspace (B, Back) goes back. Returns when
 // the player goes back, from the list, the race or its results.
 void RunPracticeList();
+// A track list under `title` (with a line `notice` under it) until a row
+// that is not locked is chosen (its index) or the player goes back (-1).
+int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice);
+// The row of the track now in the grid, with its best lap read from its record.
+TrackRow RowOfLoadedTrack(const TrackEntry& track);
+
+// The career's tracks as rows of its list, locked where their tier is.
+std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress);
+
+// The career: its list of tracks by tier (a tier locked until enough medals
+// of the one before are won), each raced with the author's lap as the ghost
+// until the player has a best lap of their own; each finished race's medal
+// and time kept in the progress file. A damaged progress file is set aside
+// (renamed "<file>.damaged") and said so, on standard error and on screen.
+void RunCareer();

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/career/career.h"
+#include "game/career/progress.h"
 #include "game/car/car_model.h"
 #include "game/race/hud.h"
 #include "game/race/record_file.h"
@@ -44,7 +45,12 @@ std::string ScreenName(const std::string& name) {
   return out;
 }
 
-// The row of the track now in the grid.
+void Text(const char* text, int x, int y, float r = 1, float g = 1, float b = 1) {
+  DrawText(1, text, x, y, 15, 12, r, g, b, 1.0f);
+}
+
+}  // namespace
+
 TrackRow RowOfLoadedTrack(const TrackEntry& track) {
   TrackRow row = {};
   row.track = track;
@@ -52,18 +58,12 @@ TrackRow RowOfLoadedTrack(const TrackEntry& track) {
   auto known = Overviews.find(hash);
   row.overview = known != Overviews.end() ? known->second : (Overviews[hash] = TrackOverviewTexture());
   LapRecord best;
-  std::string path = track.path + ".best";
+  std::string path = track.recordPath.empty() ? track.path + ".best" : track.recordPath;
   if (ReadTrackRecord(path.c_str(), hash, best).empty()) row.bestLapSteps = static_cast<int>(best.inputs.size());
   // A best lap of laps times over gives the medal of a race driven at its pace.
   row.medal = row.bestLapSteps ? MedalFor(track.medals, row.bestLapSteps * std::max(track.laps, 1)) : MedalNone;
   return row;
 }
-
-void Text(const char* text, int x, int y, float r = 1, float g = 1, float b = 1) {
-  DrawText(1, text, x, y, 15, 12, r, g, b, 1.0f);
-}
-
-}  // namespace
 
 int TrackOverviewTexture() {
   std::vector<uint8_t> rgb(OverviewSide * OverviewSide * 3, 0);
@@ -96,6 +96,7 @@ TrackEntry PracticeTrackEntry(const std::string& path) {
   if (EndsWithMap(name)) name.resize(name.size() - 4);
   e.name = ScreenName(name);
   e.laps = 3;
+  e.careerTrack = -1;
   return e;
 }
 
@@ -113,14 +114,23 @@ std::vector<TrackRow> PracticeTrackRows() {
   std::sort(own.begin(), own.end());
   for (const std::string& name : own) tracks.push_back(PracticeTrackEntry(PlayerPath("maps/" + name)));
   std::vector<TrackRow> rows;
-  for (const TrackEntry& t : tracks) {
-    LoadTrackMap(t.path.c_str());
-    rows.push_back(RowOfLoadedTrack(t));
+  LoadTrackMap(tracks[0].path.c_str());
+  rows.push_back(RowOfLoadedTrack(tracks[0]));
+  // A progress file that does not read opens the first tier only; the
+  // career itself says why.
+  CareerProgress progress;
+  ReadProgressFile(PlayerPath(ProgressFile).c_str(), progress);
+  for (const TrackRow& r : CareerTrackRows(progress))
+    if (!r.locked) rows.push_back(r);
+  for (size_t i = 1; i < tracks.size(); i++) {
+    LoadTrackMap(tracks[i].path.c_str());
+    rows.push_back(RowOfLoadedTrack(tracks[i]));
   }
   return rows;
 }
 
-void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first) {
+void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first,
+                   const std::string& notice) {
   Begin2D(ScreenWidth, ScreenHeight);
   DisableFog();
   DisableCulling();
@@ -128,6 +138,7 @@ void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int cho
   BeginBlend();
   DrawRect(0, 0, ScreenWidth, ScreenHeight, 0.08f, 0.1f, 0.16f, 1.0f);
   DrawText(1, title, 20, 20, 30, 36, 1.0f, 0.85f, 0.2f, 1.0f);
+  if (!notice.empty()) Text(notice.c_str(), 30, 64, 1.0f, 0.5f, 0.4f);
   char text[96], time[32];
   int last = std::min(static_cast<int>(rows.size()), first + RowsShown);
   for (int i = first; i < last; i++) {
@@ -135,11 +146,15 @@ void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int cho
     int top = RowTop + (i - first) * RowH;
     float shade = i == chosen ? 0.45f : 0.2f;
     DrawRect(RowLeft, top, RowLeft + RowW, top + RowH - 6, shade, shade, shade + 0.1f, 0.9f);
-    if (row.overview) DrawSprite(row.overview, RowLeft + 4, top + 3, OverviewSide, OverviewSide);
-    Text(row.track.name.c_str(), RowLeft + 80, top + 12);
+    if (row.overview)
+      DrawSpriteEx(row.overview, RowLeft + 4, top + 3, OverviewSide, OverviewSide, row.locked ? 0.35f : 1.0f,
+                   row.locked ? 0.35f : 1.0f, row.locked ? 0.35f : 1.0f, 1.0f);
+    float dim = row.locked ? 0.5f : 1.0f;
+    Text(row.track.name.c_str(), RowLeft + 80, top + 8, dim, dim, dim);
+    if (!row.note.empty()) Text(row.note.c_str(), RowLeft + 80, top + 50, 1.0f * dim, 0.8f * dim, 0.4f * dim);
     if (row.bestLapSteps) FormatLapTime(row.bestLapSteps, time, sizeof time);
     std::snprintf(text, sizeof text, "BEST LAP %s    %d LAPS", row.bestLapSteps ? time : "-", row.track.laps);
-    Text(text, RowLeft + 80, top + 34, 0.7f, 0.8f, 1.0f);
+    Text(text, RowLeft + 80, top + 29, 0.7f, 0.8f, 1.0f);
     if (row.track.medals.author > 0) {
       std::snprintf(text, sizeof text, "MEDAL %s", MedalName(row.medal));
       Text(text, RowLeft + 480, top + 12, 1.0f, 0.8f, 0.3f);
@@ -150,16 +165,15 @@ void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int cho
   FlipScreen();
 }
 
-void RunPracticeList() {
+int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice) {
+  for (Key key : {KeyUp, KeyDown, KeyEnter, KeyBackspace}) ForgetKeyPresses(key);
+  for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
+  PlaySong(MenuSong, MenuSongLength, SongFromMemory);
+  int chosen = 0, first = 0, count = static_cast<int>(rows.size());
+  int race = -1;
   {
-    std::vector<TrackRow> rows = PracticeTrackRows();
-    for (Key key : {KeyUp, KeyDown, KeyEnter, KeyBackspace}) ForgetKeyPresses(key);
-    for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
-    PlaySong(MenuSong, MenuSongLength, SongFromMemory);
-    int chosen = 0, first = 0, count = static_cast<int>(rows.size());
-    int race = -1;
     while (race < 0) {
-      DrawTrackList("PRACTICE", rows, chosen, first);
+      DrawTrackList(title, rows, chosen, first, notice);
       int event = PollEvent();
       if (IsKeyDown(KeyEscape)) ProgramEnd();
       int move = TakeWheelSteps() * -1;
@@ -172,19 +186,27 @@ void RunPracticeList() {
         int i = first + (py - RowTop) / RowH;
         if (i < count) pointed = i;
       }
-      if (event == EventLeftButtonUp && pointed >= 0) race = pointed;
+      if (event == EventLeftButtonUp && pointed >= 0) chosen = race = pointed;
       if (IsKeyPressed(KeyEnter) || GamepadPressed(PadA)) race = chosen;
+      if (race >= 0 && rows[race].locked) race = -1;
       if (IsKeyPressed(KeyBackspace) || GamepadPressed(PadB) || GamepadPressed(PadBack)) {
         PlaySong(nullptr, 0, 0);
-        return;
+        return -1;
       }
       if (chosen < first) first = chosen;
       if (chosen >= first + RowsShown) first = chosen - RowsShown + 1;
       SleepMs(12);
     }
-    PlaySong(nullptr, 0, 0);
-    std::vector<TrackEntry> tracks;
-    for (const TrackRow& r : rows) tracks.push_back(r.track);
-    RaceTracksFrom(tracks, static_cast<size_t>(race));
   }
+  PlaySong(nullptr, 0, 0);
+  return race;
+}
+
+void RunPracticeList() {
+  std::vector<TrackRow> rows = PracticeTrackRows();
+  int race = ChooseTrack("PRACTICE", rows, "");
+  if (race < 0) return;
+  std::vector<TrackEntry> tracks;
+  for (const TrackRow& r : rows) tracks.push_back(r.track);
+  RaceTracksFrom(tracks, static_cast<size_t>(race));
 }

@@ -75,12 +75,16 @@ struct RacePicture;
 void DrawRacePicture(const RacePicture& picture);
 void DrawRaceFrame(const RacePicture& picture);
 
-// How a race is run. All zero is the free drive: no countdown, no end, the
-// ghost on.
+struct LapRecord;
+
+// How a race is run. Left empty it is the free drive: no countdown, no end,
+// the ghost on, the record beside the track.
 struct RaceRules {
   int laps;        // laps to the finish, 0 for none
   bool countdown;  // 3-2-1-GO first, the car held and the clock stopped until GO
   bool ghostOff;   // no ghost
+  std::string recordPath;         // the best lap's record; "" for "<track>.best"
+  const LapRecord* authorGhost;   // without a best lap the ghost drives this race from GO
 };
 
 // What a track race came to: the laps driven to the finish, or nothing.

@@ -37,8 +37,10 @@ struct SessionState {
   bool focusLost;  // the window is not active
   std::string recordPath;
   uint64_t trackHash;
-  LapRecord best;  // the ghost's lap
+  LapRecord best;  // the best lap, which the ghost drives
   bool hasBest;
+  bool ghostIsRace; // the ghost drives the author's race from GO instead
+  bool ghostHidden; // G
   LapRecord current; // the lap being driven: its start and inputs so far
   LapRecord last;    // the last completed lap
   bool hasLast;
@@ -49,6 +51,7 @@ struct SessionState {
   DriveInput lastInput;
   RaceRules rules;
   int countdownLeft; // steps before GO
+  CarState heldCar;  // the player's car as it stands until GO
   int goStep;        // the step GO was given at
   bool finished;     // the last lap of the rules is done
   int lapTimes[MaxRaceLaps];
@@ -61,12 +64,13 @@ SessionState Session;
 void StartGhost(RaceState& race) {
   RaceCar& ghost = race.cars[GhostCar];
   ghost = RaceCar{};
-  ghost.active = Session.hasBest && !Session.best.inputs.empty() && !Session.rules.ghostOff;
-  ghost.state = Session.best.start;
-  ghost.state.carModel = Session.best.carModel;
+  const LapRecord& lap = Session.ghostIsRace ? *Session.rules.authorGhost : Session.best;
+  ghost.active = (Session.hasBest || Session.ghostIsRace) && !lap.inputs.empty() && !Session.rules.ghostOff;
+  ghost.state = lap.start;
+  ghost.state.carModel = lap.carModel;
   ghost.previous = ghost.state;
   ghost.source = DrivenByRecord;
-  ghost.record = &Session.best.inputs;
+  ghost.record = &lap.inputs;
 }
 
 // A new lap starts at the current step from the player car's current state.
@@ -74,7 +78,8 @@ void BeginLap(RaceState& race) {
   Session.current.trackHash = Session.trackHash;
   Session.current.start = race.cars[PlayerCar].state;
   Session.current.inputs.clear();
-  StartGhost(race);
+  // The author's race runs on from GO through every lap.
+  if (!Session.ghostIsRace || Session.step == Session.goStep) StartGhost(race);
 }
 
 std::string HashText(uint64_t hash) {
@@ -185,7 +190,7 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   Session.hudShown = true;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
-  Session.recordPath = trackPath ? std::string(trackPath) + ".best" : std::string();
+  Session.recordPath = !trackPath ? std::string() : (rules.recordPath.empty() ? std::string(trackPath) + ".best" : rules.recordPath);
   RaceCar& player = race.cars[PlayerCar];
   BuildLapCourse(Session.course, player.state.cellX, player.state.cellY, player.state.heading);
   if (replay) {
@@ -196,6 +201,7 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   } else if (trackPath) {
     LoadRecord();
   }
+  Session.ghostIsRace = !Session.hasBest && rules.authorGhost && !replay;
   Session.recordBefore = Session.hasBest ? static_cast<int>(Session.best.inputs.size()) : 0;
   ResetLapCounter(player.laps, Session.recordBefore);
   RestartLap(player.laps, 0);
@@ -279,6 +285,15 @@ RaceResult GetRaceResult(const RaceState& race) {
 // One step of the countdown: a chime on each of 3, 2 and 1, the fanfare at
 // GO, where the lap, its recording and the ghost start.
 void CountDown(RaceState& race) {
+  // Held: the car leaves GO exactly as it stood at the start (only the
+  // model may change), as an author's lap starts.
+  RaceCar& player = race.cars[PlayerCar];
+  // The race is set up by now: the state before the first step is the start.
+  if (Session.countdownLeft == CountdownSteps) Session.heldCar = player.previous;
+  int model = player.state.carModel;
+  player.state = Session.heldCar;
+  player.state.carModel = model;
+  player.previous = player.state;
   if (Session.countdownLeft % CountdownBeatSteps == 0) PlayEffect(EffectLap);
   Session.countdownLeft--;
   if (Session.countdownLeft > 0) return;
@@ -329,6 +344,7 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
     }
   }
   if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
+  if (IsKeyPressed(KeyG)) Session.ghostHidden = !Session.ghostHidden;
   if (IsKeyPressed(KeyR) && !Session.paused && !Session.replay) {
     // Back to the start, as a reset surface does.
     RaceCar& player = race.cars[PlayerCar];
@@ -341,7 +357,7 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
 
 void DrawRaceSessionOverlay(const RacePicture& picture) {
   const RacePose& player = picture.cars[PlayerCar];
-  if (picture.shown[GhostCar]) {
+  if (picture.shown[GhostCar] && !Session.ghostHidden) {
     const RacePose& g = picture.cars[GhostCar];
     int dx = g.cellX - player.cellX, dy = g.cellY - player.cellY;
     if (dx >= -14 && dx <= 14 && dy >= -14 && dy <= 14)

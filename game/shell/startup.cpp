@@ -42,7 +42,7 @@ static void WaitForMenuFrame() {
         RunPracticeList();
         break;
       case Career:
-        RaceTracksFrom({StandardTrackEntry()}, 0);
+        RunCareer();
         break;
       case Editor:
         // The editor's last event is the menu's first one after the visit.

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 
 #include "game/career/career.h"
+#include "game/career/career_tracks.h"
 #include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "game/showcase/demo_driver.h"
@@ -97,6 +98,50 @@ TEST_F(RaceStartAndEndTest, TheRaceEndsAtItsLastLapWithEachLapsTime) {
   // Past the finish no lap is counted any more.
   for (int i = 0; i < 2000; i++) DriverStep(driver);
   EXPECT_EQ(GetRaceResult(race).laps, 2);
+}
+
+// The author's race driven again from GO by the keys it stores takes its
+// author time to the step, with the author's ghost beside the car all the
+// way, bit for bit.
+TEST_F(RaceStartAndEndTest, TheAuthorsInputsFromGoMakeTheAuthorTimeBesideTheAuthorsGhost) {
+  LoadTrackMap(CareerMapPath(0).c_str());
+  LapRecord author;
+  ASSERT_EQ(ReadTrackRecord(CareerAuthorPath(0).c_str(), TrackContentHash(), author), "");
+  RaceRules rules = {};
+  rules.countdown = true;
+  rules.laps = CareerTracks[0].laps;
+  rules.recordPath = testing::TempDir() + "author_ghost_test.best";
+  std::remove(rules.recordPath.c_str());
+  rules.authorGhost = &author;
+  StartRaceSession(race, CareerMapPath(0).c_str(), nullptr, rules);
+  size_t next = 0;
+  int mismatches = 0;
+  while (!RaceFinished() && next <= author.inputs.size()) {
+    DriveInput in = GetRaceSession(race).countdownSteps > 0 || next >= author.inputs.size() ? DriveInput{}
+                                                                                              : author.inputs[next++];
+    InjectKey(KeyUp, in.throttle > 0);
+    InjectKey(KeyDown, in.throttle < 0);
+    InjectKey(KeyLeft, in.steer < 0);
+    InjectKey(KeyRight, in.steer > 0);
+    InjectKey(KeyLeftControl, in.handbrake);
+    RaceStep(race);
+    if (next > 0) {
+      const CarState &a = race.cars[PlayerCar].state, &b = race.cars[GhostCar].state;
+      bool differ = !race.cars[GhostCar].active || a.cellX != b.cellX || a.cellY != b.cellY ||
+                    a.offsetX != b.offsetX || a.offsetY != b.offsetY || a.heading != b.heading;
+      if (differ && mismatches == 0)
+        ADD_FAILURE() << "from input " << next << ": ghost " << race.cars[GhostCar].active << " at " << b.cellX << ","
+                      << b.cellY << " " << b.offsetX << " " << b.heading << ", car at " << a.cellX << "," << a.cellY
+                      << " " << a.offsetX << " " << a.heading;
+      mismatches += differ;
+    }
+  }
+  ASSERT_TRUE(RaceFinished());
+  EXPECT_EQ(mismatches, 0);
+  RaceResult result = GetRaceResult(race);
+  EXPECT_EQ(result.totalSteps, static_cast<int>(author.inputs.size()));
+  EXPECT_EQ(MedalFor(MedalTimesFor(static_cast<int>(author.inputs.size())), result.totalSteps), MedalGold);
+  std::remove(rules.recordPath.c_str());
 }
 
 TEST(MedalTimes, FixedFactorsOfTheAuthorTimeRoundedUp) {
