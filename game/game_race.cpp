@@ -37,8 +37,15 @@ void (*RacePassHook)();
 
 namespace {
 
-// Nearest integer, halves to even (the default rounding mode).
-int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+// Nearest integer, halves to even (the default rounding mode), kept inside
+// int's range (NaN gives 0): the heading is never wrapped.
+int RoundEven(float v) {
+  float rounded = std::nearbyint(v);
+  if (std::isnan(rounded)) return 0;
+  if (!(rounded > -2147483520.0f)) return -2147483520;
+  if (!(rounded < 2147483520.0f)) return 2147483520;
+  return static_cast<int>(rounded);
+}
 
 // The crossing test of the car model applied once to a copy of an offset.
 float WrapOffsetCopy(float v) {
