@@ -196,3 +196,26 @@ TEST_F(RaceSessionTest, PauseStopsTheRaceAndResetPutsTheCarBackOnTheStart) {
   EXPECT_EQ(Car.speed, 0.0f);
   EXPECT_EQ(Car.heading, 110.0f);
 }
+
+// Another game on the same track stored a faster lap while this race ran:
+// this race's first lap, its own best so far, leaves that record in place
+// and races on against it.
+TEST_F(RaceSessionTest, FasterRecordStoredMeanwhileStaysTheRecord) {
+  LapRecord other = {};
+  other.trackHash = TrackContentHash();
+  other.start = Car;
+  other.endCellX = Car.cellX;
+  other.endCellY = Car.cellY;
+  other.keys.assign(100, DriveUp);
+  ASSERT_EQ(WriteLapRecordFile("maps/test.Map.best", other), "");
+  Pilot pilot;
+  for (int step = 0; step < 80 * 100 && GetRaceSession().lapsDone == 0; step++) {
+    pilot.Step();
+    RaceStep();
+  }
+  ASSERT_EQ(GetRaceSession().lapsDone, 1) << "the pilot did not finish a lap";
+  EXPECT_EQ(GetRaceSession().bestLapSteps, 100);
+  LapRecord stored;
+  ASSERT_EQ(ReadTrackRecord("maps/test.Map.best", TrackContentHash(), stored), "");
+  EXPECT_EQ(stored.keys.size(), 100u);
+}
