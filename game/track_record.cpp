@@ -81,13 +81,18 @@ std::string SetAsideUnreadable(const std::string& path, const std::string& reaso
 }  // namespace
 
 bool LoadTrackRecord(const std::string& path, uint64_t trackHash, LapRecord& best, std::vector<std::string>& said) {
-  RecordLock lock(path);
+  // A record is replaced by a rename, so it reads whole without the lock;
+  // the lock is taken only to move records, and the record read again under it.
   std::string problem = ReadTrackRecord(path.c_str(), trackHash, best);
   if (problem == "made on another track") {
-    if (!SetAsideOtherTrack(path, best.trackHash, said).empty()) return false;
-    std::string mine = path + "." + HashText(trackHash);
-    if (!Taken(mine) || !MoveAside(mine, path).empty()) return false;
+    RecordLock lock(path);
     problem = ReadTrackRecord(path.c_str(), trackHash, best);
+    if (problem == "made on another track") {
+      if (!SetAsideOtherTrack(path, best.trackHash, said).empty()) return false;
+      std::string mine = path + "." + HashText(trackHash);
+      if (!Taken(mine) || !MoveAside(mine, path).empty()) return false;
+      problem = ReadTrackRecord(path.c_str(), trackHash, best);
+    }
   }
   if (problem.empty()) return true;
   if (problem != "missing") said.push_back(path + " ignored: " + problem);
