@@ -254,5 +254,6 @@ flipped = bytearray(lap_record(drive))
 flipped[7] ^= 0x04  # version 1 reads as 67108865
 put("record", "version_bit_flipped", bytes(flipped))
 put("record", "bad_keys", lap_record([0xFF] * 20))
+put("record", "both_ways_held", lap_record([1 | 2, 4 | 8, 31, 2 | 16] * 50))
 put("record", "nan_heading", lap_record(drive, heading=float("nan")))
 put("record", "absurd_heading", lap_record(drive, heading=1.0e30))
