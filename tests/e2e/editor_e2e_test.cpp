@@ -777,7 +777,7 @@ TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
 // empty grid drives too.
 TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
   std::vector<uint8_t> standard = FileOf(StandardTrack());
-  WriteFile(work / "empty.map", {});
+  WriteFile(work / "empty.map", FileOf(Grid()));
   // The copied game folder may hold a record of the player's own laps; only
   // a record the test drives store would count against them.
   for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
