@@ -560,6 +560,32 @@ TEST_F(EditorRules, LoadAndNewLeaveNothingUnsaved) {
   }
 }
 
+// With the history full, every new change drops the oldest step: the saved
+// state still tells the grid apart from the file. A SAVE and one more edit
+// leave the edit unsaved, so EXIT asks; once the saved state has dropped off
+// the history, no undo gets back to it.
+TEST_F(EditorRules, TheSavedStateHoldsWhenTheHistoryIsFull) {
+  TrackMap(0, 0, FieldObject) = 1;
+  for (int i = 0; i < HistoryDepth; i++) Click(19); // the object's rot >>
+  ASSERT_EQ(EditorMode.history.steps.size(), static_cast<size_t>(HistoryDepth));
+  Script("dialog maps/test.Map");
+  Click(1);
+  ASSERT_EQ(EditorMode.view.status, "SAVED maps/test.Map");
+  Click(19);
+  Questions.clear();
+  Click(3); // EXIT
+  EXPECT_FALSE(MayDiscardChanges() && Questions.empty()) << "EXIT left without asking";
+  EXPECT_EQ(Questions, std::vector<std::string>{"Discard unsaved changes?"});
+  ASSERT_TRUE(UndoEditorChange());
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history)) << "one undo gives back the saved grid";
+  ASSERT_TRUE(RedoEditorChange());
+  for (int i = 0; i < HistoryDepth; i++) Click(19);
+  int readAsSaved = 0;
+  while (UndoEditorChange()) readAsSaved += !HasUnsavedChanges(EditorMode.history);
+  EXPECT_EQ(readAsSaved, 0) << "an undo reached a saved state that dropped off the history";
+  EditorMode.exitRequested = 0;
+}
+
 // NEW, LOAD and EXIT ask before unsaved changes go, and only then; SAVE over
 // another existing file asks before replacing it. No keeps everything.
 TEST_F(EditorRules, UnsavedWorkIsNeverDroppedWithoutAsking) {
