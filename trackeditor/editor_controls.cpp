@@ -240,9 +240,11 @@ bool LoadTrackMapDialog() {
   path = PlayerPath(path);
   int error = LoadWholeTrackMap(path.c_str());
   if (error == 0) {
+    // What was said about the grid before is no longer true of this one.
     EditorMode.trackPath = path;
     EditorMode.view.status.clear();
     EditorMode.view.statusIsFailure = 0;
+    EditorMode.view.checkText.clear();
     return true;
   }
   EditorMode.view.status = LoadFailureText(error);

@@ -21,6 +21,7 @@ struct TrackEditorState {
   EditHistory history;  // undo and redo; emptied at entry
   std::string trackPath; // the file being edited: the one loaded or last saved
   bool heldZ, heldY, heldT; // the keys' state at the last step (presses act once)
+  bool heldEscape;          // Escape's state at the last key step
   int testDriveRequested; // 1 after T or TEST: the outer loop runs the test drive
   std::vector<int32_t> gridOfDrive; // the grid as the test drive found it
 };

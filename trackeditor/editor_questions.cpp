@@ -9,14 +9,19 @@
 
 // Presses made before the editor opened (an Escape tried in the menu, or the
 // one that ended a test drive) are not meant for it: ask each key once so that
-// only keys pressed or held from now on count. Keys held now still count at
-// the first key step.
+// only keys pressed or held from now on count. Arrow keys held now still count
+// at the first key step; Escape counts only once it goes down again, so the
+// press that ended a test drive, still held when the editor comes back, does
+// not end the editor too.
 void ForgetEarlierPresses() {
   const int keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
                       KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
   for (int key : keys) GetAsyncKeyState(key);
   TakeWheelSteps();
   EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
+  // Asked again: the first answer held a press from before, this one whether
+  // the key is down now.
+  EditorMode.heldEscape = GetAsyncKeyState(KeyEscape) != 0;
 }
 
 // True on the step a key goes down (a press shorter than a step counts too).

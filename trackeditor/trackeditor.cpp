@@ -66,7 +66,7 @@ void EditorStep() {
   if (GetAsyncKeyState(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
   if (GetAsyncKeyState(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
   if (GetAsyncKeyState(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
-  if (GetAsyncKeyState(KeyEscape)) EditorMode.exitRequested = 1;
+  if (KeyWentDown(KeyEscape, EditorMode.heldEscape)) EditorMode.exitRequested = 1;
   EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX);
   EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY);
 }

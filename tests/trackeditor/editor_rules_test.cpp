@@ -185,6 +185,22 @@ TEST_F(EditorRules, PressesMadeBeforeEntryDoNotCount) {
   EXPECT_EQ(EditorMode.view.cursorX, 0);
 }
 
+// The Escape that ended a test drive may still be down when the editor comes
+// back: it does not end the editor, and the next press does.
+TEST_F(EditorRules, EscapeHeldFromBeforeEntryCountsOnlyWhenPressedAgain) {
+  RemoveEditorControls();
+  Script("down escape");
+  EnterEditor();
+  Steps(18);
+  EXPECT_EQ(EditorMode.exitRequested, 0) << "the held Escape ended the editor";
+  Script("up escape");
+  Steps(6);
+  EXPECT_EQ(EditorMode.exitRequested, 0);
+  Script("down escape");
+  Steps(6);
+  EXPECT_EQ(EditorMode.exitRequested, 1);
+}
+
 // n clicks of one control, then optionally one of another.
 std::vector<int> Repeat(int id, int n, int then = -1) {
   std::vector<int> clicks(n, id);
@@ -358,10 +374,11 @@ TEST_F(EditorRules, EveryFailedLoadKeepsTheGridItsNameAndTheHistory) {
   std::vector<uint8_t> saved = FileBytes(folder / "maps" / "test.Map");
   ASSERT_EQ(saved.size(), 104040u);
   EXPECT_EQ(saved[(5 * 51 + 4) * 40], 1) << "the SAVE did not write the work";
-  // A LOAD that works clears the failure from the line.
+  // A LOAD that works clears what was said about the grid before.
   Script("dialog maps/test.Map");
   Click(0);
   EXPECT_EQ(EditorMode.view.status, "");
+  EXPECT_EQ(EditorMode.view.checkText, "");
   EXPECT_TRUE(std::equal(work.begin(), work.end(), TrackMapBlock));
 
   // The race's own rule is unchanged: a missing standard track is created empty.
