@@ -911,6 +911,27 @@ TEST_F(EditorGame, AFailedLoadSaysWhyAndKeepsTheWork) {
   Require(WaitControls(false), "EXIT right after a LOAD did not leave the editor");
 }
 
+// Input that comes while the game is busy reaches it all in one frame: a
+// Ctrl+Z and then a click on SAVE. The undo is done before the SAVE, and
+// the dialog does not take the Ctrl let go before it opened as held (Ctrl+A
+// would then select the name at the "a" of ".map").
+TEST_F(EditorGame, CtrlZAndSaveInOneFrameUndoFirstAndTypeTheWholeName) {
+  Start();
+  EnterEditorFromMenu();
+  Control(TileUp);
+  Control(TileSet); // tile 2 at (0, 0)
+  WaitCellLine("X 0 Y 0  TILE 2 ROT 0  ROAD  OBJECT 1 ROT 0", "tile SET");
+  kill(pid, SIGSTOP);
+  Xdo("key --delay 30 ctrl+z");
+  MoveTo(ControlCentre[Save]);
+  Xdo("click 1");
+  kill(pid, SIGCONT);
+  AnswerDialog("undone.map");
+  Require(WaitFor([&] { return fs::file_size(game / "undone.map", ec) == 104040u; }, 20),
+          "no undone.map: the typed name was not the one saved");
+  EXPECT_EQ(FileBytes(game / "undone.map"), FileOf(StandardTrack())) << "the Ctrl+Z was dropped";
+}
+
 // A left click on a cell of the 3D view moves the cursor there; a click on a
 // control still goes to the control.
 TEST_F(EditorGame, ClickOnACellMovesTheCursorThere) {
