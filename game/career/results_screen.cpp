@@ -141,6 +141,7 @@ ResultsChoice RunResultsScreen(const std::string& trackName, const RaceResult& r
   for (Key key : {KeyEnter, KeyR, KeyN, KeyBackspace}) ForgetKeyPresses(key);
   for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
   PlaySong(MenuSong, MenuSongLength, SongFromMemory);
+  SetScreenName("results");
   int lastEvent = EventNone;
   ResultsChoice choice = static_cast<ResultsChoice>(0);
   while (!choice) {

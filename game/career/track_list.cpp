@@ -171,6 +171,7 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
   PlaySong(MenuSong, MenuSongLength, SongFromMemory);
   int chosen = 0, first = 0, count = static_cast<int>(rows.size());
   int race = -1;
+  SetScreenName("tracks");
   {
     while (race < 0) {
       DrawTrackList(title, rows, chosen, first, notice);

@@ -193,6 +193,7 @@ namespace {
 RaceResult RunRaceLoop() {
   RaceState race;
   StartRace(race);
+  SetScreenName("race");
   FixedStepClock clock = {};
   RaceFrameClock frames = {};
   int refreshRate = DisplayRefreshRate();

@@ -8,6 +8,7 @@
 // each on a car of its own.
 #include "game/race/race_session.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "game/race/hud.h"
 #include "game/race/laps.h"
 #include "game/race/track_record.h"
+#include "game/showcase/demo_driver.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -52,6 +54,8 @@ struct SessionState {
   RaceRules rules;
   int countdownLeft; // steps before GO
   CarState heldCar;  // the player's car as it stands until GO
+  DemoDriver autoDriver; // drives the player's car while a script asks it to
+  bool lapRespawned;     // the lap being driven had a respawn: its inputs no longer replay it
   int goStep;        // the step GO was given at
   bool finished;     // the last lap of the rules is done
   int lapTimes[MaxRaceLaps];
@@ -78,6 +82,7 @@ void BeginLap(RaceState& race) {
   Session.current.trackHash = Session.trackHash;
   Session.current.start = race.cars[PlayerCar].state;
   Session.current.inputs.clear();
+  Session.lapRespawned = false;
   // The author's race runs on from GO through every lap.
   if (!Session.ghostIsRace || Session.step == Session.goStep) StartGhost(race);
 }
@@ -111,7 +116,7 @@ void CompleteLap(RaceState& race, LapEvent event) {
   if (laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
   if (Session.lapsTimed < MaxRaceLaps) Session.lapTimes[Session.lapsTimed++] = laps.lastLapSteps;
   if (Session.rules.laps > 0 && laps.lapsDone >= Session.rules.laps) Session.finished = true;
-  if (event == LapBestCompleted && !Session.replay && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
+  if (event == LapBestCompleted && !Session.replay && !Session.lapRespawned && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
     Session.best = lap;
     Session.hasBest = true;
     if (!Session.recordPath.empty()) {
@@ -165,11 +170,50 @@ void ReportReplayEnd(const CarState& car) {
   Session.replayReported = true;
 }
 
+// Back at the last gate passed this lap (the start line before the first),
+// standing in the middle of the road and facing along it; the clock runs on.
+void RespawnAtLastGate(RaceState& race) {
+  RaceCar& player = race.cars[PlayerCar];
+  CarState& car = player.state;
+  LapCounter& laps = player.laps;
+  const LapCourse& course = Session.course;
+  int gate = laps.gatesPassed > 0 ? course.gates[laps.gatesPassed - 1] : 0;
+  std::vector<int> cells, ahead;
+  if (course.hasLapLine)
+    for (int x = 0; x < MapSize; x++)
+      for (int y = 0; y < MapSize; y++) {
+        if (course.progress[x][y] == gate) cells.push_back(x * MapSize + y);
+        if (course.progress[x][y] == (gate + 2) % course.length) ahead.push_back(x * MapSize + y);
+      }
+  float oldHeading = car.heading;
+  ReturnCarToStart(car);
+  if (!cells.empty() && !ahead.empty()) {
+    // The cells of a gate run across the road: the middle one of them.
+    int cell = cells[cells.size() / 2];
+    float ax = 0.0f, ay = 0.0f;
+    for (int c : ahead) ax += c / MapSize, ay += c % MapSize;
+    ax /= ahead.size(), ay /= ahead.size();
+    car.cellX = cell / MapSize;
+    car.cellY = cell % MapSize;
+    // The car moves along (-cos, -sin) of its heading; the turn is the
+    // shortest from the old heading, so the camera follows without a spin.
+    float target = std::atan2(-(ay - car.cellY), -(ax - car.cellX));
+    car.heading = oldHeading + std::remainder(target - oldHeading, 6.2831853f);
+  } else {
+    car.heading = oldHeading + std::remainder(StartHeading - oldHeading, 6.2831853f);
+  }
+  car.carYaw = HeadingToYaw(car.heading);
+  player.previous = car;
+  laps.lastProgress = gate;
+  Session.lapRespawned = true;
+}
+
 }  // namespace
 
 void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay, const RaceRules& rules) {
   Session = SessionState{};
   Session.rules = rules;
+  Session.autoDriver = MakeDemoDriver(false, 1);
   if (Session.rules.laps > MaxRaceLaps) Session.rules.laps = MaxRaceLaps;
   if (rules.countdown && !replay) Session.countdownLeft = CountdownSteps;
   // Gamepad presses made before the race (in the menu) do not act on it.
@@ -200,6 +244,8 @@ DriveInput NextDriveInput(RaceCar& car) {
     const std::vector<DriveInput>& inputs = *car.record;
     return car.recordStep < inputs.size() ? inputs[car.recordStep++] : DriveInput{};
   }
+  // A script may hand the car to the careful driver; it starts at GO.
+  if (ScriptAutoDrive()) return Session.countdownLeft > 0 ? DriveInput{} : DemoDriverInput(Session.autoDriver, car.state);
   return CombinedDriveInput(KeyboardDriveInput(), GamepadDriveInput(Gamepad()));
 }
 
@@ -332,6 +378,10 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
   }
   if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
   if (IsKeyPressed(KeyG)) Session.ghostHidden = !Session.ghostHidden;
+  bool respawn = IsKeyPressed(KeyEnter);
+  if (GamepadPressed(PadY)) respawn = true;
+  if (respawn && !Session.paused && !Session.replay && Session.countdownLeft == 0 && !Session.finished)
+    RespawnAtLastGate(race);
   if (IsKeyPressed(KeyR) && !Session.paused && !Session.replay) {
     // Back to the start, as a reset surface does.
     RaceCar& player = race.cars[PlayerCar];

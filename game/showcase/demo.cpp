@@ -5,8 +5,11 @@
 // track from the list, waits out the countdown, drives two laps of the
 // standard track through all four cameras and the three cars with the lap
 // display on, the best lap's ghost beside the car on the second lap, pauses
-// with P, resumes and presses Escape, saving screenshots at its key moments
-// (the first lap's time, the ghost, the second lap's split, "PAUSED").
+// with P, resumes and goes back to the menu; then it races BOOST STRIP in
+// the career with the careful driver, respawns at a gate on the way, and
+// ends on the results with its medal, saving screenshots at its key moments
+// (the list, the countdown, the first lap's time, the ghost, the second
+// lap's split, "PAUSED", the career, the respawn, the results).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -47,9 +50,38 @@ shot 03-menu-quit
 move 300 360
 wait 400
 click
+until tracks
 wait 800
 shot 03-track-list
 tap enter
+until race
+wait 1200
+shot 03-countdown
+until menu
+wait 600
+move 300 420
+wait 400
+click
+until tracks
+wait 800
+shot 21-career
+tap down
+wait 150
+tap down
+wait 150
+autodrive on
+tap enter
+until race
+wait 11000
+shot 22-before-respawn
+tap enter
+wait 300
+shot 23-respawned
+until results
+wait 800
+shot 24-results-medal
+wait 600
+quit
 )";
 
 std::string DemoFolder;
@@ -140,9 +172,13 @@ void DemoDriverStep(const RaceState& raceState) {
     d.pausedAt = TickMs() | 1;
   }
   if (d.resumed && d.step > d.lapDoneStep + 140) {
+    // Back to the menu; the script goes on into the career, where the
+    // careful driver races on its own.
     Hold(d.heldSteer, KeyNone);
     Hold(d.heldPedal, KeyNone);
-    InjectKey(KeyEscape, true);
+    Tap(KeyBackspace);
+    RaceStepHook = nullptr;
+    RacePassHook = nullptr;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "engine/engine.h"
@@ -142,6 +143,40 @@ TEST_F(RaceStartAndEndTest, TheAuthorsInputsFromGoMakeTheAuthorTimeBesideTheAuth
   EXPECT_EQ(result.totalSteps, static_cast<int>(author.inputs.size()));
   EXPECT_EQ(MedalFor(MedalTimesFor(static_cast<int>(author.inputs.size())), result.totalSteps), MedalGold);
   std::remove(rules.recordPath.c_str());
+}
+
+// Enter puts the car back at the last gate passed, standing in the road and
+// facing along it, the clock running; driving on from there the lap counts.
+TEST_F(RaceStartAndEndTest, EnterRespawnsAtTheLastGateWithTheClockRunning) {
+  RaceRules rules = {};
+  rules.laps = 1;
+  StartWith(rules);
+  LapCourse course;
+  BuildLapCourse(course, StartCellX, StartCellY, StartHeading);
+  DemoDriver driver = MakeDemoDriver(false, 1);
+  int steps = 0;
+  while (race.cars[PlayerCar].laps.gatesPassed < 1 && steps < 8000) DriverStep(driver), steps++;
+  ASSERT_EQ(race.cars[PlayerCar].laps.gatesPassed, 1);
+  for (int i = 0; i < 100; i++) DriverStep(driver);
+  int lapSteps = CurrentLapSteps(race.cars[PlayerCar].laps, GetRaceSession(race).step);
+  InjectKey(KeyEnter, true);
+  UpdateRaceControls(race, true);
+  InjectKey(KeyEnter, false);
+  const CarState& car = race.cars[PlayerCar].state;
+  EXPECT_EQ(course.progress[car.cellX][car.cellY], course.gates[0]);
+  EXPECT_TRUE(IsCourseRoad(car.cellX + 1, car.cellY) || IsCourseRoad(car.cellX, car.cellY + 1));
+  EXPECT_EQ(car.speed, 0.0f);
+  EXPECT_EQ(car.offsetX, 0.0f);
+  EXPECT_EQ(CurrentLapSteps(race.cars[PlayerCar].laps, GetRaceSession(race).step), lapSteps);
+  // Facing along the road: the first steps forward keep it on the course,
+  // and the lap is completed from there.
+  DemoDriver fresh = MakeDemoDriver(false, 1);
+  steps = 0;
+  while (!RaceFinished() && steps < 8000) DriverStep(fresh), steps++;
+  EXPECT_TRUE(RaceFinished());
+  EXPECT_EQ(GetRaceResult(race).laps, 1);
+  // The lap with a respawn is no record: its inputs would not drive it again.
+  EXPECT_FALSE(std::ifstream("maps/test.Map.best").good());
 }
 
 TEST(MedalTimes, FixedFactorsOfTheAuthorTimeRoundedUp) {
