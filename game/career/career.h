@@ -90,6 +90,12 @@ int TrackOverviewTexture();
 // when any does not. Needs no display.
 [[noreturn]] void RunCareerCheck();
 
+// --import FILE [--force]: copies the track FILE (and "FILE.author" with it)
+// into the player's maps folder, never over a track there without force;
+// ends the program (exit code 1 with the reason when nothing was copied).
+// Needs no display.
+[[noreturn]] void RunImport(const std::string& file, bool force);
+
 // One frame of the track list under `title` with row `chosen` lit, from row
 // `first` down; presented.
 void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first,

@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
   int screen = CheckCommandLine(argc, argv);
   if (screen >= 0) PresetScreenMode(screen == 1);
   InitPlatform(argc, argv);
-  // --track's file is named from where the game was started.
+  // --track's and --import's files are named from where the game was started.
   std::string track;
-  if (HasFlag("--track")) {
+  if (HasFlag("--track") || HasFlag("--import")) {
     std::error_code error;
     track = std::filesystem::absolute(FirstParameter(), error).string();
   }
@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
   if (HasFlag("--demo")) PrepareDemo();
   if (HasFlag("--replay")) RunReplay(FirstParameter());
   if (HasFlag("--career-check")) RunCareerCheck();
+  if (HasFlag("--import")) RunImport(track, HasFlag("--force"));
   StartUp(track);
 }

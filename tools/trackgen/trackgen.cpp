@@ -411,8 +411,11 @@ bool ReadCourse(const char* path) {
     if (!(words >> word)) continue;
     bool ok = true;
     if (word == "road") {
-      Point p;
-      while (words >> p.x >> p.y) {
+      std::vector<int> values;
+      for (int v; words >> v;) values.push_back(v);
+      ok = words.eof() && values.size() % 2 == 0;
+      for (size_t i = 0; ok && i < values.size(); i += 2) {
+        Point p{values[i], values[i + 1]};
         if (p.x < 5 || p.y < 5 || p.x > MapSize - 6 || p.y > MapSize - 6) ok = false;
         Corners.push_back(p);
       }
@@ -424,7 +427,9 @@ bool ReadCourse(const char* path) {
         if (word == kinds[k]) kind = k;
       patch.kind = static_cast<PatchKind>(kind);
       ok = kind >= 0 && static_cast<bool>(words >> patch.x1 >> patch.y1 >> patch.x2 >> patch.y2);
-      if (ok && patch.kind == PatchBoost) ok = static_cast<bool>(words >> patch.rotation);
+      if (ok && patch.kind == PatchBoost) ok = static_cast<bool>(words >> patch.rotation) && patch.rotation >= 0 && patch.rotation < 4;
+      std::string rest;
+      if (ok && words >> rest) ok = false; // nothing may follow
       if (ok) Patches.push_back(patch);
     }
     if (!ok) {
