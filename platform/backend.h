@@ -110,6 +110,9 @@ using MixFunction = void (*)(int16_t* out, int frames);
 bool OpenAudio(MixFunction mix);
 void CloseAudio();
 bool AudioIsOpen();
+// Frames the device plays before the first frame of the block being mixed
+// now: how far ahead of the device the mixer runs.
+int AudioLeadFrames();
 void LockAudio();            // keeps mix from running until UnlockAudio
 void UnlockAudio();
 

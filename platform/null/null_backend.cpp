@@ -68,5 +68,6 @@ void backend::ReleaseFont() {}
 bool backend::OpenAudio(MixFunction) { return false; }
 void backend::CloseAudio() {}
 bool backend::AudioIsOpen() { return false; }
+int backend::AudioLeadFrames() { return 0; }
 void backend::LockAudio() {}
 void backend::UnlockAudio() {}
