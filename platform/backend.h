@@ -19,6 +19,9 @@ namespace backend {
 void Start();                // brings up the system's services (once, first)
 void Stop();                 // releases them before the process ends
 std::string ExecutableFolder(); // with a trailing separator, "" when unknown
+// The program's arguments after its name, in UTF-8 (main's argv, or on
+// Windows the wide command line, which the ANSI argv cannot always hold).
+std::vector<std::string> Arguments(int argc, char** argv);
 uint32_t Ticks();            // milliseconds since an arbitrary origin
 void Sleep(uint32_t ms);
 

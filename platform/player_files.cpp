@@ -39,7 +39,7 @@ constexpr size_t MaxSeedBytes = 16 << 20;
 
 static bool IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(path, error);
+  return fs::is_directory(Utf8Path(path), error);
 }
 
 std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
@@ -86,7 +86,7 @@ void EnterGameFolder() {
       std::fprintf(stderr, "dashlings: no home folder; keeping your files in %s\n",
                    Folders.playerFolder.c_str());
     }
-    fs::create_directories(Folders.playerFolder, error);
+    fs::create_directories(Utf8Path(Folders.playerFolder), error);
     if (error)
       std::fprintf(stderr, "dashlings: cannot make the folder for your files %s: %s\n",
                    Folders.playerFolder.c_str(), error.message().c_str());
@@ -94,7 +94,7 @@ void EnterGameFolder() {
   }
 #endif
   std::error_code error;
-  fs::current_path(folder, error);
+  fs::current_path(Utf8Path(folder), error);
   if (error) std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
 }
 
@@ -104,7 +104,7 @@ const std::string& PlayerFolder() { return Folders.playerFolder; }
 
 std::string PlayerPath(const std::string& relative) {
   if (relative.empty() || Folders.playerFolder.empty()) return relative;
-  if (fs::path(relative).is_absolute()) return relative;
+  if (Utf8Path(relative).is_absolute()) return relative;
   return Folders.playerFolder + relative;
 }
 
@@ -113,14 +113,14 @@ bool SeedPlayerFile(const std::string& relative) {
   std::string target = PlayerPath(relative);
   std::error_code error;
   // Whatever the player has under that name (even a broken link) is theirs.
-  if (fs::exists(fs::symlink_status(target, error))) return true;
+  if (fs::exists(fs::symlink_status(Utf8Path(target), error))) return true;
   std::vector<uint8_t> bytes;
   std::string source = Folders.dataFolder + relative;
   if (ReadWholeFile(source.c_str(), MaxSeedBytes, bytes) != 0) {
     std::fprintf(stderr, "dashlings: cannot read %s to copy it for you\n", source.c_str());
     return false;
   }
-  fs::create_directories(fs::path(target).parent_path(), error);
+  fs::create_directories(Utf8Path(target).parent_path(), error);
   int failure = ReplaceFile(target.c_str(), bytes.data(), bytes.size());
   if (failure != 0) {
     std::fprintf(stderr, "dashlings: cannot copy %s to %s\n", source.c_str(), target.c_str());
