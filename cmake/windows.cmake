@@ -1,4 +1,44 @@
-# The Windows game as a window program: built for the GUI subsystem (no
-# console of its own; platform/win32/console.cpp attaches to the one it was
-# started from).
+# The Windows game as a window program, and its two packages.
+#
+# Built for the GUI subsystem: no console of its own (platform/win32/
+# console.cpp attaches to the one it was started from).
 set_target_properties(dashlings PROPERTIES WIN32_EXECUTABLE ON)
+
+# ---- what both packages carry (cmake --install, cpack) -----------------------
+#   dashlings.exe, xmrender.exe   stripped by cpack
+#   the data folders, maps/ with the standard track as generated
+#   README-Windows.txt, LICENSE (where the project has one), DejaVu-LICENSE.txt
+install(TARGETS dashlings RUNTIME DESTINATION .)
+install(PROGRAMS $<TARGET_FILE:xmrender> DESTINATION .)
+foreach(folder dattex datobj datcar datgui datsfx editor)
+  install(DIRECTORY ${GAME_DIR}/${folder} DESTINATION .
+    FILES_MATCHING PATTERN "*.zkt" PATTERN "*.zkm" PATTERN "*.wav" PATTERN "*.ttf")
+endforeach()
+install(DIRECTORY ${GAME_DIR}/maps DESTINATION . FILES_MATCHING PATTERN "*.zkt")
+install(FILES ${CMAKE_BINARY_DIR}/host/gen/test.Map.generated DESTINATION maps RENAME test.Map)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README-Windows.txt DESTINATION .)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+endif()
+# The controls' font travels with its licence.
+find_file(DEJAVU_COPYRIGHT copyright PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+install(FILES ${DEJAVU_COPYRIGHT} DESTINATION . RENAME DejaVu-LICENSE.txt)
+
+# ---- the packages: the portable zip and the per-user installer ---------------
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME Dashlings)
+set(CPACK_PACKAGE_VENDOR Dashlings)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small 3D arcade car game with a track editor")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Dashlings)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_FILE_NAME Dashlings-windows-x64)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+# The zip unpacks into one folder (the installer has none of its own).
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The installer is cmake/NSIS.template.in: per user, no administrator rights.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+set(CPACK_NSIS_PACKAGE_NAME Dashlings)
+set(CPACK_NSIS_DISPLAY_NAME Dashlings)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/windows_cpack_options.cmake)
+include(CPack)

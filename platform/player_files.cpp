@@ -53,6 +53,26 @@ std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
   return "";
 }
 
+#ifdef _WIN32
+// Put beside the game by the Windows installer.
+static const char* const InstalledMark = "installed.txt";
+
+static bool IsFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(Utf8Path(path), error);
+}
+
+// Whether a file can be made in the folder (a portable copy may sit in a
+// folder of Program Files, or on a read-only medium).
+static bool CanWriteIn(const std::string& folder) {
+  std::string probe = folder + "dashlings-write-check.tmp";
+  if (ReplaceFile(probe.c_str(), "", 0) != 0) return false;
+  std::error_code error;
+  fs::remove(Utf8Path(probe), error);
+  return true;
+}
+#endif
+
 // The player's folder of the user running the game; "" when there is no home.
 static std::string UserPlayerFolder() {
   const char* home = std::getenv("HOME");
@@ -91,6 +111,30 @@ void EnterGameFolder() {
       std::fprintf(stderr, "dashlings: cannot make the folder for your files %s: %s\n",
                    Folders.playerFolder.c_str(), error.message().c_str());
     folder = data;
+  }
+#endif
+#ifdef _WIN32
+  // Installed (the installer leaves InstalledMark beside the game), or a
+  // portable folder that cannot be written: the player's files go to
+  // %APPDATA%\Dashlings.
+  if (IsFile(folder + InstalledMark) || !CanWriteIn(folder)) {
+    const wchar_t* roaming = _wgetenv(L"APPDATA");
+    std::string mine = roaming && roaming[0] ? (fs::path(roaming) / "Dashlings").string() : "";
+    std::error_code error;
+    if (!mine.empty()) fs::create_directories(Utf8Path(mine), error);
+    if (mine.empty() || error || !IsFolder(mine)) {
+      std::string text = "There is no folder for your tracks and records: " +
+                         (mine.empty() ? std::string("APPDATA is not set") : mine + " cannot be made") +
+                         ". The game runs, but it cannot keep what you save.";
+      std::fprintf(stderr, "dashlings: %s\n", text.c_str());
+      ShowMessage("Dashlings", text.c_str());
+    } else {
+      for (char& c : mine)
+        if (c == '\\') c = '/';
+      Folders.installed = true;
+      Folders.dataFolder = folder;
+      Folders.playerFolder = mine + "/";
+    }
   }
 #endif
   std::error_code error;
