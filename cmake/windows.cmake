@@ -3,6 +3,33 @@
 # Built for the GUI subsystem: no console of its own (platform/win32/
 # console.cpp attaches to the one it was started from).
 set_target_properties(dashlings PROPERTIES WIN32_EXECUTABLE ON)
+enable_language(RC)
+
+# Its icon, painted at build time by the host's texgen (built with the data
+# folders by host_content) in the sizes Windows shows, its version
+# information and its manifest (per-monitor DPI aware, the supported
+# systems, the UTF-8 code page), compiled by windres.
+set(DASH_ICON ${CMAKE_BINARY_DIR}/icons/dashlings.ico)
+set(DASH_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/dashlings.manifest)
+set(ICON_PICTURES)
+foreach(size 16 32 48 256)
+  list(APPEND ICON_PICTURES ${CMAKE_BINARY_DIR}/icons/dashlings-${size}.png)
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${DASH_ICON}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${HOST_BUILD}/obj/tools/texgen/texgen --icon 16 ${CMAKE_BINARY_DIR}/icons/dashlings-16.png
+  COMMAND ${HOST_BUILD}/obj/tools/texgen/texgen --icon 32 ${CMAKE_BINARY_DIR}/icons/dashlings-32.png
+  COMMAND ${HOST_BUILD}/obj/tools/texgen/texgen --icon 48 ${CMAKE_BINARY_DIR}/icons/dashlings-48.png
+  COMMAND ${HOST_BUILD}/obj/tools/texgen/texgen --icon 256 ${CMAKE_BINARY_DIR}/icons/dashlings-256.png
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/make_icon.py ${DASH_ICON} ${ICON_PICTURES}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/make_icon.py host_content
+  COMMENT "Painting the game's Windows icon")
+add_custom_target(dash_windows_icon DEPENDS ${DASH_ICON})
+configure_file(${PROJECT_SOURCE_DIR}/cmake/dashlings.rc.in ${CMAKE_BINARY_DIR}/dashlings.rc @ONLY)
+target_sources(dashlings PRIVATE ${CMAKE_BINARY_DIR}/dashlings.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/dashlings.rc PROPERTIES OBJECT_DEPENDS "${DASH_ICON};${DASH_MANIFEST}")
+add_dependencies(dashlings dash_windows_icon)
 
 # ---- what both packages carry (cmake --install, cpack) -----------------------
 #   dashlings.exe, xmrender.exe   stripped by cpack

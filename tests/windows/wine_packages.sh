@@ -3,7 +3,8 @@
 # and Dashlings-setup-x64.exe):
 #  - the zip and the installer both carry README-Windows.txt, the font's
 #    licence (and the game's, where the project has one) and a stripped
-#    dashlings.exe for the GUI subsystem that imports no ...A file functions;
+#    dashlings.exe for the GUI subsystem that imports no ...A file functions
+#    and carries its icon, version information and manifest;
 #  - the installer installs silently (/S) under wine without the
 #    administrator's places: into %LOCALAPPDATA%\Programs\Dashlings with a
 #    Start-menu entry of the user's own; the installed game keeps the player's
@@ -50,6 +51,20 @@ check_executable() {
   ansi=$(grep -oE "\b(CreateFile|CreateDirectory|DeleteFile|MoveFile(Ex)?|GetFileAttributes(Ex)?|FindFirstFile(Ex)?|FindNextFile|GetModuleFileName|GetCurrentDirectory|SetCurrentDirectory|GetFullPathName|RemoveDirectory|CopyFile|GetOpenFileName|GetSaveFileName|AddFontResourceEx|GetTempPath)A\b" <<< "$dump" | sort -u)
   [ -z "$ansi" ] || fail "$1 imports ANSI file functions: $ansi"
   x86_64-w64-mingw32-objdump -h "$1" | grep -q "\.debug_" && fail "$1 is not stripped"
+  # Its resources: the icon painted in the build (each size's picture), the
+  # version information and the manifest.
+  python3 - "$1" "$build/icons" <<'PY' || fail "$1 lacks its icon, version information or manifest"
+import sys
+exe = open(sys.argv[1], "rb").read()
+for size in (16, 32, 48, 256):
+    if open(f"{sys.argv[2]}/dashlings-{size}.png", "rb").read() not in exe:
+        sys.exit(f"no {size} px icon")
+if "FileVersion".encode("utf-16-le") not in exe or "Dashlings".encode("utf-16-le") not in exe:
+    sys.exit("no version information")
+for needed in (b"PerMonitorV2", b"<activeCodePage", b"supportedOS"):
+    if needed not in exe:
+        sys.exit(f"the manifest has no {needed.decode()}")
+PY
   return 0
 }
 
