@@ -29,9 +29,6 @@ uint32_t backend::Ticks() { return timeGetTime(); }
 
 void backend::Sleep(uint32_t ms) { ::Sleep(ms); }
 
-// No gamepad on Windows yet: the game plays by keyboard there.
-void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
-
 int backend::ShowBox(const char* caption, const char* text, bool yesNo) {
   int answer = MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), yesNo ? MB_YESNO : MB_OK);
   if (answer == 0) return -1;
