@@ -17,15 +17,14 @@ struct TrackEditorState {
   int selectedSurface; // 0..11, placed by "Set Colmap"
   int exitRequested;   // 1 after EXIT or Escape
   int keyDivider;      // 0..5, lets the keys act on every 6th step
-  uint32_t statusShownAt; // TickMs when the SAVE outcome (EditorMode.view.status) was set
+  uint32_t statusShownAt; // TickMs when the SAVE or LOAD outcome (EditorMode.view.status) was set
   EditHistory history;  // undo and redo; emptied at entry
   std::string trackPath; // the file being edited: the one loaded or last saved
-  bool heldZ, heldY, heldT; // the keys' state at the last step (presses act once)
   int testDriveRequested; // 1 after T or TEST: the outer loop runs the test drive
   std::vector<int32_t> gridOfDrive; // the grid as the test drive found it
 };
 
-// How long the outcome of a SAVE stays on the screen.
+// How long the outcome of a SAVE or a failed LOAD stays on the screen.
 constexpr uint32_t StatusShownMs = 4000;
 extern TrackEditorState EditorMode;
 
@@ -52,9 +51,6 @@ void TurnPreviewByWheel(int steps, int px, int py);
 // Presses made before now are not meant for what comes next: asks each of the
 // editor's keys once, so only keys pressed or held from now on count.
 void ForgetEarlierPresses();
-// True on the step a key goes down (a press shorter than a step counts too);
-// held is the key's state at the last ask.
-bool KeyWentDown(int key, bool& held);
 // Shows a Yes/No question over the editor picture until it is answered: a
 // click on YES or NO, Enter (yes) or Escape (no). True for yes.
 bool AskEditorQuestion(const std::string& question);
@@ -76,6 +72,9 @@ int HandleEditorControl(int id);
 // The line shown after a SAVE: "SAVED path", or "SAVE FAILED: reason" for the
 // errno value of the failure.
 std::string SaveOutcomeText(const std::string& path, int error);
+// The line shown after a LOAD that kept the grid: "LOAD FAILED: reason" for
+// the result of LoadWholeTrackMap.
+std::string LoadFailureText(int error);
 // The name of a surface type on the status line ("ICE", "SURFACE 7").
 std::string SurfaceName(int32_t surface);
 // The track check's finding as a status line.
