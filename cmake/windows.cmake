@@ -34,7 +34,7 @@ add_dependencies(dashlings dash_windows_icon)
 # ---- what both packages carry (cmake --install, cpack) -----------------------
 #   dashlings.exe, xmrender.exe   stripped by cpack
 #   the data folders, maps/ with the standard track as generated
-#   README-Windows.txt, LICENSE (where the project has one), DejaVu-LICENSE.txt
+#   README-Windows.txt, LICENSE.txt, DejaVu-LICENSE.txt
 install(TARGETS dashlings RUNTIME DESTINATION .)
 install(PROGRAMS $<TARGET_FILE:xmrender> DESTINATION .)
 foreach(folder dattex datobj datcar datgui datsfx editor)
@@ -44,9 +44,7 @@ endforeach()
 install(DIRECTORY ${GAME_DIR}/maps DESTINATION . FILES_MATCHING PATTERN "*.zkt")
 install(FILES ${CMAKE_BINARY_DIR}/host/gen/test.Map.generated DESTINATION maps RENAME test.Map)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README-Windows.txt DESTINATION .)
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # The controls' font travels with its licence.
 find_file(DEJAVU_COPYRIGHT copyright PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${DEJAVU_COPYRIGHT} DESTINATION . RENAME DejaVu-LICENSE.txt)

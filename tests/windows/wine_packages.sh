@@ -2,7 +2,7 @@
 # The Windows packages as cpack made them (build-win/Dashlings-windows-x64.zip
 # and Dashlings-setup-x64.exe):
 #  - the zip and the installer both carry README-Windows.txt, the font's
-#    licence (and the game's, where the project has one) and a stripped
+#    licence and the game's, and a stripped
 #    dashlings.exe for the GUI subsystem that imports no ...A file functions
 #    and carries its icon, version information and manifest;
 #  - the installer installs silently (/S) under wine without the
@@ -38,8 +38,7 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-carried="README-Windows.txt DejaVu-LICENSE.txt"
-[ -f "$source_dir/LICENSE" ] && carried="$carried LICENSE.txt"
+carried="README-Windows.txt LICENSE.txt DejaVu-LICENSE.txt"
 
 # An executable as a player gets it: GUI subsystem, stripped, and no file
 # function of the ANSI code page among its imports.
