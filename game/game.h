@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "assets/assets.h"
 #include "platform/platform.h"
@@ -28,16 +29,23 @@ enum EffectSlot {
 // the usage and ends it with exit code 2. Needs no display. Returns the
 // screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
 int CheckCommandLine(int argc, char** argv);
+// The options that take the next argument as their value ("--replay").
+std::vector<const char*> OptionsTakingValues();
 
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();
+// The main menu and what it leads to, for a run whose services are started
+// (after a replay). Never returns.
+[[noreturn]] void EnterMainMenu();
 
 // The start-up sequence up to the catalogue: sound, engine, the screen (the
 // "Fullscreen?" question), the clear colour, the effects, the grid and the
 // catalogue. StartUp and the benchmark both begin with it.
 void StartServices();
 
-// The common exit: music stopped, services released, exit code 0.
+// The common exit: music stopped, services released, exit code 0 (1 when a
+// screenshot asked for could not be saved; 128 + the signal's number after
+// an end signal).
 [[noreturn]] void ProgramEnd();
 
 // Menu pacing: true when a frame is due (elapsed strictly more than 12.5 ms).
@@ -142,8 +150,10 @@ void RunRace();
 // track loaded, no record read or stored); Escape or Backspace ends it.
 void RunTestDrive();
 // --replay FILE: the recorded lap driven again with the real car model and
-// all four cameras. Never returns; ends the program with exit code 1 when
-// the file cannot be used.
+// all four cameras. At its end "REPLAY ENDED" shows: Enter plays it again,
+// Backspace (at any time) goes to the main menu, Escape ends the program.
+// Never returns; ends the program with exit code 1 when the file cannot be
+// used.
 [[noreturn]] void RunReplay(const char* path);
 
 // Called before every race step when set (the demo's driver uses it).

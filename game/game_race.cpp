@@ -306,7 +306,17 @@ void RunRace() {
       CloseScreen();
       ProgramEnd();
     }
-    if ((BackToMenuRequested() || escape) && !Replaying) {
+    // At the end of a replay Enter plays it again from its start.
+    bool enter = GetAsyncKeyState(KeyEnter) != 0;
+    if (Replaying && ReplayFinished() && enter) {
+      StartRace();
+      clock = {};
+      StartRaceFrames(frames, refreshRate, TickMs());
+      before = shown = CurrentRacePose();
+      wasRunning = true;
+      continue;
+    }
+    if (BackToMenuRequested() || escape) {
       // Back to the menu (or the editor), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
@@ -340,5 +350,7 @@ void RunReplay(const char* path) {
   StartServices();
   Replaying = true;
   RunRace();
-  ProgramEnd();
+  // Backspace: the main menu, whose races are the player's own.
+  Replaying = false;
+  EnterMainMenu();
 }

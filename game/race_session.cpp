@@ -86,8 +86,7 @@ void LoadRecord() {
   std::string problem = ReadTrackRecord(Session.recordPath.c_str(), Session.trackHash, Session.best);
   if (problem == "made on another track") {
     std::string aside = Session.recordPath + "." + HashText(Session.best.trackHash);
-    std::fprintf(stderr, "dashlings: %s was made on another version of the track; kept as %s\n",
-                 Session.recordPath.c_str(), aside.c_str());
+    TellPlayer(Session.recordPath + " was made on another version of the track; kept as " + aside, true);
     std::rename(Session.recordPath.c_str(), aside.c_str());
     std::string mine = Session.recordPath + "." + HashText(Session.trackHash);
     if (std::rename(mine.c_str(), Session.recordPath.c_str()) == 0)
@@ -98,7 +97,7 @@ void LoadRecord() {
   if (problem.empty()) {
     Session.hasBest = true;
   } else if (problem != "missing") {
-    std::fprintf(stderr, "dashlings: %s ignored: %s\n", Session.recordPath.c_str(), problem.c_str());
+    TellPlayer(Session.recordPath + " ignored: " + problem, true);
   }
 }
 
@@ -118,7 +117,7 @@ void CompleteLap(LapEvent event) {
   if (event == LapBestCompleted && !Session.replay && lap.keys.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
     if (!Session.recordPath.empty()) {
       std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
-      if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
+      if (!problem.empty()) TellPlayer("the best lap was not stored: " + problem, true);
     }
     Session.best = lap;
     Session.hasBest = true;
@@ -158,21 +157,39 @@ void PutCarOnStart() {
   Car.heading = start.heading;
 }
 
+// Most replays saved under one second's name ("-2" ... before ".lap").
+constexpr int MaxReplaysPerSecond = 1000;
+
+// F12: the last lap under a name of its own, "replays/lap-DATE-TIME.lap", or
+// with "-2", "-3", ... when that second's name is taken (by an earlier save
+// or another game): the name is claimed by creating the file, then written.
 void SaveLastLapAsReplay() {
   if (!Session.hasLast) {
-    std::fprintf(stderr, "dashlings: no lap completed yet, nothing to save\n");
+    TellPlayer("no lap completed yet, nothing to save", true);
     return;
   }
   std::error_code error;
   std::filesystem::create_directories(PlayerPath("replays"), error);
   char stamp[64];
   std::time_t now = std::time(nullptr);
-  std::strftime(stamp, sizeof stamp, "replays/lap-%Y%m%d-%H%M%S.lap", std::localtime(&now));
-  std::string name = PlayerPath(stamp);
+  std::strftime(stamp, sizeof stamp, "replays/lap-%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string name;
+  for (int n = 1; n <= MaxReplaysPerSecond && name.empty(); n++) {
+    std::string candidate = PlayerPath(std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".lap");
+    if (CreateEmptyFile(candidate.c_str())) name = candidate;
+    else if (!std::filesystem::exists(candidate, error)) break; // the folder refuses new files
+  }
+  if (name.empty()) {
+    TellPlayer("the replay was not saved: no new file can be made in " + PlayerPath("replays"), true);
+    return;
+  }
   std::string problem = WriteLapRecordFile(name.c_str(), Session.last);
-  if (problem.empty()) std::printf("dashlings: the last lap was saved as %s\n", name.c_str());
-  else std::fprintf(stderr, "dashlings: the replay was not saved: %s\n", problem.c_str());
-  std::fflush(stdout);
+  if (problem.empty()) {
+    TellPlayer("the last lap was saved as " + name);
+  } else {
+    std::remove(name.c_str()); // the empty file that claimed the name
+    TellPlayer("the replay was not saved: " + problem, true);
+  }
 }
 
 void ReportReplayEnd() {
@@ -307,7 +324,9 @@ void DrawRaceSessionOverlay() {
     v.speed = Car.speed;
     DrawLapHud(v);
   }
-  if (Session.paused || Session.focusLost) DrawPausedBanner();
+  if (ReplayFinished()) DrawReplayEndedBanner();
+  else if (Session.paused || Session.focusLost) DrawPausedBanner();
+  DrawNotices();
 }
 
 RaceSessionView GetRaceSession() {

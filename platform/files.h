@@ -46,8 +46,9 @@ std::FILE* OpenRegularFile(const char* path);
 int ReplaceFile(const char* path, const void* data, size_t size);
 
 // Creates an empty file at path unless something exists there already (a
-// file that appeared in the meantime is never truncated).
-void CreateEmptyFile(const char* path);
+// file that appeared in the meantime is never truncated). True when this call
+// made it: the name is then this caller's, whoever else tries it.
+bool CreateEmptyFile(const char* path);
 
 // True for a file name that ReplaceFile gives its temporaries (the file
 // dialogs never list them).

@@ -95,6 +95,7 @@ void HandleEvent(const backend::Event& e) {
 }  // namespace
 
 void PumpInput() {
+  EndIfSignalled();
   RunDueScriptCommands();
   backend::Event e;
   while (backend::NextEvent(e, 0)) HandleEvent(e);

@@ -10,13 +10,23 @@ static std::deque<int> ScriptAnswers;
 
 void QueueMessageBoxAnswer(int yes) { ScriptAnswers.push_back(yes); }
 
+// The back end's box; an end signal taken while it is open closes it and ends
+// the program here.
+static int ShowWatchedBox(const char* caption, const char* text, bool yesNo) {
+  WatchBoxChildren(true);
+  int answer = backend::ShowBox(caption, text, yesNo);
+  WatchBoxChildren(false);
+  EndIfSignalled();
+  return answer;
+}
+
 int AskYesNo(const char* caption, const char* text) {
   if (!ScriptAnswers.empty() && ScriptAnswers.front() != 2) {
     int yes = ScriptAnswers.front();
     ScriptAnswers.pop_front();
     return yes;
   }
-  int answer = backend::ShowBox(caption, text, true);
+  int answer = ShowWatchedBox(caption, text, true);
   if (answer < 0) {
     std::fprintf(stderr, "dashlings: cannot show the question \"%s\"; answering No\n", text);
     return 0;
@@ -29,5 +39,5 @@ void ShowMessage(const char* caption, const char* text) {
     ScriptAnswers.pop_front();
     return;
   }
-  if (backend::ShowBox(caption, text, false) < 0) std::fprintf(stderr, "%s: %s\n", caption, text);
+  if (ShowWatchedBox(caption, text, false) < 0) std::fprintf(stderr, "%s: %s\n", caption, text);
 }

@@ -24,8 +24,10 @@
 //   effect SLOT          print the effect slot's frequency and playing state
 //   frames               print how many frames have been presented
 //   quit                 close the window (ends the program)
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -49,8 +51,9 @@ struct ScriptState {
   uint32_t startTick;
   std::string shotFolder; // "" until --shots or the game names one
   std::string pendingShot;
+  int failedShots; // screenshots that could not be saved
 };
-ScriptState Script = {{}, 0, false, 0, "", ""};
+ScriptState Script = {{}, 0, false, 0, "", "", 0};
 
 int KeyByName(const std::string& name) {
   static const struct { const char* name; int key; } names[] = {
@@ -150,8 +153,16 @@ void TakePendingScreenshot() {
   }
   std::string path = folder + "/" + Script.pendingShot + ".png";
   Script.pendingShot.clear();
+  errno = 0;
   if (SaveScreenshot(path.c_str())) {
     std::printf("screenshot %s\n", path.c_str());
     std::fflush(stdout);
+  } else {
+    // Every picture that did not reach its file is said, and counted.
+    Script.failedShots++;
+    std::fprintf(stderr, "dashlings: cannot save the screenshot %s: %s\n", path.c_str(),
+                 errno ? std::strerror(errno) : "no picture to read");
   }
 }
+
+int FailedScreenshotCount() { return Script.failedShots; }

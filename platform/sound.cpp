@@ -110,7 +110,10 @@ void InitSound() {
   // again (for every song) could cost the same wait each time.
   if (Sound.tried) return;
   Sound.tried = true;
-  if (!backend::OpenAudio(Mix)) return; // the back end said why
+  if (!backend::OpenAudio(Mix)) { // the back end said why
+    TellPlayer("no sound device: playing without sound", true);
+    return;
+  }
   // A program that ends without ShutdownSound (returning from main, exit)
   // destroys the slots while the audio thread may still be mixing them: close
   // the device first. Registered after Sound was built, so it runs before Sound
