@@ -4,7 +4,9 @@
 # the "info" credit box, closing the window, a start without data files,
 # --windowed and --fullscreen answering the question in advance, and SIGTERM
 # and SIGINT ending the game in every state (signal_STATE: the two boxes, the
-# menu, the race, the editor and its file dialog).
+# menu, the race, the editor and its file dialog), and screenshots that are
+# never lost in silence (a missing --shots folder is made; a picture that
+# cannot be written is said and fails the run).
 set -u
 GAME="$1"; XCLOSE="$2"; CASE="$3"
 . "$(dirname "$0")/lib.sh"
@@ -158,6 +160,22 @@ signal_file_dialog)
     sleep 0.1
   done
   end_by_signal TERM 15
+  ;;
+shots_folder_made)
+  (cd / && timeout 240 "$GAME" --pictures --shots "$work/new/deeper") > "$work/out" 2>&1
+  rc=$?
+  [ "$rc" = 0 ] || { cat "$work/out"; fail "exit code $rc"; }
+  [ -s "$work/new/deeper/menu.png" ] || { cat "$work/out"; fail "no pictures in the new folder"; }
+  ;;
+shot_write_fails)
+  # A shot into a folder that does not exist (root writes anywhere else).
+  printf 'answer no\nwait 500\nshot nowhere/menu\nshot menu\nquit\n' > "$work/script"
+  (cd / && timeout 240 "$GAME" --script "$work/script" --shots "$work/shots") > "$work/out" 2>&1
+  rc=$?
+  [ "$rc" = 1 ] || { cat "$work/out"; fail "exit code $rc after a lost screenshot"; }
+  grep -q "^dashlings: cannot save the screenshot $work/shots/nowhere/menu.png: No such file or directory" "$work/out" ||
+    { cat "$work/out"; fail "the lost screenshot was not reported"; }
+  [ -s "$work/shots/menu.png" ] || fail "the next shot was not saved"
   ;;
 *) fail "unknown case $CASE" ;;
 esac
