@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,15 @@ constexpr size_t NoticeRoom = (ScreenWidth - 2 * NoticeLeft) / NoticeGlyphW;
 
 bool NoticesHidden;
 
-// A notice in the font's characters (capitals, digits, punctuation up to
-// '['; anything else "-"); one too long for the line keeps its start and its
-// end (a file name) with "..." between.
+// A notice in the characters the font draws (capitals, digits, space and
+// ! - . / : ?): a comma becomes ".", anything else "-"; one too long for the
+// line keeps its start and its end (a file name) with "..." between.
 std::string NoticeInFont(const std::string& text) {
   std::string shown;
   for (unsigned char c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    shown += (c >= 32 && c <= 91) ? static_cast<char>(c) : '-';
+    bool drawn = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c != 0 && std::strchr(" !-./:?", c) != nullptr);
+    shown += drawn ? static_cast<char>(c) : (c == ',' || c == ';') ? '.' : '-';
   }
   if (shown.size() > NoticeRoom) {
     size_t head = NoticeRoom / 3;
