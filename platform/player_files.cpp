@@ -86,8 +86,8 @@ void EnterGameFolder() {
     // Nowhere of the player's own: the game plays from its read-only data
     // and keeps nothing (never the working directory, which may be anyone's).
     if (Folders.playerFolder.empty())
-      std::fprintf(stderr, "dashlings: no home folder (HOME is not set and the password database has no "
-                           "entry for you); your tracks, records and replays are not kept\n");
+      std::fprintf(stderr, "dashlings: no home folder (HOME is not an absolute path and the password database "
+                           "has no entry for you); your tracks, records and replays are not kept\n");
     folder = data;
   }
 #endif

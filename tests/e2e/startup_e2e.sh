@@ -18,6 +18,7 @@ trap 'stop_games; rm -rf "$work"' EXIT
 signalled_game() {
   mkdir -p "$work/game"
   cp -r "$(dirname "$GAME")"/. "$work/game/"
+  touch "$work/copied"
   (cd "$work/game" && exec ./dashlings "$@") > "$work/out" 2>&1 &
   pid=$!
 }
@@ -43,8 +44,8 @@ end_by_signal() {
     sleep 0.1
   done
   cmp -s "$work/game/maps/test.Map" "$(dirname "$GAME")/maps/test.Map" || fail "the track changed"
-  [ -z "$(find "$work/game" -newer "$work/game/dashlings" -type f ! -name '*.png')" ] ||
-    fail "files written: $(find "$work/game" -newer "$work/game/dashlings" -type f)"
+  [ -z "$(find "$work/game" -newer "$work/copied" -type f)" ] ||
+    fail "files written: $(find "$work/game" -newer "$work/copied" -type f)"
 }
 
 # wait_said TEXT - waits until the game's script has said TEXT.
