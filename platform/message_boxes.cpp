@@ -13,6 +13,7 @@ void QueueMessageBoxAnswer(int yes) { ScriptAnswers.push_back(yes); }
 // The back end's box; an end signal taken while it is open closes it and ends
 // the program here.
 static int ShowWatchedBox(const char* caption, const char* text, bool yesNo) {
+  EndIfSignalled();
   WatchBoxChildren(true);
   int answer = backend::ShowBox(caption, text, yesNo);
   WatchBoxChildren(false);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <atomic>
+#include <new>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/types.h>
@@ -46,24 +48,33 @@ volatile std::sig_atomic_t EndSignal = 0;
 
 #ifndef _WIN32
 // Shared with the children the process forks while a message box is shown,
-// so that a child can tell the parent's signal handler its id.
+// so that a child can tell the parent's signal handler its id. Lock-free
+// atomics: safe in a signal handler and across the two processes.
 struct BoxWatch {
-  volatile std::sig_atomic_t watching; // a box is being shown
-  volatile std::sig_atomic_t child;    // the box's child process, 0 none
+  std::atomic<int> watching; // a box is being shown
+  std::atomic<int> child;    // the box's child process, 0 none
+  std::atomic<int> ended;    // the parent took an end signal
   pid_t parent;
 };
+static_assert(std::atomic<int>::is_always_lock_free);
 BoxWatch* Watch = nullptr;
 
 void OnEndSignal(int signal) {
   if (EndSignal == 0) EndSignal = signal;
-  if (Watch && Watch->watching && Watch->child > 0) kill(static_cast<pid_t>(Watch->child), SIGKILL);
+  if (!Watch) return;
+  // The child notes its id, then looks at `ended`; the parent sets `ended`,
+  // then looks at the id: one of the two sees the other, however they meet.
+  Watch->ended = 1;
+  int child = Watch->child;
+  if (Watch->watching && child > 0) kill(static_cast<pid_t>(child), SIGKILL);
 }
 
 // Runs in every child forked while a box is shown: it notes its id for the
 // parent and dies with the parent, so no box outlives the game.
 void NoteBoxChild() {
   if (!Watch || !Watch->watching) return;
-  Watch->child = getpid();
+  Watch->child = static_cast<int>(getpid());
+  if (Watch->ended) _exit(1); // the game is ending: no box
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != Watch->parent) _exit(1); // the parent went before the line above
@@ -73,8 +84,8 @@ void NoteBoxChild() {
 void InstallEndSignals() {
   void* shared = mmap(nullptr, sizeof(BoxWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared != MAP_FAILED) {
-    Watch = static_cast<BoxWatch*>(shared);
-    *Watch = BoxWatch{0, 0, getpid()};
+    Watch = new (shared) BoxWatch{};
+    Watch->parent = getpid();
     pthread_atfork(nullptr, nullptr, NoteBoxChild);
   }
   struct sigaction action = {};
