@@ -92,3 +92,15 @@ struct SongInfo {
   uint32_t songLength;
 };
 SongInfo GetSongInfo();
+
+// What the last load (PlaySong or OpenSongRender) found, kept until the next
+// one, StopSong included: why a module was refused, its format version, and
+// what the file lacks of what its headers promise (those bytes play as
+// nothing: a cut sample ends where its data ends). Game thread.
+struct SongLoadReport {
+  const char* refusal;   // why it does not load (plain words); nullptr when it loaded
+  uint32_t version;      // the header's format version: 0x0104 is 1.04
+  uint64_t missingBytes; // bytes promised beyond the end of the file
+  uint32_t shortSamples; // samples cut short by the end of the file
+};
+SongLoadReport GetSongLoadReport();

@@ -50,7 +50,8 @@ size_t SongHeapBytes(); // bytes handed out since CreateSongHeap
 bool OpenModuleSource(const void* data, uint32_t length, uint32_t flags);
 // Copies the next count bytes to dst, as far as the data reaches; bytes past
 // the end leave dst as it was. The read position always grows by count.
-void ReadModule(void* dst, uint32_t count);
+// Returns the bytes the data really held.
+uint32_t ReadModule(void* dst, uint32_t count);
 // Absolute (relative false) or relative seek; ignored when the result would
 // lie outside 0..size.
 void SeekModule(int64_t offset, bool relative);
@@ -71,6 +72,7 @@ struct Sample {
   int8_t relativeNote;
   uint8_t packing;     // 0xAD: 4-bit delta-table data
   uint8_t loopType;    // 0 none, 1 forward, 2 ping-pong, 3 both bits
+  uint32_t fileBytes;  // the data's bytes in the file (loading only)
   int16_t* values;     // length + 3 values (index -1 is readable and 0)
 };
 
@@ -404,5 +406,6 @@ struct MusicPlayer {
   ResourceTable resources; // kept
   HeapState heap;          // wiped by DestroySongHeap
   ClockState clock;        // set by ClockStart
+  SongLoadReport report;   // set by every load, kept until the next
 };
 extern MusicPlayer Music;

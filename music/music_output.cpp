@@ -134,8 +134,17 @@ namespace {
 // Loads the module through the source the flags choose into a fresh heap and
 // remembers whether it loops. False when it does not load.
 bool LoadSong(const void* data, uint32_t length, uint32_t flags) {
+  Music.report = SongLoadReport{};
+  if (!data) {
+    Music.report.refusal = "no module was given";
+    return false;
+  }
   CreateSongHeap();
-  OpenModuleSource(data, length, flags);
+  if (!OpenModuleSource(data, length, flags)) {
+    CloseModuleSource();
+    Music.report.refusal = "it cannot be read (no such file or module)";
+    return false;
+  }
   int loaded = LoadModule();
   CloseModuleSource();
   if (!loaded) return false;
@@ -209,7 +218,7 @@ void SetSongTitle(const char* text) {
 
 uintptr_t PlaySong(const void* data, uint32_t length, uint32_t flags) {
   StopSong();
-  if (!data) return 0;
+  if (!data) return LoadSong(data, length, flags);
   Music.control.paused.store((flags & SongStartPaused) ? 1 : 0);
   Music.control.jumpRequest.store(0);
   if (Music.control.masterVolume.load() == 0) Music.control.masterVolume.store(32768);
@@ -279,7 +288,7 @@ const char* GetSongTitle() {
 
 int OpenSongRender(const void* data, uint32_t length, uint32_t flags) {
   StopSong();
-  if (!data) return 0;
+  if (!data) return LoadSong(data, length, flags);
   Music.control.paused.store(0);
   Music.control.jumpRequest.store(0);
   if (Music.control.masterVolume.load() == 0) Music.control.masterVolume.store(32768);

@@ -11,13 +11,15 @@
 
 namespace {
 
-void ReadMemory(uint8_t* dst, uint32_t count) {
+uint32_t ReadMemory(uint8_t* dst, uint32_t count) {
+  uint64_t n = 0;
   if (Music.source.position >= 0 && static_cast<uint64_t>(Music.source.position) < Music.source.size) {
     uint64_t available = Music.source.size - static_cast<uint64_t>(Music.source.position);
-    uint64_t n = count < available ? count : available;
+    n = count < available ? count : available;
     std::memcpy(dst, Music.source.data + Music.source.position, n);
   }
   Music.source.position += count;
+  return static_cast<uint32_t>(n);
 }
 
 // Reads bytes [offset, offset + count) of the file straight into dst, as
@@ -27,7 +29,8 @@ uint32_t ReadFileAt(int64_t offset, uint8_t* dst, uint32_t count) {
   return static_cast<uint32_t>(std::fread(dst, 1, count, Music.source.file));
 }
 
-void ReadFromFile(uint8_t* dst, uint32_t count) {
+uint32_t ReadFromFile(uint8_t* dst, uint32_t count) {
+  uint32_t delivered = 0;
   while (count > 0) {
     int64_t pos = Music.source.position;
     if (Music.source.cacheBase >= 0 && pos >= Music.source.cacheBase && pos < Music.source.cacheBase + SourceCacheBytes) {
@@ -38,6 +41,7 @@ void ReadFromFile(uint8_t* dst, uint32_t count) {
       if (offset < Music.source.cacheFilled) {
         uint32_t real = Music.source.cacheFilled - offset;
         std::memcpy(dst, Music.source.cache + offset, n < real ? n : real);
+        delivered += n < real ? n : real;
       }
       dst += n;
       count -= n;
@@ -47,7 +51,7 @@ void ReadFromFile(uint8_t* dst, uint32_t count) {
     int64_t end = (pos + count) & ~static_cast<int64_t>(SourceCacheBytes - 1);
     if (end > pos) {
       uint32_t n = static_cast<uint32_t>(end - pos);
-      ReadFileAt(pos, dst, n);
+      delivered += ReadFileAt(pos, dst, n);
       dst += n;
       count -= n;
       Music.source.position += n;
@@ -55,6 +59,7 @@ void ReadFromFile(uint8_t* dst, uint32_t count) {
     Music.source.cacheBase = Music.source.position & ~static_cast<int64_t>(SourceCacheBytes - 1);
     Music.source.cacheFilled = ReadFileAt(Music.source.cacheBase, Music.source.cache, SourceCacheBytes);
   }
+  return delivered;
 }
 
 const SongResource* FindResource(const void* name, uint32_t module) {
@@ -107,13 +112,10 @@ bool OpenModuleSource(const void* data, uint32_t length, uint32_t flags) {
   return true;
 }
 
-void ReadModule(void* dst, uint32_t count) {
+uint32_t ReadModule(void* dst, uint32_t count) {
   auto* out = static_cast<uint8_t*>(dst);
-  if (Music.source.kind == SourceFile) {
-    ReadFromFile(out, count);
-  } else {
-    ReadMemory(out, count);
-  }
+  if (Music.source.kind == SourceFile) return ReadFromFile(out, count);
+  return ReadMemory(out, count);
 }
 
 void SeekModule(int64_t offset, bool relative) {

@@ -1,16 +1,20 @@
 // sound.cpp - one 48 kHz stereo 16-bit output that mixes the music player's
 // looping ring with the numbered sound-effect slots, on the back end's sound
-// device.
+// device. The sum goes through a limiter: the motor, the effects and the
+// music together can pass full scale, while a sum that fits (the music
+// alone) passes unchanged.
 //
 // The mixing runs on the device's own thread; every change made from the game
 // thread takes the device lock. Without a device everything stays silent and
 // no call fails. The device is asked for once per run.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/output_limiter.h"
 #include "platform/services.h"
 
 namespace {
@@ -39,12 +43,15 @@ struct SoundState {
   // stays blocks ahead, so the timing was always right; this makes the order
   // of the two threads' accesses a defined one.)
   std::atomic<uint32_t> published;
+  OutputLimiter limiter; // device thread only
 };
 SoundState Sound;
 
-int16_t Clamp16(int v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
+// Frames mixed at a time into the sum before the limiter.
+constexpr int MixChunkFrames = 512;
 
-void MixEffect(EffectSlotData& slot, int16_t* out, int frames) {
+// Adds the slot's next frames to sum (interleaved stereo, 32-bit).
+void MixEffect(EffectSlotData& slot, int32_t* sum, int frames) {
   const int64_t count = static_cast<int64_t>(slot.samples.size());
   if (count == 0 || slot.frequency <= 0) return;
   const uint64_t step = (static_cast<uint64_t>(slot.frequency) << 32) / OutputRate;
@@ -63,8 +70,8 @@ void MixEffect(EffectSlotData& slot, int16_t* out, int frames) {
     int b = index + 1 < count ? slot.samples[index + 1] : (slot.loop ? slot.samples[0] : a);
     // 64 bits: a full-scale step times the fraction does not fit in an int.
     int v = a + static_cast<int>((static_cast<int64_t>(b - a) * frac) >> 16);
-    out[2 * i] = Clamp16(out[2 * i] + v);
-    out[2 * i + 1] = Clamp16(out[2 * i + 1] + v);
+    sum[2 * i] += v;
+    sum[2 * i + 1] += v;
     slot.phase += step;
   }
 }
@@ -87,8 +94,17 @@ void Mix(int16_t* out, int frames) {
   } else {
     std::memset(stream, 0, static_cast<size_t>(len));
   }
-  for (EffectSlotData& slot : Sound.slots)
-    if (slot.playing) MixEffect(slot, out, frames);
+  // The music (now in out) plus the effects, summed without a bound, then
+  // brought under full scale.
+  for (int start = 0; start < frames; start += MixChunkFrames) {
+    const int n = std::min(MixChunkFrames, frames - start);
+    int32_t sum[2 * MixChunkFrames];
+    int16_t* chunk = out + 2 * start;
+    for (int i = 0; i < 2 * n; i++) sum[i] = chunk[i];
+    for (EffectSlotData& slot : Sound.slots)
+      if (slot.playing) MixEffect(slot, sum, n);
+    LimitOutput(Sound.limiter, sum, chunk, n);
+  }
 }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }

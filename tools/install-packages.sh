@@ -10,7 +10,7 @@ DEB_TEST_PACKAGES="debootstrap"
 # dpkg-dev and file: cpack's Debian package and its library dependencies.
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth xdotool x11-utils libx11-dev \
-libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3 dpkg-dev file"
+libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox clang libclang-rt-14-dev python3 dpkg-dev file strace"
 for option in "$@"; do
   case "$option" in
   --windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;

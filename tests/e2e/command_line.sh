@@ -55,7 +55,7 @@ while IFS='|' read -r args code stream line; do
 done <<< "$cases"
 
 # The usage has a line for every option the game accepts.
-"$GAME" --help > "$work/help"
+"$GAME" --help > "$work/help" || fail "--help: exit code $?"
 for option in --windowed --fullscreen --demo --bench --pictures '--replay FILE' '--script FILE' '--shots DIR' \
               --help --version info; do
   grep -qE -- "^  $option +[a-z]" "$work/help" || { cat "$work/help"; fail "--help has no line for $option"; }

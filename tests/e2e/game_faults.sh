@@ -82,7 +82,7 @@ audio_vanishes)
   fi
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio/device.raw"
   if [ -n "$limit" ]; then
-    (trap '' XFSZ; ulimit -f 192; run_script "$RACE")
+    (trap '' XFSZ; ulimit -f 192; run_script "$RACE") || exit 1
   else
     run_script "$RACE"
   fi

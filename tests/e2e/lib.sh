@@ -7,7 +7,16 @@
 # for, so they are generous (WAIT_SECONDS, default 90).
 WAIT_SECONDS=${WAIT_SECONDS:-90}
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# fail MESSAGE - ends the test with 1. Called inside a subshell (a command
+# substitution such as out=$(run_script ...), a pipeline, a ( ... ) group) it
+# ends the test's own shell as well, which would otherwise go on and print
+# "ok" after a run that failed.
+trap 'exit 1' USR1
+fail() {
+  echo "FAIL: $*" >&2
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
+  exit 1
+}
 
 # windows - lists the top-level windows as "ID WIDTHxHEIGHT NAME" lines
 # (xwininfo reads the UTF-8 names that SDL sets, which xdotool's name search

@@ -3,8 +3,9 @@
 // jumps to any order (inside the song or far past it), volume changes, pause
 // and resume, and the position, time, level and title queries. Whatever the
 // bytes, the player must not crash, hang or read outside the module, and a
-// paused song must render silence without moving. Its seeds (corpus/xm) wrap
-// every test module of tests/music/modules; run-xm-fuzz.sh fuzzes it in any
+// paused song must render silence without moving, and a refused module must
+// say why. Its seeds (corpus/xm) wrap every test module of
+// tests/music/modules; run-xm-fuzz.sh fuzzes it in any
 // build, the sanitizer stage in the address-sanitizer build.
 //
 // Input: one byte (its low 4 bits: the script length n; bit 4: load the module
@@ -59,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     opened = OpenSongRender(path.c_str(), 0, SongFromFile | loop);
   } else {
     opened = OpenSongRender(length ? module : data, static_cast<uint32_t>(length), SongFromMemory | loop);
+  }
+  // A refused module always says why; a loaded one never gives a reason.
+  const char* refusal = GetSongLoadReport().refusal;
+  if (!opened && (refusal == nullptr || refusal[0] == 0)) {
+    std::fprintf(stderr, "fuzz: a module was refused without a reason\n");
+    std::abort();
+  }
+  if (opened && refusal != nullptr) {
+    std::fprintf(stderr, "fuzz: a module that loaded has a refusal: %s\n", refusal);
+    std::abort();
   }
   if (!opened) return 0;
 

@@ -291,6 +291,35 @@ TEST_F(CarModelTest, BarrierPushesTheCarBack) {
   EXPECT_LT(Car.velocityX, 0.0f); // now moving back out
 }
 
+// At every heading the barrier takes the speed off the velocity along the
+// driving direction: the same step on a road cell and on a barrier cell ends
+// with velocities that differ by exactly -speed * (cos, sin) of the heading,
+// in both components (at heading 0 the sine hides the Y push).
+TEST_F(CarModelTest, BarrierPushesAgainstTheHeadingAtEveryAngle) {
+  const float headings[] = {0.0f, 0.5f, 3.14159265f / 2.0f, 2.0f, 3.14159265f, 4.0f, -3.14159265f / 2.0f,
+                            -2.5f, 110.0f};
+  for (float heading : headings) {
+    SCOPED_TRACE(heading);
+    float velocity[2][2];
+    const int surfaces[2] = {SurfaceRoad, SurfaceBarrier};
+    for (int i = 0; i < 2; i++) {
+      ResetCar();
+      Car.heading = heading;
+      Car.surfaceGrip = 0.6f;
+      Car.speed = 0.3f;
+      Car.velocityX = 0.1f;
+      Car.velocityY = -0.05f;
+      Surface(16, 11, surfaces[i]);
+      UpdateCar(1, 0, 0); // throttle: the speed becomes 0.31
+      velocity[i][0] = Car.velocityX;
+      velocity[i][1] = Car.velocityY;
+    }
+    const float speed = 0.31f;
+    EXPECT_NEAR(velocity[1][0] - velocity[0][0], -speed * std::cos(heading), 1e-5);
+    EXPECT_NEAR(velocity[1][1] - velocity[0][1], -speed * std::sin(heading), 1e-5);
+  }
+}
+
 TEST_F(CarModelTest, ResetSurfaceSendsTheCarToTheStartKeepingGripAndWheels) {
   Car.cellX = 30;
   Car.cellY = 30;

@@ -136,6 +136,42 @@ XmModule Jumps() {
   return m;
 }
 
+// The layouts and sizes other trackers write: a 1.03 module of 24
+// channels, the same as 1.02, and a 1.04 one with longer pattern headers, an instrument of 18 samples, 16-bit data of an odd byte count and
+// an end inside its last sample.
+XmModule Layouts(uint16_t version) {
+  XmModule m;
+  m.title = "layouts";
+  m.version = version;
+  m.channels = 24;
+  m.orders = {0, 1, 0};
+  for (int p = 0; p < 2; p++) {
+    XmPattern pat;
+    pat.rows = static_cast<uint16_t>(16 + 16 * p);
+    for (int c = 0; c < 24; c += 5) pat.At(2 * (c % 4), c, 24) = {static_cast<uint8_t>(40 + c + p), static_cast<uint8_t>(1 + (c & 1)), 0, 0, 0};
+    pat.At(12, 23, 24) = {0, 0, 0, 0xD, 0x04};
+    m.patterns.push_back(pat);
+  }
+  m.instruments.push_back(MakeInstrument(Wave(600, 50, 9000), 1, 100, 500));
+  XmInstrument ins = MakeInstrument(Wave(900, 30, 7000), 2, 0, 900);
+  ins.samples[0].sixteenBit = false;
+  m.instruments.push_back(ins);
+  return m;
+}
+
+XmModule OddSizes() {
+  XmModule m = Layouts(0x0104);
+  m.title = "odd sizes";
+  m.patternHeaderSize = 11;
+  XmSample odd;
+  odd.sixteenBit = true;
+  odd.data = Wave(101, 20, 5000);
+  odd.oddByte = true;
+  for (int i = 0; i < 17; i++) m.instruments[0].samples.push_back(odd);
+  for (int k = 0; k < 96; k++) m.instruments[0].keyMap[k] = static_cast<uint8_t>(k % 18);
+  return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,5 +185,15 @@ int main(int argc, char** argv) {
   tiny.patterns[0].At(0, 0, 1) = {49, 1, 0, 0, 0};
   tiny.instruments.push_back(MakeInstrument(Wave(64, 64, 16000), 1, 0, 64));
   Save(dir, "tiny.xm", tiny);
+  Save(dir, "layout_1_03.xm", Layouts(0x0103));
+  Save(dir, "layout_1_02.xm", Layouts(0x0102));
+  Save(dir, "odd_sizes.xm", OddSizes());
+  // The same cut inside its last sample, 300 bytes short.
+  std::vector<uint8_t> cut = WriteXm(OddSizes());
+  cut.resize(cut.size() - 300);
+  if (FILE* f = std::fopen((dir + "/cut_short.xm").c_str(), "wb")) {
+    std::fwrite(cut.data(), 1, cut.size(), f);
+    std::fclose(f);
+  }
   return 0;
 }

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include "tests/music/music_test_util.h"
 
@@ -130,3 +133,128 @@ TEST(XmRender, LoopRendersTheGivenSecondsOfTheLoopingSong) {
 }
 
 } // namespace
+
+namespace {
+
+// Writes the module to the running test's own file; returns its path.
+std::string SaveModule(const std::vector<uint8_t>& xm, const std::string& name) {
+  std::string path = TempPath(name);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(xm.data(), 1, xm.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+// Runs xmrender; returns its exit status and puts what it printed in output.
+int RunXmRenderStatus(const std::string& arguments, std::string* output) {
+  std::string out = TempPath("output.txt");
+  int status = std::system((std::string(XMRENDER) + " " + arguments + " > " + out + " 2>&1").c_str());
+  std::vector<uint8_t> text = ReadAll(out);
+  output->clear();
+  for (uint8_t c : text)
+    if (c != '\r') output->push_back(static_cast<char>(c)); // Windows ends its lines with CR LF
+#if defined(_WIN32)
+  return status;
+#else
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+} // namespace
+
+TEST(XmRender, LoopsPlayTheRepeatedPartThatManyTimes) {
+  struct Case {
+    const char* name;
+    XmModule song;
+    int loops;
+    int64_t frames;
+  };
+  XmModule jumpBack = PassSong({0, 1}, 2, 16);
+  jumpBack.patterns[1].At(7, 0, 1) = {0, 0, 0, 0x0B, 0x00};
+  XmModule breakBack = PassSong({0}, 1, 16);
+  breakBack.patterns[0].At(7, 0, 1) = {0, 0, 0, 0x0D, 0x04};
+  XmModule restartLater = PassSong({0, 1, 0}, 2, 16);
+  restartLater.restart = 1;
+  const Case cases[] = {
+      {"jump_back_once", jumpBack, 1, 24 * RowFrames},
+      {"jump_back_thrice", jumpBack, 3, 72 * RowFrames},
+      {"break_back", breakBack, 3, (8 + 4 + 4) * RowFrames},  // rows 4-7 repeat
+      {"restart_later", restartLater, 2, (48 + 32) * RowFrames}, // orders 1 and 2 repeat
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenderedFrames(c.song, "--loops " + std::to_string(c.loops), c.name), c.frames) << c.name;
+  }
+  std::string output;
+  std::string in = SaveModule(WriteXm(jumpBack), "bad.xm");
+  for (const char* bad : {"0", "-2", "x", "1.5"}) {
+    EXPECT_EQ(RunXmRenderStatus(std::string("--loops ") + bad + " " + in + " " + TempPath("bad.wav"), &output), 2) << bad;
+    EXPECT_NE(output.find("usage:"), std::string::npos) << bad;
+  }
+  EXPECT_EQ(RunXmRenderStatus("--loops 2 --loop --seconds 3 " + in + " " + TempPath("bad.wav"), &output), 2);
+}
+
+TEST(XmRender, HelpVersionAndInfo) {
+  std::string output;
+  EXPECT_EQ(RunXmRenderStatus("--help", &output), 0);
+  for (const char* option : {"usage:", "--loops N", "--loop --seconds S", "--info", "--help", "--version"}) {
+    EXPECT_NE(output.find(option), std::string::npos) << option << " in:\n" << output;
+  }
+  EXPECT_EQ(RunXmRenderStatus("--version", &output), 0);
+  EXPECT_NE(output.find("xmrender"), std::string::npos) << output;
+  EXPECT_NE(output.find_first_of("0123456789"), std::string::npos) << output;
+  EXPECT_EQ(RunXmRenderStatus("--no-such-option", &output), 2);
+  EXPECT_NE(output.find("unknown option --no-such-option"), std::string::npos) << output;
+
+  XmModule m = PassSong({0, 1, 1}, 2, 16);
+  m.title = "quirky";
+  m.version = 0x0103;
+  m.channels = 24;
+  for (XmPattern& p : m.patterns) p.cells.clear();
+  m.patterns[0].At(0, 23, 24) = {NoteC4, 1, 0, 0, 0};
+  EXPECT_EQ(RunXmRenderStatus("--info " + SaveModule(WriteXm(m), "info.xm"), &output), 0);
+  for (const char* line : {"title: quirky\n", "format version: 1.03\n", "channels: 24\n", "patterns: 2\n",
+                           "instruments: 1\n", "song length: 3\n", "duration: 6.000 s\n"}) {
+    EXPECT_NE(output.find(line), std::string::npos) << line << " in:\n" << output;
+  }
+}
+
+TEST(XmRender, RefusalsAndShortFilesAreExplained) {
+  std::string output;
+  XmModule m = PassSong({0}, 1, 16);
+  m.id = "Extended Mudule: ";
+  std::string in = SaveModule(WriteXm(m), "other.xm");
+  EXPECT_EQ(RunXmRenderStatus(in + " " + TempPath("other.wav"), &output), 1);
+  EXPECT_NE(output.find("does not load: it is not an XM module"), std::string::npos) << output;
+  EXPECT_EQ(RunXmRenderStatus("--info " + in, &output), 1);
+  EXPECT_NE(output.find("not an XM module"), std::string::npos) << output;
+  EXPECT_EQ(RunXmRenderStatus(TempPath("missing.xm") + " " + TempPath("missing.wav"), &output), 1);
+  EXPECT_NE(output.find("cannot be read"), std::string::npos) << output;
+
+  m = PassSong({0}, 1, 16);
+  m.instruments[0] = MakeInstrument(SquareWave(4000));
+  std::vector<uint8_t> xm = WriteXm(m);
+  xm.resize(xm.size() - 3000);
+  EXPECT_EQ(RunXmRenderStatus(SaveModule(xm, "short.xm") + " " + TempPath("short.wav"), &output), 0);
+  EXPECT_NE(output.find("ends 3000 bytes before its headers say; 1 sample is cut short"), std::string::npos)
+      << output;
+}
+
+#if !defined(_WIN32)
+// The progress line needs a terminal: `script` gives the renderer one.
+TEST(XmRender, AProgressLineShowsOnATerminalOnly) {
+  if (std::system("command -v script > /dev/null 2>&1") != 0) {
+    if (std::getenv("CI")) FAIL() << "script (util-linux) is missing";
+    GTEST_SKIP() << "script (util-linux) is missing";
+  }
+  std::string in = SaveModule(WriteXm(PassSong({0}, 1, 16)), "long.xm");
+  std::string render = std::string(XMRENDER) + " --loop --seconds 150 " + in + " " + TempPath("long.wav");
+  std::string typescript = TempPath("terminal.txt");
+  ASSERT_EQ(std::system(("script -qefc '" + render + "' " + typescript + " > /dev/null").c_str()), 0);
+  std::vector<uint8_t> seen = ReadAll(typescript);
+  std::string terminal(seen.begin(), seen.end());
+  EXPECT_NE(terminal.find("of 150 s rendered"), std::string::npos) << terminal;
+  std::string output;
+  EXPECT_EQ(RunXmRenderStatus("--loop --seconds 150 " + in + " " + TempPath("long.wav"), &output), 0);
+  EXPECT_EQ(output.find("rendered"), std::string::npos) << output;
+}
+#endif

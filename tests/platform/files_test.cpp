@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,3 +130,68 @@ TEST_F(Files, ReplaceLeavesNoTemporaryAndTheDialogsKnowTheirNames) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// A save reaches the disk in order: the new bytes are written to a temporary,
+// flushed, renamed over the old file, and then the folder (which holds the
+// new name) is flushed. Seen from outside, as the kernel gets the calls: the
+// test runs itself again under strace to make one save.
+TEST_F(Files, ReplaceWritesFlushesRenamesAndFlushesTheFolderInThatOrder) {
+  if (const char* target = std::getenv("DASH_TRACED_REPLACE")) {
+    ASSERT_EQ(ReplaceFile(target, "new track", 9), 0);
+    return;
+  }
+  if (std::system("strace -V > /dev/null 2>&1") != 0) {
+    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") FAIL() << "strace is missing under CI";
+    GTEST_SKIP() << "strace is not installed";
+  }
+  const std::string target = At("track.Map");
+  const std::string log = At("trace");
+  std::ofstream(target) << "old track";
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  // LeakSanitizer cannot run under a tracer: the traced save is checked for
+  // leaks elsewhere.
+  const std::string command = "DASH_TRACED_REPLACE='" + target + "' ASAN_OPTIONS=detect_leaks=0 " +
+                              "strace -f -qq -y -e signal=none -e trace=write,fsync,fdatasync,rename,renameat,renameat2 -o '" +
+                              log + "' /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=Files." + name +
+                              " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  // The calls on the files of the test's folder, in order.
+  std::ifstream in(log);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) {
+    // Each line starts with the process id when there was more than one.
+    size_t digits = line.find_first_not_of("0123456789");
+    std::string call = digits > 0 && digits != std::string::npos && line[digits] == ' '
+                           ? line.substr(line.find_first_not_of(' ', digits))
+                           : line;
+    if (call.find(dir.string()) != std::string::npos && call.find(log) == std::string::npos) calls.push_back(call);
+  }
+  std::string all;
+  for (const std::string& c : calls) all += c + "\n";
+  SCOPED_TRACE(all);
+  auto first = [&](const std::string& prefix, const std::string& holding, size_t from) {
+    for (size_t i = from; i < calls.size(); i++)
+      if (calls[i].rfind(prefix, 0) == 0 && calls[i].find(holding) != std::string::npos) return i;
+    return calls.size();
+  };
+  // The temporary is the file that the bytes are written to.
+  size_t write = first("write(", "new track", 0);
+  ASSERT_LT(write, calls.size()) << "no write of the new bytes";
+  const std::string& w = calls[write];
+  const std::string temporary = w.substr(w.find('<') + 1, w.find('>') - w.find('<') - 1);
+  ASSERT_NE(temporary, target) << "the bytes went straight into the file";
+  size_t flush = first("fsync(", "<" + temporary + ">", write);
+  size_t rename = first("rename", "track.Map\"", flush);
+  size_t folderFlush = first("fsync(", "<" + dir.string() + ">", rename);
+  EXPECT_LT(flush, calls.size()) << "the temporary was not flushed after its bytes were written";
+  EXPECT_LT(rename, calls.size()) << "no rename over the file after the flush";
+  EXPECT_LT(folderFlush, calls.size()) << "the folder was not flushed after the rename";
+  // Nothing more went into the temporary after it was flushed.
+  EXPECT_EQ(first("write(", "<" + temporary + ">", flush), calls.size());
+  std::ifstream saved(target);
+  std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "new track");
+}
+#endif

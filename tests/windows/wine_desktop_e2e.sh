@@ -9,7 +9,11 @@
 # of its own whose default desktop is set. Exits 77 (skipped) without wine.
 set -u
 game="$1"
-command -v wine > /dev/null || { echo "wine not found: skipped"; exit 77; }
+if ! command -v wine > /dev/null; then
+  [ "${CI:-}" = true ] && { echo "FAIL: wine not found under CI"; exit 1; }
+  echo "wine not found: skipped"
+  exit 77
+fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 pid=""
@@ -21,9 +25,12 @@ cleanup() {
 trap cleanup EXIT
 shots_kept="$(dirname "$game")/wine-e2e-shots"
 mkdir -p "$shots_kept"
+# Inside a subshell, fail ends the test's own shell too.
+trap 'exit 1' USR1
 fail() {
   echo "FAIL: $*"
   import -window root "$shots_kept/desktop-failure.png" 2> /dev/null
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
   exit 1
 }
 

@@ -9,14 +9,18 @@
 # (--pictures) with the Linux build's recorded hashes.
 #   bash tests/windows/wine_e2e.sh GAME_FOLDER XCLOSE [LINUX_GAME_FOLDER EXPECTED_PICTURES]
 # Run by ctest on its own display (tests/own_display.sh). Exits 77 (skipped)
-# when wine is not installed.
+# when wine is not installed; without the Linux game it fails under CI=true.
 set -u
 game="$1"
 xclose="$2"
 linux_game="${3:-}"
 expected_pictures="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-command -v wine > /dev/null || { echo "wine not found: skipped"; exit 77; }
+if ! command -v wine > /dev/null; then
+  [ "${CI:-}" = true ] && { echo "FAIL: wine not found under CI"; exit 1; }
+  echo "wine not found: skipped"
+  exit 77
+fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 pid=""
@@ -28,7 +32,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# Inside a subshell, fail ends the test's own shell too.
+trap 'exit 1' USR1
+fail() {
+  echo "FAIL: $*"
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
+  exit 1
+}
 
 # A sound server of the test's own with one null sink ("dash"), reached
 # through its socket; wine's PulseAudio driver finds it by PULSE_SERVER.
@@ -285,7 +295,12 @@ timeout 300 wine ./dashlings.exe --demo --shots "$(winepath -w "$work/shots" 2> 
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/demo"; fail "--demo ended with code $rc"; }
 echo "ok: --demo ran to its end"
-[ -n "$linux_game" ] || { echo "no Linux game given: the pictures are not compared"; exit 0; }
+if [ -z "$linux_game" ]; then
+  # CI builds the Linux game first: there a missing one hides the comparison.
+  [ "${CI:-}" = true ] && fail "no Linux game given under CI: the pictures cannot be compared"
+  echo "no Linux game given: the pictures are not compared"
+  exit 0
+fi
 wait "$linux_demo" || { cat "$work/linux-demo"; fail "the Linux demo failed"; }
 
 # Each demo screenshot against the Linux one, both scaled down to 80 x 60 so

@@ -25,7 +25,11 @@ game="$(cd "$1" && pwd)"
 shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(audio_missing data_missing editor_read_only save_fails)
-command -v wine > /dev/null || { echo "wine not found: skipped"; exit 77; }
+if ! command -v wine > /dev/null; then
+  [ "${CI:-}" = true ] && { echo "FAIL: wine not found under CI"; exit 1; }
+  echo "wine not found: skipped"
+  exit 77
+fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No sound server: the socket named here never exists.
@@ -38,7 +42,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $case: $*"; exit 1; }
+# Inside a subshell, fail ends the test's own shell too.
+trap 'exit 1' USR1
+fail() {
+  echo "FAIL: $case: $*"
+  [ "$BASHPID" = "$$" ] || kill -USR1 $$
+  exit 1
+}
 
 # wine's services keep every stream they inherit open: start them with none.
 mkdir -p "$WINEPREFIX"
