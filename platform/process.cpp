@@ -1,5 +1,4 @@
-// process.cpp - process start and end, the command line, the end signals,
-// clock and sleep.
+// process.cpp - process start and end, the command line and the end signals.
 //
 // SIGTERM and SIGINT (and SIGHUP) end the game within a frame in every state:
 // the handler only notes the signal, and the game thread ends the program at
@@ -223,7 +222,3 @@ void ExitProgram(int code) {
   if (EndSignal != 0) code = 128 + EndSignal;
   std::exit(code);
 }
-
-uint32_t TickMs() { return backend::Ticks(); }
-
-void SleepMs(uint32_t ms) { backend::Sleep(ms); }
