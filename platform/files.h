@@ -9,8 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+// A path named in UTF-8, as every path inside the game is (on Windows the
+// narrow std::filesystem::path constructor would read the ANSI code page).
+inline std::filesystem::path Utf8Path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // Data files are opened without waiting and refused unless they are regular
 // files: a FIFO, a device or a folder in place of one never blocks the game.
@@ -46,8 +53,9 @@ std::FILE* OpenRegularFile(const char* path);
 int ReplaceFile(const char* path, const void* data, size_t size);
 
 // Creates an empty file at path unless something exists there already (a
-// file that appeared in the meantime is never truncated).
-void CreateEmptyFile(const char* path);
+// file that appeared in the meantime is never truncated). True when this call
+// made it: the name is then this caller's, whoever else tries it.
+bool CreateEmptyFile(const char* path);
 
 // A lock between the game's processes on the file at path, a file of its own
 // (created when missing and left in place): TakeFileLock waits while another

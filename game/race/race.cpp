@@ -245,7 +245,16 @@ RaceResult RunRaceLoop() {
       CloseScreen();
       ProgramEnd();
     }
-    if ((BackToMenuRequested() || escape || RaceFinished()) && !Replaying) {
+    // At the end of a replay Enter plays it again from its start.
+    if (Replaying && ReplayFinished() && IsKeyDown(KeyEnter)) {
+      StartRace(race);
+      clock = {};
+      StartRaceFrames(frames, refreshRate, TickMs());
+      shown = PictureOfRace(race, 1.0f);
+      wasRunning = true;
+      continue;
+    }
+    if (BackToMenuRequested() || escape || (RaceFinished() && !Replaying)) {
       // Back to the menu (or the editor, or the results), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
@@ -292,5 +301,7 @@ void RunReplay(const char* path) {
   StartServices();
   Replaying = true;
   RunRaceLoop();
-  ProgramEnd();
+  // Backspace: the caller goes on to the main menu, whose races are the
+  // player's own.
+  Replaying = false;
 }

@@ -15,22 +15,26 @@
 int main(int argc, char** argv) {
   int screen = CheckCommandLine(argc, argv);
   if (screen >= 0) PresetScreenMode(screen == 1);
-  InitPlatform(argc, argv);
+  InitPlatform(argc, argv, OptionsTakingValues());
   // --track's and --import's files are named from where the game was started.
-  std::string track;
-  if (HasFlag("--track") || HasFlag("--import")) {
-    std::error_code error;
-    track = std::filesystem::absolute(FirstParameter(), error).string();
-  }
+  std::string track, import = OptionValue("--import");
+  std::error_code error;
+  if (HasFlag("--track")) track = std::filesystem::absolute(OptionValue("--track"), error).string();
+  if (HasFlag("--import")) import = std::filesystem::absolute(import, error).string();
   EnterGameFolder();
+  // The demo plays on a copy of its own and leaves the player's files alone.
+  if (HasFlag("--demo")) PrepareDemo();
   // The installed game's player starts with their own copy of the standard track.
   SeedPlayerFile(StandardTrack);
   SetCloseHandler(ProgramEnd);
   if (HasFlag("--bench")) RunBenchmark();
   if (HasFlag("--pictures")) RunPictureSet();
-  if (HasFlag("--demo")) PrepareDemo();
-  if (HasFlag("--replay")) RunReplay(FirstParameter());
   if (HasFlag("--career-check")) RunCareerCheck();
-  if (HasFlag("--import")) RunImport(track, HasFlag("--force"));
+  if (HasFlag("--import")) RunImport(import, HasFlag("--force"));
+  std::string replay = OptionValue("--replay");
+  if (HasFlag("--replay")) {
+    RunReplay(replay.c_str());
+    EnterMainMenu(); // the replay's services are started already
+  }
   StartUp(track);
 }

@@ -60,9 +60,13 @@ static void WaitForMenuFrame() {
   }
 }
 
-void StartUp(const std::string& trackPath) {
-  StartServices();
+void EnterMainMenu(const std::string& trackPath) {
   BuildMenuBackdrop();
   if (!trackPath.empty()) RaceTracksFrom({PracticeTrackEntry(trackPath)}, 0);
   RunOuterLoop();
+}
+
+void StartUp(const std::string& trackPath) {
+  StartServices();
+  EnterMainMenu(trackPath);
 }
