@@ -24,7 +24,8 @@ std::string LoadCareerProgress(CareerProgress& progress) {
   std::rename(path.c_str(), aside.c_str());
   std::fprintf(stderr, "dashlings: the career's progress file %s is damaged (%s); kept as %s, the career starts afresh\n",
                path.c_str(), problem.c_str(), aside.c_str());
-  return "PROGRESS FILE DAMAGED - KEPT AS " + std::string(ProgressFile) + ".DAMAGED";
+  // In the font's capitals, within the screen's width.
+  return "DAMAGED PROGRESS SET ASIDE - CAREER STARTS AFRESH";
 }
 
 TrackEntry CareerEntry(int i) {
