@@ -11,6 +11,7 @@
 #include "game/car/car_model.h"
 #include "game/game.h"
 #include "game/race/laps.h"
+#include "game/race/opponents.h"
 #include "platform/platform.h"
 
 enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
@@ -29,6 +30,7 @@ struct RaceCameraState {
 enum DriveSource {
   DrivenByPlayer = 0, // the keyboard and the gamepad together
   DrivenByRecord = 1, // a recorded lap's inputs, one a step
+  DrivenByComputer = 2, // a computer driver following the racing line
 };
 
 // One car of a race (the player's, the ghost's); reset at race start.
@@ -39,11 +41,12 @@ struct RaceCar {
   DriveSource source;
   const std::vector<DriveInput>* record; // DrivenByRecord: the inputs
   size_t recordStep;  // inputs of the record driven so far
-  LapCounter laps;    // the laps it drove (counted for the player)
+  LapCounter laps;    // the laps it drove (counted for the player and the opponents)
+  ComputerDriver driver; // DrivenByComputer: its driver
 };
 
 // The cars of a race, by their place in the list.
-enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, MaxRaceCars = 2 };
+enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, FirstOpponentCar = 2, MaxRaceCars = FirstOpponentCar + MaxOpponents };
 
 // A race: its cars and the camera that follows the player's; reset at race
 // start (StartRace). The race loop owns it and hands it on.
@@ -51,7 +54,12 @@ struct RaceState {
   RaceCar cars[MaxRaceCars];
   RaceCameraState camera;
   RaceCameraState previousCamera; // before the last step
+  RaceField field;                 // the opponents' line, the finish order
 };
+
+// The rules the next race starts with (the command line sets them; none:
+// a time trial). Set at start-up and kept.
+extern RaceRules NextRaceRules;
 
 // Race set-up (track, car, camera, sound, music, vsync off).
 void StartRace(RaceState& race);

@@ -26,6 +26,8 @@ constexpr GameOption GameOptions[] = {
     {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car;"},
     {nullptr, nullptr, "saves screenshots and prints their folder"},
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
+    {"--race-check", nullptr, "race the computer drivers of every level on every track"},
+    {nullptr, nullptr, "(no display) and print their laps against the author times"},
     {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
     {"--replay", "FILE", "drive a saved lap (.lap) again with every camera"},
     {"--script", "FILE", "drive the game from a script of timed keys and clicks"},

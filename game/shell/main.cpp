@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "game/race/race_check.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (screen >= 0) PresetScreenMode(screen == 1);
   InitPlatform(argc, argv);
   EnterGameFolder();
+  if (HasFlag("--race-check")) ExitProgram(RunRaceCheck());
   // The installed game's player starts with their own copy of the standard track.
   SeedPlayerFile(StandardTrack);
   SetCloseHandler(ProgramEnd);

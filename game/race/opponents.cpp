@@ -1,0 +1,145 @@
+// opponents.cpp - the grid, the opponents' steps, the push between cars and
+// the running order (opponents.h).
+#include "game/race/opponents.h"
+
+#include <cmath>
+
+#include "game/race/contact.h"
+#include "game/race/race.h"
+
+RaceRules DefaultRaceRules() {
+  RaceRules r = {};
+  r.level = LevelMedium;
+  r.laps = DefaultRaceLaps;
+  r.contact = true;
+  return r;
+}
+
+CarState GridCar(const RacingLine& line, int slot) {
+  CarState car = StartingCar();
+  if (line.count < 8) return car;
+  // Rows a cell apart behind the line, the two cars of a row half a cell
+  // either side of the line; the odd slot a little further back.
+  int row = slot / 2;
+  int i = ((line.count - 1 - row) % line.count + line.count) % line.count;
+  float heading = LineHeading(line, i);
+  float side = slot % 2 == 0 ? -0.5f : 0.5f;
+  float back = slot % 2 == 0 ? 0.0f : 0.35f;
+  // Right of the driving direction (-cos, -sin) is (sin, -cos) in grid units.
+  float gx = line.x[i] - std::sin(heading) * side + std::cos(heading) * back;
+  float gy = line.y[i] + std::cos(heading) * side + std::sin(heading) * back;
+  car.cellX = static_cast<int>(std::floor(gx + 0.5f));
+  car.cellY = static_cast<int>(std::floor(gy + 0.5f));
+  car.offsetX = (gx - static_cast<float>(car.cellX)) * CellSize;
+  car.offsetY = (gy - static_cast<float>(car.cellY)) * CellSize;
+  car.heading = heading;
+  car.carYaw = HeadingToYaw(heading);
+  return car;
+}
+
+void StartRaceField(RaceState& race, const RaceRules& rules) {
+  RaceField& field = race.field;
+  field.rules = rules;
+  if (field.rules.opponents > MaxOpponents) field.rules.opponents = MaxOpponents;
+  if (field.rules.opponents < 0) field.rules.opponents = 0;
+  if (field.rules.laps < 1) field.rules.laps = DefaultRaceLaps;
+  for (int& s : field.finishStep) s = 0;
+  field.finishers = 0;
+  const CarState& start = race.cars[PlayerCar].state;
+  BuildLapCourse(field.course, start.cellX, start.cellY, start.heading);
+  BuildRacingLine(field.line, field.course);
+  const int opponents = field.rules.opponents;
+  for (int k = 0; k < MaxOpponents; k++) race.cars[FirstOpponentCar + k] = RaceCar{};
+  if (opponents == 0 || field.line.count == 0) return;
+  // The opponents take the front of the grid and the player the slot behind them.
+  for (int k = 0; k < opponents; k++) {
+    RaceCar& car = race.cars[FirstOpponentCar + k];
+    car.active = true;
+    car.source = DrivenByComputer;
+    car.state = GridCar(field.line, k);
+    car.state.carModel = k % CarModelCount;
+    // Each keeps to its own side of the line on the straights.
+    car.driver = MakeComputerDriver(field.rules.level, k % 2 == 0 ? -0.25f : 0.25f);
+    car.previous = car.state;
+    ResetLapCounter(car.laps, 0);
+    RestartLap(car.laps, 0);
+  }
+  CarState& player = race.cars[PlayerCar].state;
+  int model = player.carModel;
+  player = GridCar(field.line, opponents);
+  player.carModel = model;
+  race.cars[PlayerCar].previous = player;
+}
+
+void StepOpponents(RaceState& race, int step) {
+  RaceField& field = race.field;
+  for (int k = 0; k < field.rules.opponents; k++) {
+    RaceCar& car = race.cars[FirstOpponentCar + k];
+    if (!car.active) continue;
+    DriveInput input = ComputerDriverInput(car.driver, field.line, car.state);
+    bool onReset = TrackMap(car.state.cellX, car.state.cellY, FieldSurface) == SurfaceReset;
+    StepRaceCar(car, input);
+    if (onReset) RestartLap(car.laps, step);
+    else UpdateLapCounter(car.laps, field.course, car.state.cellX, car.state.cellY, step);
+  }
+}
+
+bool PushRaceCars(RaceState& race) {
+  if (!race.field.rules.contact || race.field.rules.opponents == 0) return false;
+  CarState* cars[MaxContactCars];
+  int slots[MaxContactCars];
+  int count = 0;
+  for (int i = 0; i < MaxRaceCars; i++) {
+    if (i == GhostCar || !race.cars[i].active) continue;
+    slots[count] = i;
+    cars[count++] = &race.cars[i].state;
+  }
+  bool hit[MaxContactCars];
+  PushCarsApart(cars, count, hit);
+  for (int c = 0; c < count; c++)
+    if (slots[c] == PlayerCar && hit[c]) return true;
+  return false;
+}
+
+void NoteFinishers(RaceState& race, int step) {
+  RaceField& field = race.field;
+  for (int i = 0; i < MaxRaceCars; i++) {
+    if (i == GhostCar || !race.cars[i].active || field.finishStep[i] != 0) continue;
+    if (race.cars[i].laps.lapsDone >= field.rules.laps) {
+      field.finishStep[i] = step;
+      field.finishers++;
+    }
+  }
+}
+
+int RaceDistance(const RaceField& field, const LapCounter& laps) {
+  int length = field.course.length;
+  int progress = laps.lastProgress;
+  // Not yet past the first gate and in the lap's last half: still short of the line.
+  if (laps.gatesPassed == 0 && progress > length / 2) progress -= length;
+  return laps.lapsDone * length + progress;
+}
+
+int RacingCars(const RaceState& race) {
+  int n = 0;
+  for (int i = 0; i < MaxRaceCars; i++)
+    if (i != GhostCar && race.cars[i].active) n++;
+  return n;
+}
+
+int RacePosition(const RaceState& race, int slot) {
+  const RaceField& field = race.field;
+  int place = 1;
+  int mine = RaceDistance(field, race.cars[slot].laps), myFinish = field.finishStep[slot];
+  for (int i = 0; i < MaxRaceCars; i++) {
+    if (i == slot || i == GhostCar || !race.cars[i].active) continue;
+    int theirs = RaceDistance(field, race.cars[i].laps), theirFinish = field.finishStep[i];
+    bool ahead;
+    if (myFinish && theirFinish) ahead = theirFinish < myFinish || (theirFinish == myFinish && i < slot);
+    else if (myFinish || theirFinish) ahead = theirFinish != 0;
+    else ahead = theirs > mine || (theirs == mine && i < slot);
+    if (ahead) place++;
+  }
+  return place;
+}
+RaceRules NextRaceRules = DefaultRaceRules();
