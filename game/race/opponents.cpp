@@ -18,22 +18,21 @@ RaceRules DefaultRaceRules() {
 CarState GridCar(const RacingLine& line, int slot) {
   CarState car = StartingCar();
   if (line.count < 8) return car;
-  // Rows a cell apart behind the line, the two cars of a row half a cell
-  // either side of the line; the odd slot a little further back.
+  // Rows 0.8 cell apart straight back from the start cell along the start
+  // heading, the two cars of a row 0.6 cell either side of its middle and
+  // the right-hand one 0.4 cell further back: twelve cars fit in the five
+  // cells behind the line.
   int row = slot / 2;
-  int i = ((line.count - 1 - row) % line.count + line.count) % line.count;
-  float heading = LineHeading(line, i);
-  float side = slot % 2 == 0 ? -0.5f : 0.5f;
-  float back = slot % 2 == 0 ? 0.0f : 0.35f;
-  // Right of the driving direction (-cos, -sin) is (sin, -cos) in grid units.
-  float gx = line.x[i] - std::sin(heading) * side + std::cos(heading) * back;
-  float gy = line.y[i] + std::cos(heading) * side + std::sin(heading) * back;
+  float side = slot % 2 == 0 ? -0.6f : 0.6f;
+  float back = 0.7f + 0.8f * static_cast<float>(row) + (slot % 2 == 0 ? 0.0f : 0.4f);
+  float fx = -std::cos(car.heading), fy = -std::sin(car.heading); // forwards, in grid units
+  float gx = static_cast<float>(car.cellX) - fx * back - fy * side;
+  float gy = static_cast<float>(car.cellY) - fy * back + fx * side;
   car.cellX = static_cast<int>(std::floor(gx + 0.5f));
   car.cellY = static_cast<int>(std::floor(gy + 0.5f));
   car.offsetX = (gx - static_cast<float>(car.cellX)) * CellSize;
   car.offsetY = (gy - static_cast<float>(car.cellY)) * CellSize;
-  car.heading = heading;
-  car.carYaw = HeadingToYaw(heading);
+  car.carYaw = HeadingToYaw(car.heading);
   return car;
 }
 
@@ -69,6 +68,9 @@ void StartRaceField(RaceState& race, const RaceRules& rules) {
   player = GridCar(field.line, opponents);
   player.carModel = model;
   race.cars[PlayerCar].previous = player;
+  // Every counter learns the cell its car stands in: behind the line.
+  for (int i = 0; i < MaxRaceCars; i++)
+    if (i != GhostCar) UpdateLapCounter(race.cars[i].laps, field.course, race.cars[i].state.cellX, race.cars[i].state.cellY, 0);
 }
 
 void StepOpponents(RaceState& race, int step) {
@@ -127,6 +129,15 @@ int RacingCars(const RaceState& race) {
   return n;
 }
 
+namespace {
+
+// The car's place on the grid: the opponents in front, the player behind.
+int GridSlot(const RaceState& race, int slot) {
+  return slot == PlayerCar ? race.field.rules.opponents : slot - FirstOpponentCar;
+}
+
+}  // namespace
+
 int RacePosition(const RaceState& race, int slot) {
   const RaceField& field = race.field;
   int place = 1;
@@ -135,9 +146,9 @@ int RacePosition(const RaceState& race, int slot) {
     if (i == slot || i == GhostCar || !race.cars[i].active) continue;
     int theirs = RaceDistance(field, race.cars[i].laps), theirFinish = field.finishStep[i];
     bool ahead;
-    if (myFinish && theirFinish) ahead = theirFinish < myFinish || (theirFinish == myFinish && i < slot);
+    if (myFinish && theirFinish) ahead = theirFinish < myFinish || (theirFinish == myFinish && GridSlot(race, i) < GridSlot(race, slot));
     else if (myFinish || theirFinish) ahead = theirFinish != 0;
-    else ahead = theirs > mine || (theirs == mine && i < slot);
+    else ahead = theirs > mine || (theirs == mine && GridSlot(race, i) < GridSlot(race, slot));
     if (ahead) place++;
   }
   return place;

@@ -34,8 +34,9 @@ struct RaceField {
   int finishers;
 };
 
-// Puts `count` cars on the grid: slot 0 nearest the line, two abreast, a
-// cell a row. The car for a slot faces along the line, at rest.
+// The car on grid slot `slot` behind the start line (slot 0 nearest it, two
+// abreast), facing the start direction at rest; a track without a line
+// puts every car on the start cell.
 CarState GridCar(const RacingLine& line, int slot);
 // Sets up the field for the race's rules on the track in the grid, and
 // the opponents' cars on the grid behind the player. With no opponents the
