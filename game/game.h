@@ -30,8 +30,10 @@ enum EffectSlot {
 // and --version print their text and end the program with exit code 0; an
 // unknown option, or one without the value it takes, prints what is wrong and
 // the usage and ends it with exit code 2. Needs no display. Returns the
-// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
-int CheckCommandLine(int argc, char** argv);
+// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither. The
+// race's options (--opponents, --level, --laps, --no-contact) set the rules
+// of the races to come and are taken out of argc and argv.
+int CheckCommandLine(int& argc, char** argv);
 
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();

@@ -81,8 +81,11 @@ int PushCarsApart(CarState* const* cars, int count, bool* hit) {
       if (closing > 0) {
         moveX[i] += nx * closing / 2.0f, moveY[i] += ny * closing / 2.0f;
         moveX[j] -= nx * closing / 2.0f, moveY[j] -= ny * closing / 2.0f;
-        slowed[i] = slowed[j] = true;
-        if (hit && closing > HeardClosingSpeed) hit[i] = hit[j] = true;
+        // A knock slows both; a touch (cars running together) does not.
+        if (closing > HeardClosingSpeed) {
+          slowed[i] = slowed[j] = true;
+          if (hit) hit[i] = hit[j] = true;
+        }
       }
     }
   for (int i = 0; i < count; i++) {

@@ -80,6 +80,8 @@ struct RacePicture;
 // the player's car), then the ghost, the lap display and the pause banner
 // over it. DrawRaceFrame presents it too.
 void DrawRacePicture(const RacePicture& picture);
+// The opponents' cars (body and shadow) near the player's, over the scene.
+void DrawOpponentCars(const RacePicture& picture);
 void DrawRaceFrame(const RacePicture& picture);
 
 // The race on the standard track. Returns when the player goes back to the
@@ -122,6 +124,8 @@ struct RacePicture {
   bool shown[MaxRaceCars];
   int cameraMode;
   LapCounter playerLaps; // for the lap display
+  int position, racingCars; // the player's place among the cars that race
+  bool finished;            // the player has driven the race's laps
 };
 // The race's cars and camera the fraction t (0..1) of the way from their
 // state before the last step to their state now.

@@ -309,6 +309,9 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     v.showSplit = laps.hasSplit && Session.step < Session.splitUntil;
     v.splitSteps = laps.lastSplitSteps;
     v.speed = player.speed;
+    v.position = picture.position;
+    v.racingCars = picture.racingCars;
+    v.finished = picture.finished;
     DrawLapHud(v);
   }
   if (Session.paused || Session.focusLost) DrawPausedBanner();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "game/race/race.h"
 
 #ifndef DASHLINGS_VERSION
 #define DASHLINGS_VERSION "unknown"
@@ -26,6 +27,10 @@ constexpr GameOption GameOptions[] = {
     {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car;"},
     {nullptr, nullptr, "saves screenshots and prints their folder"},
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
+    {"--opponents", "N", "race N computer drivers (0 to 11; 0, the default: a time trial)"},
+    {"--level", "LEVEL", "the computer drivers' level: easy, medium (the default) or hard"},
+    {"--laps", "N", "laps of a race with opponents (1 to 99, by default 3)"},
+    {"--no-contact", nullptr, "cars pass through each other"},
     {"--race-check", nullptr, "race the computer drivers of every level on every track"},
     {nullptr, nullptr, "(no display) and print their laps against the author times"},
     {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
@@ -60,6 +65,40 @@ void PrintUsage(std::FILE* out) {
 
 // Says what is wrong ("unknown option --x", "--shots needs a DIR"), then how
 // the game is started, and ends the program as a wrong command line does.
+[[noreturn]] void RefuseCommandLine(const char* option, const char* value);
+
+// A whole number from first to last, or -1.
+int WholeNumber(const char* text, int first, int last) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < first || n > last) return -1;
+  return static_cast<int>(n);
+}
+
+// The race's options, read into the rules of the next race; a value out of
+// range is refused as a missing one is.
+void ReadRaceOption(const char* option, const char* value) {
+  if (std::strcmp(option, "--opponents") == 0) {
+    NextRaceRules.opponents = WholeNumber(value, 0, MaxOpponents);
+    if (NextRaceRules.opponents < 0) RefuseCommandLine(option, "N from 0 to 11");
+  } else if (std::strcmp(option, "--laps") == 0) {
+    NextRaceRules.laps = WholeNumber(value, 1, 99);
+    if (NextRaceRules.laps < 0) RefuseCommandLine(option, "N from 1 to 99");
+  } else if (std::strcmp(option, "--level") == 0) {
+    NextRaceRules.level = FindDriverLevel(value);
+    if (NextRaceRules.level < 0) RefuseCommandLine(option, "LEVEL: easy, medium or hard");
+  } else if (std::strcmp(option, "--no-contact") == 0) {
+    NextRaceRules.contact = false;
+  }
+}
+
+// The race's options are the game's alone: the platform sees the command
+// line without them (their values are no parameters of its).
+bool IsRaceOption(const char* a) {
+  return std::strcmp(a, "--opponents") == 0 || std::strcmp(a, "--level") == 0 || std::strcmp(a, "--laps") == 0 ||
+         std::strcmp(a, "--no-contact") == 0;
+}
+
 [[noreturn]] void RefuseCommandLine(const char* option, const char* value) {
   if (value) std::fprintf(stderr, "dashlings: %s needs a %s\n", option, value);
   else std::fprintf(stderr, "dashlings: unknown option %s\n", option);
@@ -69,11 +108,15 @@ void PrintUsage(std::FILE* out) {
 
 }  // namespace
 
-int CheckCommandLine(int argc, char** argv) {
+int CheckCommandLine(int& argc, char** argv) {
   int screen = -1;
+  int kept = 1;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
-    if (a[0] != '-' || a[1] == '\0') continue; // a parameter ("info", a replay's file)
+    if (a[0] != '-' || a[1] == '\0') {
+      argv[kept++] = argv[i]; // a parameter ("info", a replay's file)
+      continue;
+    }
     if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
       PrintUsage(stdout);
       std::exit(0);
@@ -84,12 +127,19 @@ int CheckCommandLine(int argc, char** argv) {
     }
     const GameOption* option = FindOption(a);
     if (!option) RefuseCommandLine(a, nullptr);
-    if (option->value) {
-      if (i + 1 >= argc) RefuseCommandLine(a, option->value);
-      i++;
+    if (option->value && i + 1 >= argc) RefuseCommandLine(a, option->value);
+    const char* value = option->value ? argv[i + 1] : nullptr;
+    if (IsRaceOption(a)) {
+      ReadRaceOption(a, value);
+    } else {
+      argv[kept++] = argv[i];
+      if (value) argv[kept++] = argv[i + 1];
     }
+    if (value) i++;
     if (std::strcmp(a, "--windowed") == 0) screen = 0;
     if (std::strcmp(a, "--fullscreen") == 0) screen = 1;
   }
+  argc = kept;
+  argv[kept] = nullptr;
   return screen;
 }
