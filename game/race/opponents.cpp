@@ -86,6 +86,12 @@ void StepOpponents(RaceState& race, int step) {
   }
 }
 
+namespace {
+
+constexpr float HearingDistance = 3.0f * CellSize; // world units
+
+}  // namespace
+
 bool PushRaceCars(RaceState& race) {
   if (!race.field.rules.contact || race.field.rules.opponents == 0) return false;
   CarState* cars[MaxContactCars];
@@ -98,8 +104,16 @@ bool PushRaceCars(RaceState& race) {
   }
   bool hit[MaxContactCars];
   PushCarsApart(cars, count, hit);
-  for (int c = 0; c < count; c++)
-    if (slots[c] == PlayerCar && hit[c]) return true;
+  // The mixer has one voice a slot and no loudness of its own: a knock is
+  // heard in full when it is the player's or happens within earshot of it.
+  const CarState& player = race.cars[PlayerCar].state;
+  for (int c = 0; c < count; c++) {
+    if (!hit[c]) continue;
+    if (slots[c] == PlayerCar) return true;
+    float dx = (cars[c]->cellX - player.cellX) * CellSize + cars[c]->offsetX - player.offsetX;
+    float dy = (cars[c]->cellY - player.cellY) * CellSize + cars[c]->offsetY - player.offsetY;
+    if (race.cars[PlayerCar].active && dx * dx + dy * dy < HearingDistance * HearingDistance) return true;
+  }
   return false;
 }
 

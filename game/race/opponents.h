@@ -45,7 +45,8 @@ void StartRaceField(RaceState& race, const RaceRules& rules);
 // One step of every computer-driven car at race step `step`, laps counted.
 void StepOpponents(RaceState& race, int step);
 // Pushes the cars that drive apart (when the rules allow contact); true
-// when the player's car was hit hard enough to be heard.
+// when the player's car, or cars within three cells of it, knocked hard
+// enough to be heard.
 bool PushRaceCars(RaceState& race);
 // Notes the finish of any car that has driven the race's laps.
 void NoteFinishers(RaceState& race, int step);
