@@ -23,7 +23,13 @@ cases="--help|0|out|$usage
 --Demo|2|err|dashlings: unknown option --Demo
 --shots|2|err|dashlings: --shots needs a DIR
 --script|2|err|dashlings: --script needs a FILE
---demo --replay|2|err|dashlings: --replay needs a FILE"
+--demo --replay|2|err|dashlings: --replay needs a FILE
+--opponents 3 --level hard --laps 5 --no-contact --version|0|out|dashlings $VERSION
+--opponents|2|err|dashlings: --opponents needs a N
+--opponents 12|2|err|dashlings: --opponents needs a N from 0 to 11
+--opponents 2x|2|err|dashlings: --opponents needs a N from 0 to 11
+--level fast|2|err|dashlings: --level needs a LEVEL: easy, medium or hard
+--laps 0|2|err|dashlings: --laps needs a N from 1 to 99"
 
 while IFS='|' read -r args code stream line; do
   # No display, no sound device, an empty home: none is needed.
@@ -43,7 +49,7 @@ done <<< "$cases"
 # The usage has a line for every option the game accepts.
 "$GAME" --help > "$work/help" || fail "--help: exit code $?"
 for option in --windowed --fullscreen --demo --bench --pictures '--replay FILE' '--script FILE' '--shots DIR' \
-              --help --version info; do
+              '--opponents N' '--level LEVEL' '--laps N' --no-contact --race-check --help --version info; do
   grep -qE -- "^  $option +[a-z]" "$work/help" || { cat "$work/help"; fail "--help has no line for $option"; }
 done
 echo "ok"

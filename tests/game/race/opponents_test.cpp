@@ -216,6 +216,7 @@ TEST(ComputerDriver, FindsTheLineAgainAfterWallsResetsAndPushes) {
       {"facing backwards", at(0, h + PiF), 0, false},
       {"out in the rough, facing the wall", at(2.2f, h + PiF / 2), 0, false},
       {"nose against the barrier", at(3.0f, h + PiF / 2), 0, false},
+      {"in the barrier", at(3.7f, h + PiF / 2), 0, false},
       {"sent back to the start mid-lap", StartingCar(), 0, true},
       {"shoved sideways at speed", StartingCar(), 900, false},
   };
