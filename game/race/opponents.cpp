@@ -7,8 +7,8 @@
 #include "game/race/contact.h"
 #include "game/race/race.h"
 
-RaceRules DefaultRaceRules() {
-  RaceRules r = {};
+FieldRules DefaultFieldRules() {
+  FieldRules r = {};
   r.level = LevelMedium;
   r.laps = DefaultRaceLaps;
   r.contact = true;
@@ -36,7 +36,7 @@ CarState GridCar(const RacingLine& line, int slot) {
   return car;
 }
 
-void StartRaceField(RaceState& race, const RaceRules& rules) {
+void StartRaceField(RaceState& race, const FieldRules& rules) {
   RaceField& field = race.field;
   field.rules = rules;
   if (field.rules.opponents > MaxOpponents) field.rules.opponents = MaxOpponents;
@@ -167,4 +167,4 @@ int RacePosition(const RaceState& race, int slot) {
   }
   return place;
 }
-RaceRules NextRaceRules = DefaultRaceRules();
+FieldRules NextFieldRules = DefaultFieldRules();

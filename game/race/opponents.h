@@ -15,19 +15,20 @@ constexpr int MaxOpponents = 11;
 // Laps of a race with opponents unless told otherwise.
 constexpr int DefaultRaceLaps = 3;
 
-// How a race is run; set before it starts and kept for it.
-struct RaceRules {
+// Who races besides the player, and how; set before a race starts and kept
+// for it.
+struct FieldRules {
   int opponents;   // 0: a time trial, the player alone
   int level;       // DriverLevel of the opponents
   int laps;        // laps to the finish (races with opponents)
   bool contact;    // false: cars pass through each other
 };
-RaceRules DefaultRaceRules();
+FieldRules DefaultFieldRules();
 
 // The course and the line the opponents follow, and the finish order;
 // reset at race start.
 struct RaceField {
-  RaceRules rules;
+  FieldRules rules;
   LapCourse course;
   RacingLine line;
   int finishStep[16];  // per car slot: the step it finished on, 0 before
@@ -41,7 +42,7 @@ CarState GridCar(const RacingLine& line, int slot);
 // Sets up the field for the race's rules on the track in the grid, and
 // the opponents' cars on the grid behind the player. With no opponents the
 // player's car is left where it is.
-void StartRaceField(RaceState& race, const RaceRules& rules);
+void StartRaceField(RaceState& race, const FieldRules& rules);
 // One step of every computer-driven car at race step `step`, laps counted.
 void StepOpponents(RaceState& race, int step);
 // Pushes the cars that drive apart (when the rules allow contact); true

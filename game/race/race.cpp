@@ -80,7 +80,7 @@ void StartRace(RaceState& race) {
   // No record belongs to a grid that may not be saved anywhere.
   // Records and the ghost belong to time trials: a race with opponents
   // reads and stores none.
-  RaceRules rules = NextRaceRules;
+  FieldRules rules = NextFieldRules;
   if (TestDriving || Replaying) rules.opponents = 0;
   bool timeTrial = rules.opponents == 0;
   StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);

@@ -59,7 +59,7 @@ struct RaceState {
 
 // The rules the next race starts with (the command line sets them; none:
 // a time trial). Set at start-up and kept.
-extern RaceRules NextRaceRules;
+extern FieldRules NextFieldRules;
 
 // Race set-up (track, car, camera, sound, music, vsync off).
 void StartRace(RaceState& race);

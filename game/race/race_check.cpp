@@ -3,6 +3,7 @@
 #include "game/race/race_check.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "game/race/race.h"
 #include "game/showcase/demo_driver.h"
@@ -42,7 +43,7 @@ LevelResult RaceLevel(int level, int opponents, int laps, int maxSteps) {
   static RaceState race; // 100 KB: kept off the stack
   race = RaceState{};
   race.cars[PlayerCar].state = StartingCar();
-  RaceRules rules = DefaultRaceRules();
+  FieldRules rules = DefaultFieldRules();
   rules.opponents = opponents;
   rules.level = level;
   rules.laps = laps;
@@ -68,8 +69,15 @@ LevelResult RaceLevel(int level, int opponents, int laps, int maxSteps) {
 int RunRaceCheck() {
   const int laps = 3, opponents = MaxOpponents;
   int code = 0;
-  std::printf("%-12s %-7s %-12s %-9s %-9s %s\n", "track", "level", "laps", "best", "author", "ratio");
+  std::printf("%-18s %-7s %-18s %-9s %-9s %s\n", "track", "level", "laps", "best", "author", "ratio");
   for (const ShippedTrack& track : ShippedTracks()) {
+    // A missing file would be made empty by loading it: said, and failed.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(track.path, error)) {
+      std::printf("%-18s missing: %s\n", track.name.c_str(), track.path.c_str());
+      code = 1;
+      continue;
+    }
     InitTrackMap();
     LoadTrackMap(track.path.c_str());
     int author = track.authorSteps > 0 ? track.authorSteps : ReferenceLapSteps();
@@ -79,7 +87,7 @@ int RunRaceCheck() {
       LevelResult r = RaceLevel(level, opponents, laps, maxSteps);
       bool stuck = r.carsFinished < r.cars;
       if (stuck) code = 1;
-      std::printf("%-12s %-7s %3d/%-8d %-9.2f %-9.2f %.3f%s\n", track.name.c_str(), DriverLevels[level].name,
+      std::printf("%-18s %-7s %3d/%-8d %-9.2f %-9.2f %.3f%s\n", track.name.c_str(), DriverLevels[level].name,
                   r.lapsFinished, r.cars * laps, r.bestLapSteps / 80.0, author / 80.0,
                   author > 0 ? static_cast<double>(r.bestLapSteps) / author : 0.0,
                   stuck ? "  STUCK" : "");

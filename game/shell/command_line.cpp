@@ -79,16 +79,16 @@ int WholeNumber(const char* text, int first, int last) {
 // range is refused as a missing one is.
 void ReadRaceOption(const char* option, const char* value) {
   if (std::strcmp(option, "--opponents") == 0) {
-    NextRaceRules.opponents = WholeNumber(value, 0, MaxOpponents);
-    if (NextRaceRules.opponents < 0) RefuseCommandLine(option, "N from 0 to 11");
+    NextFieldRules.opponents = WholeNumber(value, 0, MaxOpponents);
+    if (NextFieldRules.opponents < 0) RefuseCommandLine(option, "N from 0 to 11");
   } else if (std::strcmp(option, "--laps") == 0) {
-    NextRaceRules.laps = WholeNumber(value, 1, 99);
-    if (NextRaceRules.laps < 0) RefuseCommandLine(option, "N from 1 to 99");
+    NextFieldRules.laps = WholeNumber(value, 1, 99);
+    if (NextFieldRules.laps < 0) RefuseCommandLine(option, "N from 1 to 99");
   } else if (std::strcmp(option, "--level") == 0) {
-    NextRaceRules.level = FindDriverLevel(value);
-    if (NextRaceRules.level < 0) RefuseCommandLine(option, "LEVEL: easy, medium or hard");
+    NextFieldRules.level = FindDriverLevel(value);
+    if (NextFieldRules.level < 0) RefuseCommandLine(option, "LEVEL: easy, medium or hard");
   } else if (std::strcmp(option, "--no-contact") == 0) {
-    NextRaceRules.contact = false;
+    NextFieldRules.contact = false;
   }
 }
 

@@ -319,7 +319,7 @@ void RunBenchmark() {
   // above from the back of the grid, the field stepped and pushed with it.
   constexpr int OpponentRounds = 3;
   double opponents[Cameras][OpponentRounds], opponentsCpu[Cameras][OpponentRounds];
-  RaceRules rules = DefaultRaceRules();
+  FieldRules rules = DefaultFieldRules();
   rules.opponents = MaxOpponents;
   rules.level = LevelHard;
   for (int round = 0; round < OpponentRounds; round++)

@@ -38,15 +38,15 @@ class OpponentsRaceTest : public ::testing::Test {
   static void SetUpTestSuite() { StartTestGame("opponents_race_test"); }
   static void TearDownTestSuite() {
     StopSong();
-    NextRaceRules = DefaultRaceRules();
+    NextFieldRules = DefaultFieldRules();
   }
   void SetUp() override {
     for (Key key : {KeyUp, KeyDown, KeyLeft, KeyRight, KeyLeftControl}) InjectKey(key, false);
     std::remove("maps/test.Map.best");
-    NextRaceRules = DefaultRaceRules();
-    NextRaceRules.opponents = 5;
-    NextRaceRules.level = LevelMedium;
-    NextRaceRules.laps = 1;
+    NextFieldRules = DefaultFieldRules();
+    NextFieldRules.opponents = 5;
+    NextFieldRules.level = LevelMedium;
+    NextFieldRules.laps = 1;
   }
   RaceState race;
 };
@@ -103,7 +103,7 @@ TEST_F(OpponentsRaceTest, TheSameKeysGiveTheSameRace) {
 
 TEST_F(OpponentsRaceTest, WithoutContactCarsPassThroughEachOther) {
   for (bool contact : {true, false}) {
-    NextRaceRules.contact = contact;
+    NextFieldRules.contact = contact;
     StartRace(race);
     // An opponent right on top of the player.
     race.cars[FirstOpponentCar].state = race.cars[PlayerCar].state;

@@ -131,7 +131,7 @@ TEST(RaceField, TheGridStandsBehindTheLineOnTheRoadWithRoomBetweenCars) {
   race = RaceState{};
   race.cars[PlayerCar].active = true;
   race.cars[PlayerCar].state = StartingCar();
-  RaceRules rules = DefaultRaceRules();
+  FieldRules rules = DefaultFieldRules();
   rules.opponents = MaxOpponents;
   StartRaceField(race, rules);
   ASSERT_GT(race.field.line.count, 0);
@@ -261,7 +261,7 @@ TEST(RaceField, ARaceWithOpponentsRunsTheSameTwice) {
   for (RaceState* race : {&first, &second}) {
     *race = RaceState{};
     race->cars[PlayerCar].state = StartingCar();
-    RaceRules rules = DefaultRaceRules();
+    FieldRules rules = DefaultFieldRules();
     rules.opponents = MaxOpponents;
     rules.level = LevelHard;
     StartRaceField(*race, rules);
