@@ -12,6 +12,8 @@ struct RaceState;
 struct RaceCar;
 
 constexpr int MaxOpponents = 11;
+// Room for every car slot of a race (race.h checks that its slots fit).
+constexpr int MaxFieldSlots = 16;
 // Laps of a race with opponents unless told otherwise.
 constexpr int DefaultRaceLaps = 3;
 
@@ -31,7 +33,7 @@ struct RaceField {
   FieldRules rules;
   LapCourse course;
   RacingLine line;
-  int finishStep[16];  // per car slot: the step it finished on, 0 before
+  int finishStep[MaxFieldSlots]; // per car slot: the step it finished on, 0 before
   int finishers;
 };
 

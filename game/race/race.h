@@ -47,6 +47,7 @@ struct RaceCar {
 
 // The cars of a race, by their place in the list.
 enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, FirstOpponentCar = 2, MaxRaceCars = FirstOpponentCar + MaxOpponents };
+static_assert(MaxRaceCars <= MaxFieldSlots, "the field notes a finish for every slot");
 
 // A race: its cars and the camera that follows the player's; reset at race
 // start (StartRace). The race loop owns it and hands it on.
