@@ -18,6 +18,7 @@ void SwapGameWindow() {
   DrawControls();
   TakePendingScreenshot();
   backend::Present();
+  TraceShownEffect();
 }
 
 int GetSwapInterval() { return backend::WindowExists() ? backend::GetSwapInterval() : -1; }
