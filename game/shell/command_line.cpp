@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "game/game.h"
 #include "game/race/race.h"
@@ -24,8 +25,8 @@ struct GameOption {
 constexpr GameOption GameOptions[] = {
     {"--windowed", nullptr, "play in a window (answers \"Fullscreen?\" with No)"},
     {"--fullscreen", nullptr, "play in the full screen (answers \"Fullscreen?\" with Yes)"},
-    {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car;"},
-    {nullptr, nullptr, "saves screenshots and prints their folder"},
+    {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car,"},
+    {nullptr, nullptr, "on a copy of the standard track (with --shots: its screenshots)"},
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
     {"--opponents", "N", "race N computer drivers (0 to 11; 0, the default: a time trial)"},
     {"--level", "LEVEL", "the computer drivers' level: easy, medium (the default) or hard"},
@@ -92,8 +93,7 @@ void ReadRaceOption(const char* option, const char* value) {
   }
 }
 
-// The race's options are the game's alone: the platform sees the command
-// line without them (their values are no parameters of its).
+// The options that set the rules of the races to come.
 bool IsRaceOption(const char* a) {
   return std::strcmp(a, "--opponents") == 0 || std::strcmp(a, "--level") == 0 || std::strcmp(a, "--laps") == 0 ||
          std::strcmp(a, "--no-contact") == 0;
@@ -108,15 +108,18 @@ bool IsRaceOption(const char* a) {
 
 }  // namespace
 
-int CheckCommandLine(int& argc, char** argv) {
+std::vector<const char*> OptionsTakingValues() {
+  std::vector<const char*> names;
+  for (const GameOption& o : GameOptions)
+    if (o.name && o.value) names.push_back(o.name);
+  return names;
+}
+
+int CheckCommandLine(int argc, char** argv) {
   int screen = -1;
-  int kept = 1;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
-    if (a[0] != '-' || a[1] == '\0') {
-      argv[kept++] = argv[i]; // a parameter ("info", a replay's file)
-      continue;
-    }
+    if (a[0] != '-' || a[1] == '\0') continue; // a parameter ("info", a replay's file)
     if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
       PrintUsage(stdout);
       std::exit(0);
@@ -127,19 +130,15 @@ int CheckCommandLine(int& argc, char** argv) {
     }
     const GameOption* option = FindOption(a);
     if (!option) RefuseCommandLine(a, nullptr);
-    if (option->value && i + 1 >= argc) RefuseCommandLine(a, option->value);
-    const char* value = option->value ? argv[i + 1] : nullptr;
-    if (IsRaceOption(a)) {
-      ReadRaceOption(a, value);
-    } else {
-      argv[kept++] = argv[i];
-      if (value) argv[kept++] = argv[i + 1];
+    if (option->value) {
+      // An option's value is the next argument, unless that is an option
+      // itself: "--script --help" lacks its file.
+      if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) RefuseCommandLine(a, option->value);
+      i++;
     }
-    if (value) i++;
+    if (IsRaceOption(a)) ReadRaceOption(a, option->value ? argv[i] : nullptr);
     if (std::strcmp(a, "--windowed") == 0) screen = 0;
     if (std::strcmp(a, "--fullscreen") == 0) screen = 1;
   }
-  argc = kept;
-  argv[kept] = nullptr;
   return screen;
 }
