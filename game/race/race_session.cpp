@@ -51,7 +51,8 @@ SessionState Session;
 void StartGhost(RaceState& race) {
   RaceCar& ghost = race.cars[GhostCar];
   ghost = RaceCar{};
-  ghost.active = Session.hasBest && !Session.best.inputs.empty();
+  // The ghost belongs to time trials: a race with opponents has none.
+  ghost.active = race.field.rules.opponents == 0 && Session.hasBest && !Session.best.inputs.empty();
   ghost.state = Session.best.start;
   ghost.state.carModel = Session.best.carModel;
   ghost.previous = ghost.state;
@@ -315,6 +316,9 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     v.showSplit = laps.hasSplit && Session.step < Session.splitUntil;
     v.splitSteps = laps.lastSplitSteps;
     v.speed = player.speed;
+    v.position = picture.position;
+    v.racingCars = picture.racingCars;
+    v.finished = picture.finished;
     DrawLapHud(v);
   }
   if (ReplayFinished()) DrawReplayEndedBanner();

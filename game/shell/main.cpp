@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "game/race/race_check.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   if (screen >= 0) PresetScreenMode(screen == 1);
   InitPlatform(argc, argv, OptionsTakingValues());
   EnterGameFolder();
+  if (HasFlag("--race-check")) ExitProgram(RunRaceCheck());
   // The demo plays on a copy of its own and leaves the player's files alone.
   if (HasFlag("--demo")) PrepareDemo();
   // The installed game's player starts with their own copy of the standard track.
