@@ -31,7 +31,9 @@ enum EffectSlot {
 // and --version print their text and end the program with exit code 0; an
 // unknown option, or one without the value it takes, prints what is wrong and
 // the usage and ends it with exit code 2. Needs no display. Returns the
-// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
+// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither. The
+// race's options (--opponents, --level, --laps, --no-contact) set the rules
+// of the races to come (NextFieldRules).
 int CheckCommandLine(int argc, char** argv);
 // The options that take the next argument as their value ("--replay").
 std::vector<const char*> OptionsTakingValues();

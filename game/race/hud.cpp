@@ -62,7 +62,8 @@ void DrawLapHud(const HudValues& v) {
   DisableFog();
   DisableCulling();
   BeginBlend();
-  DrawRect(0, 0, 186, 8 + 5 * LineH + (v.showSplit ? LineH : 0), 0.0f, 0.0f, 0.0f, 0.45f);
+  int rows = 5 + (v.showSplit ? 1 : 0) + (v.racingCars > 1 ? 1 : 0);
+  DrawRect(0, 0, 186, 8 + rows * LineH, 0.0f, 0.0f, 0.0f, 0.45f);
   char text[64], time[32];
   if (!v.hasLapLine) {
     Line(0, "NO LAP LINE", 1.0f, 0.8f, 0.3f);
@@ -86,6 +87,10 @@ void DrawLapHud(const HudValues& v) {
   if (!(kmh < 99999.0f)) kmh = 99999.0f;
   std::snprintf(text, sizeof text, "%d KMH", static_cast<int>(kmh));
   Line(4, text);
+  if (v.racingCars > 1) {
+    std::snprintf(text, sizeof text, v.finished ? "FINISHED P%d/%d" : "P%d/%d", v.position, v.racingCars);
+    Line(5 + (v.showSplit ? 1 : 0), text, 1.0f, 0.9f, 0.3f);
+  }
   if (v.showSplit) {
     FormatLapTime(std::abs(v.splitSteps), time, sizeof time);
     if (v.splitSteps <= 0) {

@@ -82,7 +82,13 @@ void StartRace(RaceState& race) {
   player.state = StartingCar();
   player.source = DrivenByPlayer;
   // No record belongs to a grid that may not be saved anywhere.
-  StartRaceSession(race, TestDriving ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
+  // Records and the ghost belong to time trials: a race with opponents
+  // reads and stores none.
+  FieldRules rules = NextFieldRules;
+  if (TestDriving || Replaying) rules.opponents = 0;
+  bool timeTrial = rules.opponents == 0;
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
+  StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
@@ -103,6 +109,11 @@ void RaceStep(RaceState& race) {
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
+  if (race.field.rules.opponents == 0) return;
+  int step = GetRaceSession(race).step;
+  StepOpponents(race, step);
+  if (PushRaceCars(race)) PlayEffect(EffectHit);
+  NoteFinishers(race, step);
 }
 
 void ReadCameraAndCarKeys(RaceState& race) {
@@ -160,7 +171,21 @@ void DrawRaceFrame(const RacePicture& picture) {
 
 void DrawRacePicture(const RacePicture& picture) {
   DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
+  DrawOpponentCars(picture);
   DrawRaceSessionOverlay(picture);
+}
+
+void DrawOpponentCars(const RacePicture& picture) {
+  const RacePose& player = picture.cars[PlayerCar];
+  for (int i = FirstOpponentCar; i < MaxRaceCars; i++) {
+    if (!picture.shown[i]) continue;
+    const RacePose& o = picture.cars[i];
+    // Measured from the player's cell, as the scene is; beyond the views' reach none is drawn.
+    int dx = o.cellX - player.cellX, dy = o.cellY - player.cellY;
+    if (dx < -14 || dx > 14 || dy < -14 || dy > 14) continue;
+    DrawCar(picture.models[i], o.offsetX + CellSize * dx, o.offsetY + CellSize * dy, o.carYaw, o.wheelAngle,
+            o.wheelSpin, o.speed);
+  }
 }
 
 // The objects and the car's body come first and the ground tiles after them

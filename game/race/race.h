@@ -12,6 +12,7 @@
 #include "game/car/car_model.h"
 #include "game/game.h"
 #include "game/race/laps.h"
+#include "game/race/opponents.h"
 #include "platform/platform.h"
 
 enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
@@ -30,6 +31,7 @@ struct RaceCameraState {
 enum DriveSource {
   DrivenByPlayer = 0, // the keyboard and the gamepad together
   DrivenByRecord = 1, // a recorded lap's inputs, one a step
+  DrivenByComputer = 2, // a computer driver following the racing line
 };
 
 // One car of a race (the player's, the ghost's); reset at race start.
@@ -40,11 +42,13 @@ struct RaceCar {
   DriveSource source;
   const std::vector<DriveInput>* record; // DrivenByRecord: the inputs
   size_t recordStep;  // inputs of the record driven so far
-  LapCounter laps;    // the laps it drove (counted for the player)
+  LapCounter laps;    // the laps it drove (counted for the player and the opponents)
+  ComputerDriver driver; // DrivenByComputer: its driver
 };
 
 // The cars of a race, by their place in the list.
-enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, MaxRaceCars = 2 };
+enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, FirstOpponentCar = 2, MaxRaceCars = FirstOpponentCar + MaxOpponents };
+static_assert(MaxRaceCars <= MaxFieldSlots, "the field notes a finish for every slot");
 
 // A race: its cars and the camera that follows the player's; reset at race
 // start (StartRace). The race loop owns it and hands it on.
@@ -52,7 +56,12 @@ struct RaceState {
   RaceCar cars[MaxRaceCars];
   RaceCameraState camera;
   RaceCameraState previousCamera; // before the last step
+  RaceField field;                 // the opponents' line, the finish order
 };
+
+// The rules the next race starts with (the command line sets them; none:
+// a time trial). Set at start-up and kept.
+extern FieldRules NextFieldRules;
 
 // Race set-up (track, car, camera, sound, music, vsync off).
 void StartRace(RaceState& race);
@@ -73,6 +82,8 @@ struct RacePicture;
 // the player's car), then the ghost, the lap display and the pause banner
 // over it. DrawRaceFrame presents it too.
 void DrawRacePicture(const RacePicture& picture);
+// The opponents' cars (body and shadow) near the player's, over the scene.
+void DrawOpponentCars(const RacePicture& picture);
 void DrawRaceFrame(const RacePicture& picture);
 
 struct LapRecord;
@@ -143,6 +154,8 @@ struct RacePicture {
   bool shown[MaxRaceCars];
   int cameraMode;
   LapCounter playerLaps; // for the lap display
+  int position, racingCars; // the player's place among the cars that race
+  bool finished;            // the player has driven the race's laps
 };
 // The race's cars and camera the fraction t (0..1) of the way from their
 // state before the last step to their state now.

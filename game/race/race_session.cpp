@@ -69,7 +69,9 @@ void StartGhost(RaceState& race) {
   RaceCar& ghost = race.cars[GhostCar];
   ghost = RaceCar{};
   const LapRecord& lap = Session.ghostIsRace ? *Session.rules.authorGhost : Session.best;
-  ghost.active = (Session.hasBest || Session.ghostIsRace) && !lap.inputs.empty() && !Session.rules.ghostOff;
+  // The ghost belongs to time trials: a race with opponents has none.
+  ghost.active = race.field.rules.opponents == 0 && (Session.hasBest || Session.ghostIsRace) && !lap.inputs.empty() &&
+                 !Session.rules.ghostOff;
   ghost.state = lap.start;
   ghost.state.carModel = lap.carModel;
   ghost.previous = ghost.state;
@@ -432,6 +434,9 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     v.showSplit = laps.hasSplit && Session.step < Session.splitUntil;
     v.splitSteps = laps.lastSplitSteps;
     v.speed = player.speed;
+    v.position = picture.position;
+    v.racingCars = picture.racingCars;
+    v.finished = picture.finished;
     DrawLapHud(v);
   }
   if (Session.countdownLeft > 0) {

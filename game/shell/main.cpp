@@ -9,6 +9,7 @@
 #include "game/career/career.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "game/race/race_check.h"
 #include "platform/platform.h"
 #include "track/track.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   if (HasFlag("--track")) track = std::filesystem::absolute(OptionValue("--track"), error).string();
   if (HasFlag("--import")) import = std::filesystem::absolute(import, error).string();
   EnterGameFolder();
+  if (HasFlag("--race-check")) ExitProgram(RunRaceCheck());
   // The demo plays on a copy of its own and leaves the player's files alone.
   if (HasFlag("--demo")) PrepareDemo();
   // The installed game's player starts with their own copy of the standard track.

@@ -368,6 +368,25 @@ void RunBenchmark() {
       cameraCpu[mode][round] = m.cpuMs;
     }
   }
+  // The race with eleven opponents, in each camera: the player's drive as
+  // above from the back of the grid, the field stepped and pushed with it.
+  constexpr int OpponentRounds = 3;
+  double opponents[Cameras][OpponentRounds], opponentsCpu[Cameras][OpponentRounds];
+  FieldRules rules = DefaultFieldRules();
+  rules.opponents = MaxOpponents;
+  rules.level = LevelHard;
+  for (int round = 0; round < OpponentRounds; round++)
+    for (int mode = 0; mode < Cameras; mode++) {
+      StartBenchDrive(race, mode);
+      StartRaceField(race, rules);
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) {
+        StepOpponents(race, frame + 1);
+        PushRaceCars(race);
+        BenchFrame(race, frame);
+      });
+      opponents[mode][round] = m.fps;
+      opponentsCpu[mode][round] = m.cpuMs;
+    }
   PlaySong(nullptr, 0, 0);
   double filledFps = Median(filled, Rounds), filledMs = Median(filledCpu, Rounds);
   for (int mode = 0; mode < Cameras; mode++) {
@@ -375,6 +394,9 @@ void RunBenchmark() {
     std::printf("%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
                 filledMs / ms);
   }
+  for (int mode = 0; mode < Cameras; mode++)
+    std::printf("Opponents-%s %.1f cpu %.2f ms\n", names[mode], Median(opponents[mode], OpponentRounds),
+                Median(opponentsCpu[mode], OpponentRounds));
   std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
