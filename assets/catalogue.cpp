@@ -17,14 +17,6 @@ std::string Numbered(const char* prefix, int number, const char* suffix) {
   return prefix + std::to_string(number) + suffix;
 }
 
-// Loads one car's body mesh, wheel mesh and body texture, in that order.
-void LoadCar(CarModel model, const char* body, const char* wheel, const char* texture) {
-  CarAssetRecord& car = AssetCatalogue.CarAssets[model];
-  car.bodyMesh = LoadMeshData(body);
-  car.wheelMesh = LoadMeshData(wheel);
-  car.bodyTexture = LoadTexture(texture, 256, 1, 2);
-}
-
 }  // namespace
 
 // Called once by start-up, after the sound effects and before the menu
@@ -32,28 +24,26 @@ void LoadCar(CarModel model, const char* body, const char* wheel, const char* te
 void LoadAssetCatalogue() {
   AssetCatalogue = AssetCatalogueTables{};
 
-  // Ground tiles: the asphalt series (files 0..20), then the sand series (1..17).
-  for (int k = 1; k <= 21; k++)
-    AssetCatalogue.TileTextures[k] = LoadTexture(Numbered("dattex/asphaltstrasse", k - 1, ".zkt").c_str(), 128, 1, 2);
-  for (int k = 22; k <= 38; k++)
-    AssetCatalogue.TileTextures[k] = LoadTexture(Numbered("maps/sand", k - 21, ".zkt").c_str(), 128, 1, 2);
+  // Ground tiles, in the order of their numbers.
+  for (int k = 1; k <= TileLast; k++) AssetCatalogue.TileTextures[k] = LoadTexture(TileTable[k].file, 128, 1, 2);
 
   // Trackside objects, their textures, their editor pictures, the surface pictures.
-  for (int k = 1; k <= 4; k++)
-    AssetCatalogue.ObjectMeshes[k] = LoadMeshList(Numbered("datobj/mapobj", k, ".zkm").c_str(), 1.7f);
-  for (int k = 1; k <= 4; k++)
-    AssetCatalogue.ObjectTextures[k] = LoadTexture(Numbered("datobj/mapobjtex", k, ".zkt").c_str(), 256, 1, 2);
-  for (int k = 1; k <= 4; k++)
-    AssetCatalogue.ObjectIcons[k] = LoadTexture(Numbered("editor/mapobj", k, ".zkt").c_str(), 128, 1, 1);
+  for (int k = 1; k <= ObjectLast; k++) AssetCatalogue.ObjectMeshes[k] = LoadMeshList(ObjectTable[k].mesh, 1.7f);
+  for (int k = 1; k <= ObjectLast; k++) AssetCatalogue.ObjectTextures[k] = LoadTexture(ObjectTable[k].texture, 256, 1, 2);
+  for (int k = 1; k <= ObjectLast; k++) AssetCatalogue.ObjectIcons[k] = LoadTexture(ObjectTable[k].icon, 128, 1, 1);
   for (int k = 1; k <= 11; k++)
     AssetCatalogue.SurfaceIcons[k] = LoadTextureAlpha(Numbered("editor/coltype", k, ".zkt").c_str(), 128, 1, 1);
 
-  // Cars: racer, hearse, oldtimer. The hearse wheel file is read a second time
-  // for the oldtimer, which owns a block of its own. The car drawing gives the
-  // oldtimer's wheels the hearse's texture.
-  LoadCar(Racer, "datcar/racer.zkm", "datcar/racerrad.zkm", "datcar/racer.zkt");
-  LoadCar(Hearse, "datcar/hearse.zkm", "datcar/hearserad.zkm", "datcar/hearse.zkt");
-  LoadCar(Oldtimer, "datcar/oldtimer.zkm", "datcar/hearserad.zkm", "datcar/oldtimer.zkt");
+  // Cars: each body mesh, wheel mesh and body texture, in that order. A wheel
+  // file two cars share is read once for each, which own a block each.
+  for (int m = 0; m < CarModelCount; m++) {
+    CarAssetRecord& car = AssetCatalogue.CarAssets[m];
+    car.bodyMesh = LoadMeshData(CarTable[m].bodyMesh);
+    car.wheelMesh = LoadMeshData(CarTable[m].wheelMesh);
+    car.bodyTexture = LoadTexture(CarTable[m].bodyTexture, 256, 1, 2);
+  }
+  for (int m = 0; m < CarModelCount; m++)
+    AssetCatalogue.CarAssets[m].wheelTexture = AssetCatalogue.CarAssets[CarTable[m].wheelTextureCar].bodyTexture;
   AssetCatalogue.ShadowTexture = LoadTextureAlpha("datcar/shadow.zkt", 128, 1, 2);
 
   // Sky and menu pictures.

@@ -138,7 +138,8 @@ void DrawCylinder(double baseRadius, double topRadius, float height, float slice
 void DrawCube(float x, float y, float z, float half);
 // Immediate-mode quads: TexCoord then Vertex per corner.
 // Colour (and alpha, with blending on) that untinted drawing is multiplied
-// by; white (1, 1, 1, 1) is the normal state that every other Part leaves.
+// by; white (1, 1, 1, 1) is the normal state, and every drawing that changes it
+// sets it back.
 void SetDrawColor(float r, float g, float b, float a);
 // Whether drawing writes the depth buffer (1, the normal state) or not (0).
 void SetDepthWrite(int on);

@@ -49,16 +49,9 @@ int TextureFromImage(const uint8_t* rgb, int width, int height, uint32_t keyColo
       texels[out++] = key ? 0 : 255;
     }
   }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   // Each texture row is one picture column: rows of `height` texels, `width`
   // of them.
-  UploadTexture(GL_RGBA, height, width, filter, texels.data());
-  return static_cast<int>(name);
+  return CreateTexture(GL_RGBA, height, width, clamp, filter, texels.data());
 }
 
 void CreateBitmapFont(int font, const void* bmpImage, size_t imageSize, int scanMode, int filter) {

@@ -27,11 +27,13 @@ struct EngineState {
 extern EngineState Engine;
 
 // ---- textures (engine_textures.cpp) ----
-// Sets the filters of the bound texture from `filter` and uploads `pixels`
+// Makes a texture and leaves it bound: clamped to its edges when `clamp` is
+// non-zero, else repeating; its filters from `filter` and `pixels` uploaded
 // (width x height texels of `format`, GL_RGB or GL_RGBA): 0 nearest, 1 linear,
 // 2 linear with the whole mipmap chain, any other value neither filters nor an
 // image. With null `pixels` the filters are set but nothing is uploaded.
-void UploadTexture(GLenum format, int width, int height, int filter, const uint8_t* pixels);
+// Returns the texture's name.
+int CreateTexture(GLenum format, int width, int height, int clamp, int filter, const uint8_t* pixels);
 
 
 // ---- sprites (engine_overlay.cpp) ----

@@ -7,7 +7,13 @@
 #include "engine/engine_internal.h"
 #include "platform/platform.h"
 
-void UploadTexture(GLenum format, int width, int height, int filter, const uint8_t* pixels) {
+int CreateTexture(GLenum format, int width, int height, int clamp, int filter, const uint8_t* pixels) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   // Rows are tightly packed: with the default alignment of 4 an RGB picture
   // whose rows are not a multiple of 4 bytes long would be read past its end.
   GLint alignment = 4;
@@ -35,6 +41,7 @@ void UploadTexture(GLenum format, int width, int height, int filter, const uint8
       break;
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  return static_cast<int>(name);
 }
 
 // Shared by both loaders; they differ in the pixel format only.
@@ -52,14 +59,7 @@ static int LoadTextureFile(const char* path, int size, int clamp, int filter, GL
   if (ReadWholeFile(path, needed, pixels, ReadPrefix) != 0) return 0;
   if (uploads) pixels.resize(needed, 0);
 
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  UploadTexture(format, size, size, filter, uploads ? pixels.data() : nullptr);
-  return static_cast<int>(name);
+  return CreateTexture(format, size, size, clamp, filter, uploads ? pixels.data() : nullptr);
 }
 
 int LoadTexture(const char* path, int size, int clamp, int filter) {

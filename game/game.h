@@ -1,8 +1,12 @@
-// game.h - the game shell: program start and end, the menu, the car driving
-// model, the race, the car drawing, the demo and the picture set.
+// game.h - the game: program start and end and the menu (shell/), the demo,
+// the benchmark and the picture set (showcase/), and what the whole game
+// shares (its modes, the sound-effect slots). The race has its own header,
+// game/race/race.h, and the car model game/car/car_model.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "assets/assets.h"
 #include "platform/platform.h"
@@ -22,7 +26,7 @@ enum EffectSlot {
   EffectBestLap = 7, // a lap completed in a new best time
 };
 
-// Checks the command line before anything starts (command_line.cpp): --help
+// Checks the command line before anything starts (shell/command_line.cpp): --help
 // and --version print their text and end the program with exit code 0; an
 // unknown option, or one without the value it takes, prints what is wrong and
 // the usage and ends it with exit code 2. Needs no display. Returns the
@@ -40,8 +44,6 @@ void StartServices();
 // The common exit: music stopped, services released, exit code 0.
 [[noreturn]] void ProgramEnd();
 
-// Menu pacing: true when a frame is due (elapsed strictly more than 12.5 ms).
-bool MenuFrameDue(uint32_t now, uint32_t lastFrameTime);
 
 // ---------------------------------------------------------------------------
 // Main menu
@@ -54,7 +56,6 @@ struct MenuState {
   int lastEvent;
   uint32_t lastFrameTime; // TickMs at the end of the last menu frame
   int keyHighlight;        // button 1..4 chosen with Up/Down, 0 none
-  bool heldUp, heldDown, heldEnter; // the keys' state in the last frame
 };
 extern MenuState Menu;
 
@@ -62,135 +63,6 @@ void RunMenuFrame();
 void BuildMenuBackdrop();
 int AddBackdropTile(float x, float y, int texture, float speed);
 int DrawBackdrop(int stepX, int stepY);
-
-// ---------------------------------------------------------------------------
-// Car driving model (no display, no GL: builds and tests on its own)
-
-enum SurfaceType {
-  SurfaceRoad = 0,
-  SurfaceRough = 1,
-  SurfaceBarrier = 2,
-  SurfaceSlick = 3,
-  SurfaceIce = 4,
-  SurfaceBoost = 5,
-  SurfaceReset = 11,
-};
-
-// The player's car; reset at race start.
-struct CarState {
-  int cellX, cellY;
-  float offsetX, offsetY;
-  float heading;
-  int headingDegrees;
-  float carYaw;
-  float speed;
-  float velocityX, velocityY;
-  float steerRate;
-  float driftDivisor;
-  float surfaceGrip;
-  float wheelAngle;
-  float wheelSpin;
-  int carModel;
-};
-extern CarState Car;
-
-void ResetCar();
-void UpdateCar(int throttle, int steer, int handbrake);
-float SteeringFactor(float speedMagnitude, float fullSpeed);
-float MaxOf(float a, float b);
-float MinOf(float a, float b);
-// The motor effect's pitch in Hz for a speed: speed x 12000 + 8000 to the
-// nearest integer, kept within 0..MaxEffectFrequency (boosts can raise the
-// speed without bound).
-int MotorFrequency(float speed);
-
-// ---------------------------------------------------------------------------
-// Race and car drawing
-
-enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
-
-// The race camera; reset at race start.
-struct RaceCameraState {
-  int mode;
-  float pitch;
-  float yaw;
-  float distance;
-  float height;
-  float camOffsetX, camOffsetY;
-};
-extern RaceCameraState RaceCamera;
-
-// Race set-up (track, car, camera, sound, music, vsync off).
-void StartRace();
-// One step of the race rules: keys, car model, camera smoothing, motor pitch,
-// and the chase camera's pointer control.
-void RaceStep();
-// The parts of a step: F1..F7, then the rules for given driver inputs.
-void ReadCameraAndCarKeys();
-void RaceStepWith(int throttle, int steer, int handbrake);
-// Draws the race picture of the current state and presents it.
-void DrawRaceFrame();
-// The race picture without presenting it: the 3D scene (cameras, views, the
-// car), then the ghost, the lap display and the pause banner over it.
-void DrawRacePicture();
-void DrawRaceScene();
-
-// The race on the standard track. Returns when the player goes back to the
-// menu (Backspace); Escape ends the program.
-void RunRace();
-// The editor's test drive: the race on the grid as the editor left it (no
-// track loaded, no record read or stored); Escape or Backspace ends it.
-void RunTestDrive();
-// --replay FILE: the recorded lap driven again with the real car model and
-// all four cameras. Never returns; ends the program with exit code 1 when
-// the file cannot be used.
-[[noreturn]] void RunReplay(const char* path);
-
-// Called before every race step when set (the demo's driver uses it).
-extern void (*RaceStepHook)();
-// Called on every pass of the race loop, paused or not, when set (the demo).
-extern void (*RacePassHook)();
-
-// ---------------------------------------------------------------------------
-// Smooth motion (race_interpolation.cpp; DrawRacePose in game_race.cpp): the
-// race is drawn at the display's rate, each picture blended between the last
-// two steps.
-
-// What a race picture shows of the car and the camera.
-struct RacePose {
-  int cellX, cellY;
-  float offsetX, offsetY;
-  float carYaw, wheelAngle, wheelSpin, speed;
-  float cameraYaw, cameraPitch, cameraDistance, cameraHeight;
-  float cameraOffsetX, cameraOffsetY;
-};
-// The pose of the race state as it is now.
-RacePose CurrentRacePose();
-// The pose the fraction t (0..1) of the way from `from` to `to`, in `to`'s
-// cell; t = 1 gives `to` exactly. A move of more than two cells between them
-// (the car put back) is not blended: the result is `to`.
-RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t);
-// Draws and presents the race picture of the pose; the race state stays as it
-// was, but for the pitch that drawing the tilted camera sets.
-void DrawRacePose(const RacePose& pose);
-
-// The race's display frames: one every 1000 / rate ms of the millisecond clock.
-// Set at race start and after a pause.
-struct RaceFrameClock {
-  double nextFrame; // TickMs moment of the next frame
-  double frameMs;
-  bool started;
-};
-// rate: the display's refresh rate in Hz, 0 or less when unknown (60 is used).
-void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now);
-// True when a frame is due at `now`; `moment` is then its scheduled moment
-// (at most `now`). More than a frame late, the frames start again from now.
-bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment);
-uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now);
-// The steps due by a moment given to a fraction of a millisecond.
-int StepsDueBy(FixedStepClock& steps, double moment);
-// How far (0..1) the moment lies from the last step run towards the next.
-float StepFraction(const FixedStepClock& steps, double moment);
 
 // ---------------------------------------------------------------------------
 // Demo and benchmark
@@ -209,12 +81,3 @@ void PrepareDemo();
 // with every car, the editor with and without its overlay) into the
 // screenshot folder. Never returns.
 [[noreturn]] void RunPictureSet();
-// The player's car: its body and wheels, then its blended shadow. The race
-// draws the two parts apart (DrawCarBody before the ground, which it hides;
-// DrawCarShadow after all the opaque drawing), which gives the same picture.
-int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
-void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
-void DrawCarShadow(float x, float z, float yaw);
-// The best lap's ghost: translucent, no shadow.
-void DrawGhostCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
-

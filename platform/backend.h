@@ -4,14 +4,15 @@
 // The back end owns the operating system's window, GL context, event queue,
 // sound device, message boxes, text rasteriser and clock; everything above it
 // (input state, scripts, controls, dialogs, mixing, decoding) is shared. This
-// header includes nothing of the platform's public header, so that a back end
-// may include its system's own headers (windows.h declares names such as
-// GetAsyncKeyState that the public header uses differently).
+// header includes nothing of the platform's public header but the key names,
+// so that a back end may include its system's own headers beside it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/keys.h"
 
 namespace backend {
 
@@ -46,15 +47,13 @@ bool PointerInWindow(int& wx, int& wy);
 bool LeftButtonHeld();
 
 // ---- events ----
-// Keys travel as virtual-key codes (platform.h's Key* constants, plus the
-// editing keys below); positions in window pixels.
+// Keys travel in the game's names (keys.h), each back end translating its
+// system's codes; positions in window pixels.
 enum class EventType { Close, FocusLost, KeyDown, KeyUp, Text, ButtonDown, ButtonUp, Wheel };
-constexpr int KeyBackspace = 0x08, KeyReturn = 0x0D, KeySpace = 0x20, KeyPageUp = 0x21,
-              KeyPageDown = 0x22, KeyEnd = 0x23, KeyHome = 0x24, KeyDelete = 0x2E;
 constexpr int ButtonLeft = 1, ButtonOther = 2;
 struct Event {
   EventType type;
-  int key;       // KeyDown, KeyUp: the virtual key, 0 for keys of no meaning
+  Key key;       // KeyDown, KeyUp: KeyNone for keys of no meaning
   int button;    // ButtonDown, ButtonUp
   int clicks;    // ButtonDown: 2 for the second press of a double click
   int x, y;      // ButtonDown, ButtonUp

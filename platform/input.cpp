@@ -1,9 +1,10 @@
-// input.cpp - the input pump, window messages, pointer, focus and key state.
+// input.cpp - the input state: keys, window messages, pointer, focus, wheel
+// and gamepad, and the queries that read it.
 //
-// PollEvent, once per frame, pulls every pending back-end event (and every due
-// script command) into the state below; the queries only read it. A frame's
-// key, pointer and focus state is therefore current even though PollEvent
-// hands out only one window message per call.
+// The pump (pump.cpp) brings the state up to date once per frame from every
+// source; the queries only read it. A key's press is told from its hold here,
+// for every caller alike. A frame's key, pointer and focus state is current
+// even though PollEvent hands out only one window message per call.
 #include <deque>
 
 #include "platform/services.h"
@@ -17,8 +18,9 @@ struct QueuedMessage {
 
 // Input state; kept for the whole run.
 struct InputState {
-  bool held[256];
-  bool pressedSinceQuery[256];
+  bool held[KeyCount];
+  bool pressedSinceQuery[KeyCount];
+  bool downAtPressedQuery[KeyCount]; // the key as its last IsKeyPressed saw it
   std::deque<QueuedMessage> messages;
   int lastControlId;
   int wheelSteps; // mouse wheel steps away from the user, not yet taken
@@ -32,7 +34,7 @@ struct InputState {
   GamepadState pad;   // as of the last pump
   bool padPressed[GamepadButtonCount]; // went down since the button's last query
 };
-InputState Input = {{}, {}, {}, 0, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
+InputState Input = {{}, {}, {}, {}, 0, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
 
 static_assert(static_cast<int>(GamepadButtonCount) == backend::PadButtonCount);
 
@@ -51,36 +53,20 @@ void ReadPad() {
   }
 }
 
-// The keys the game and the dialogs use; other keys are not recorded.
-bool KeyHasMeaning(int vk) {
-  switch (vk) {
-    case KeyEscape: case KeyLeft: case KeyUp: case KeyRight: case KeyDown:
-    case KeyF1: case KeyF2: case KeyF3: case KeyF4: case KeyF5: case KeyF6: case KeyF7:
-    case KeyLeftControl: case backend::KeyReturn: case backend::KeySpace:
-    case KeyBackspace: case KeyTab: case KeyP: case KeyR: case KeyF12:  // the race's own keys
-    case KeyRightControl: case KeyLeftShift: case KeyRightShift:        // editor: undo, redo
-    case KeyZ: case KeyY: case KeyT:                                    // editor: undo, redo, test drive
-      return true;
-    default:
-      return false;
-  }
-}
+}  // namespace
 
-void HandleEvent(const backend::Event& e) {
+void ApplyDeviceEvent(const backend::Event& e) {
   switch (e.type) {
-    case backend::EventType::Close:
-      CloseRequested();
     case backend::EventType::FocusLost:
       // Keys held while the focus goes elsewhere no longer reach us.
       for (bool& h : Input.held) h = false;
       break;
     case backend::EventType::KeyDown:
     case backend::EventType::KeyUp:
-      if (KeyHasMeaning(e.key)) SetKeyState(e.key, e.type == backend::EventType::KeyDown);
+      SetKeyState(e.key, e.type == backend::EventType::KeyDown);
       break;
     case backend::EventType::ButtonDown:
     case backend::EventType::ButtonUp:
-      if (ControlsHandleEvent(e)) break;
       if (e.button == backend::ButtonLeft)
         PushWindowMessage(e.type == backend::EventType::ButtonUp ? EventLeftButtonUp : EventLeftButtonDown, 0);
       break;
@@ -92,12 +78,7 @@ void HandleEvent(const backend::Event& e) {
   }
 }
 
-}  // namespace
-
-void PumpInput() {
-  RunDueScriptCommands();
-  backend::Event e;
-  while (backend::NextEvent(e, 0)) HandleEvent(e);
+void ReadDeviceState() {
   int wx, wy;
   Input.pointerInside = backend::PointerInWindow(wx, wy) &&
                         backend::ScreenToPicture(wx, wy, Input.pointerX, Input.pointerY);
@@ -107,14 +88,16 @@ void PumpInput() {
 
 void PushWindowMessage(WindowMessage code, int controlId) { Input.messages.push_back({code, controlId}); }
 
-void SetKeyState(int virtualKey, bool down) {
-  if (virtualKey <= 0 || virtualKey > 255) return;
-  if (down && !Input.held[virtualKey]) Input.pressedSinceQuery[virtualKey] = true;
-  Input.held[virtualKey] = down;
+static bool ValidKey(Key key) { return key > KeyNone && key < KeyCount; }
+
+void SetKeyState(Key key, bool down) {
+  if (!ValidKey(key)) return;
+  if (down && !Input.held[key]) Input.pressedSinceQuery[key] = true;
+  Input.held[key] = down;
 }
 
 void ReleaseAllKeys() {
-  for (int k = 0; k < 256; k++) {
+  for (int k = 0; k < KeyCount; k++) {
     Input.held[k] = false;
     Input.pressedSinceQuery[k] = false;
   }
@@ -129,8 +112,7 @@ void SetScriptPointer(int x, int y, bool inside) {
 
 void SetScriptFocus(int focused) { Input.scriptFocus = focused; }
 
-int PollEvent() {
-  PumpInput();
+int TakeWindowMessage() {
   if (Input.messages.empty()) return EventNone;
   QueuedMessage m = Input.messages.front();
   Input.messages.pop_front();
@@ -156,12 +138,22 @@ int PointerY(int) {
   return Input.pointerInside ? Input.pointerY : -1;
 }
 
-int GetAsyncKeyState(int virtualKey) {
-  if (virtualKey <= 0 || virtualKey > 255) return 0;
-  int result = Input.held[virtualKey] || Input.pressedSinceQuery[virtualKey];
-  Input.pressedSinceQuery[virtualKey] = false;
-  return result;
+bool IsKeyDown(Key key) {
+  if (!ValidKey(key)) return false;
+  bool down = Input.held[key] || Input.pressedSinceQuery[key];
+  Input.pressedSinceQuery[key] = false;
+  return down;
 }
+
+bool IsKeyPressed(Key key) {
+  if (!ValidKey(key)) return false;
+  bool down = IsKeyDown(key);
+  bool pressed = down && !Input.downAtPressedQuery[key];
+  Input.downAtPressedQuery[key] = down;
+  return pressed;
+}
+
+void ForgetKeyPresses(Key key) { IsKeyPressed(key); }
 
 int WindowHasFocus() {
   if (Input.scriptFocus >= 0) return Input.scriptFocus;

@@ -1,21 +1,12 @@
 // message_boxes.cpp - the modal Yes/No question and the OK box.
 // A script may answer them in advance (answer yes|no|ok); then nothing is shown.
 #include <cstdio>
-#include <deque>
 
 #include "platform/services.h"
 
-// Answers queued by a script, consumed one per box: 1 yes, 0 no, 2 ok.
-static std::deque<int> ScriptAnswers;
-
-void QueueMessageBoxAnswer(int yes) { ScriptAnswers.push_back(yes); }
-
 int AskYesNo(const char* caption, const char* text) {
-  if (!ScriptAnswers.empty() && ScriptAnswers.front() != 2) {
-    int yes = ScriptAnswers.front();
-    ScriptAnswers.pop_front();
-    return yes;
-  }
+  int yes;
+  if (TakeScriptedBoxAnswer(false, yes)) return yes;
   int answer = backend::ShowBox(caption, text, true);
   if (answer < 0) {
     std::fprintf(stderr, "dashlings: cannot show the question \"%s\"; answering No\n", text);
@@ -25,9 +16,7 @@ int AskYesNo(const char* caption, const char* text) {
 }
 
 void ShowMessage(const char* caption, const char* text) {
-  if (!ScriptAnswers.empty() && ScriptAnswers.front() == 2) {
-    ScriptAnswers.pop_front();
-    return;
-  }
+  int ok;
+  if (TakeScriptedBoxAnswer(true, ok)) return;
   if (backend::ShowBox(caption, text, false) < 0) std::fprintf(stderr, "%s: %s\n", caption, text);
 }

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/keys.h"
 
 // ---------------------------------------------------------------------------
 // Process
@@ -104,7 +105,7 @@ std::string PlayerPath(const std::string& relative);
 bool SeedPlayerFile(const std::string& relative);
 
 // ---------------------------------------------------------------------------
-// Step clock (platform/step_clock.cpp: plain arithmetic over TickMs values)
+// Pacing clocks (platform/step_clock.cpp: plain arithmetic over TickMs values)
 //
 // The race and the editor advance in steps of FrameTimeMs of the millisecond
 // clock, however fast the machine draws; the menu paces its frames by it too.
@@ -127,6 +128,27 @@ int StepsDue(FixedStepClock& clock, uint32_t now);
 void RestartSteps(FixedStepClock& clock, uint32_t now);
 // Milliseconds until the next step is due (0 when one is due now).
 uint32_t MsUntilNextStep(const FixedStepClock& clock, uint32_t now);
+
+// Menu pacing: true when a frame is due (elapsed strictly more than 12.5 ms).
+bool MenuFrameDue(uint32_t now, uint32_t lastFrameTime);
+
+// The race's display frames: one every 1000 / rate ms of the millisecond clock.
+// Set at race start and after a pause.
+struct RaceFrameClock {
+  double nextFrame; // TickMs moment of the next frame
+  double frameMs;
+  bool started;
+};
+// rate: the display's refresh rate in Hz, 0 or less when unknown (60 is used).
+void StartRaceFrames(RaceFrameClock& frames, int refreshRate, uint32_t now);
+// True when a frame is due at `now`; `moment` is then its scheduled moment
+// (at most `now`). More than a frame late, the frames start again from now.
+bool RaceFrameDue(RaceFrameClock& frames, uint32_t now, double& moment);
+uint32_t MsUntilRaceFrame(const RaceFrameClock& frames, uint32_t now);
+// The steps due by a moment given to a fraction of a millisecond.
+int StepsDueBy(FixedStepClock& steps, double moment);
+// How far (0..1) the moment lies from the last step run towards the next.
+float StepFraction(const FixedStepClock& steps, double moment);
 
 // ---------------------------------------------------------------------------
 // Message boxes (modal, shown before or over the window)
@@ -172,12 +194,12 @@ int DisplayRefreshRate();
 // ---------------------------------------------------------------------------
 // Events and input
 
-// Window message codes returned by PollEvent.
+// The window messages PollEvent hands out.
 enum WindowMessage : int {
   EventNone = 0,
-  EventControl = 0x111,         // a window control was clicked (see EventControlId)
-  EventLeftButtonDown = 0x201,  // the left mouse button was pressed
-  EventLeftButtonUp = 0x202,    // the left mouse button was released
+  EventControl = 1,        // a window control was clicked (see EventControlId)
+  EventLeftButtonDown = 2, // the left mouse button was pressed
+  EventLeftButtonUp = 3,   // the left mouse button was released
 };
 
 // The input pump, called once per frame: runs the script commands that are
@@ -202,37 +224,20 @@ int TakeWheelSteps();
 int PointerX(int window);
 int PointerY(int window);
 
-// Virtual-key codes understood by GetAsyncKeyState.
-constexpr int KeyBackspace = 0x08;
-constexpr int KeyTab = 0x09;
-constexpr int KeyEnter = 0x0D;
-constexpr int KeyEscape = 0x1B;
-constexpr int KeyLeft = 0x25;
-constexpr int KeyUp = 0x26;
-constexpr int KeyRight = 0x27;
-constexpr int KeyDown = 0x28;
-constexpr int KeyF1 = 0x70;
-constexpr int KeyF2 = 0x71;
-constexpr int KeyF3 = 0x72;
-constexpr int KeyF4 = 0x73;
-constexpr int KeyF5 = 0x74;
-constexpr int KeyF6 = 0x75;
-constexpr int KeyF7 = 0x76;
-constexpr int KeyF12 = 0x7B;
-constexpr int KeyP = 0x50;
-constexpr int KeyR = 0x52;
-constexpr int KeyLeftControl = 0xA2;
-constexpr int KeyRightControl = 0xA3;
-constexpr int KeyLeftShift = 0xA0;
-constexpr int KeyRightShift = 0xA1;
-constexpr int KeyT = 0x54;
-constexpr int KeyY = 0x59;
-constexpr int KeyZ = 0x5A;
-
-// Key-state query by virtual-key code: non-zero when the key is held now or
-// was pressed since the previous query of that key, as PollEvent last brought
-// the state up to date. Only keys that reach our window count.
-int GetAsyncKeyState(int virtualKey);
+// Keys (keys.h), as PollEvent last brought their state up to date; only
+// keys that reach our window count.
+//
+// True while the key is held, and once for a press made since the key's
+// last query (IsKeyDown or IsKeyPressed), however short: a tap between two
+// steps still counts for the next.
+bool IsKeyDown(Key key);
+// True when the key is down (as IsKeyDown sees it) and was not at its last
+// IsKeyPressed: a press is seen once, however long the key is held.
+bool IsKeyPressed(Key key);
+// Presses of the key so far are not for whoever asks next: a key held now
+// counts as pressed only once it is let go and pressed again (a screen that
+// opens while keys of the one before it are still held).
+void ForgetKeyPresses(Key key);
 
 // ---------------------------------------------------------------------------
 // Gamepad: the first game controller plugged in (any layout the system maps to
@@ -284,11 +289,6 @@ void SetEffectFrequency(int slot, int hz);
 
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
-
-// While muted (non-zero), PlayEffect and PlayEffectLooped start nothing: a
-// car that is only simulated (the ghost) stays silent. Effects already
-// playing go on.
-void SetEffectsMuted(int muted);
 
 // Stops the slot's effect (a looped one too).
 void StopEffect(int slot);
@@ -385,7 +385,7 @@ void LoadInputScript(const std::string& text);
 
 // Scripted input from the program itself (the demo's driver): a key held or
 // released as a player's key would be, and a screenshot of the next frame.
-void InjectKey(int virtualKey, bool down);
+void InjectKey(Key key, bool down);
 void RequestScreenshot(const char* name);
 // True while a screenshot waits for the next presented frame.
 bool ScreenshotPending();

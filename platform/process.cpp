@@ -1,4 +1,4 @@
-// process.cpp - process start and end, command line, clock, sleep.
+// process.cpp - process start and end, and the command line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +72,3 @@ void ExitProgram(int code) {
   std::fflush(stdout);
   std::exit(code);
 }
-
-uint32_t TickMs() { return backend::Ticks(); }
-
-void SleepMs(uint32_t ms) { backend::Sleep(ms); }

@@ -1,6 +1,10 @@
-// screenshots.cpp - PNG writing, the read-back of the picture being drawn, and screenshots.
+// screenshots.cpp - PNG writing, the read-back of the picture being drawn, and
+// screenshots: one asked for (by a script's "shot", the demo, the picture set)
+// is taken from the next frame presented, into the screenshot folder.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/gl.h"
@@ -107,9 +111,43 @@ void ReadPicturePixels(int width, int height, uint8_t* rgbOut) {
 }
 
 bool SaveScreenshot(const char* path) {
-  if (!GameWindowExists()) return false;
+  if (!backend::WindowExists()) return false;
   int w = PictureWidth(), h = PictureHeight();
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
   ReadPicturePixels(w, h, pixels.data());
   return WritePng(path, w, h, pixels.data());
+}
+
+namespace {
+
+// The folder is kept for the whole run; a pending shot until it is taken.
+struct ScreenshotState {
+  std::string folder;  // "" until --shots or the game names one
+  std::string pending; // the name of the shot the next frame gives, "" none
+};
+ScreenshotState Shots;
+
+}  // namespace
+
+void RequestScreenshot(const char* name) { Shots.pending = name ? name : ""; }
+
+bool ScreenshotPending() { return !Shots.pending.empty(); }
+
+void SetScreenshotFolder(const std::string& folder) { Shots.folder = folder; }
+const std::string& ScreenshotFolder() { return Shots.folder; }
+
+void TakePendingScreenshot() {
+  if (Shots.pending.empty()) return;
+  std::string folder = Shots.folder;
+  if (folder.empty()) {
+    folder = DefaultScreenshotFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+  }
+  std::string path = folder + "/" + Shots.pending + ".png";
+  Shots.pending.clear();
+  if (SaveScreenshot(path.c_str())) {
+    std::printf("screenshot %s\n", path.c_str());
+    std::fflush(stdout);
+  }
 }

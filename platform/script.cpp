@@ -1,15 +1,18 @@
 // script.cpp - the scripted input source. A script is plain text,
 // one command per line ('#' starts a comment). Commands run in order; "wait"
-// delays the commands after it. Input made here goes through the same state
-// as a player's keys and mouse.
+// delays the commands after it. The input they make comes out as events that
+// the pump drains like the back end's, into the same state as a player's keys
+// and mouse; the answers for message boxes and file dialogs wait here until
+// those ask for them.
 //
 //   wait MS              run the following commands MS milliseconds later
 //   answer yes|no|ok     answer the next message box (queued at load time)
 //   dialog PATH          answer the next file dialog with PATH (queued at load)
 //   dialog-cancel        cancel the next file dialog (queued at load)
-//   down KEY / up KEY    hold or release a key (escape, left, up, right, down,
-//                        f1..f7, f12, lctrl, enter, backspace, tab, p, r,
-//                        or a hexadecimal virtual-key code)
+//   down KEY / up KEY    hold or release a key (escape, enter, backspace, tab,
+//                        space, delete, home, end, pageup, pagedown, left, up,
+//                        right, down, f1..f7, f12, lctrl, rctrl, lshift,
+//                        rshift, a, p, r, t, y, z)
 //   tap KEY              press a key and release it at once (it still counts
 //                        for the next query of that key)
 //   move X Y             put the pointer at picture position (X, Y)
@@ -26,7 +29,7 @@
 //   quit                 close the window (ends the program)
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,37 +50,79 @@ struct ScriptState {
   size_t next;
   bool started;
   uint32_t startTick;
-  std::string shotFolder; // "" until --shots or the game names one
-  std::string pendingShot;
+  std::deque<ScriptEvent> events;  // made by the commands run, not yet drained
+  std::deque<int> boxAnswers;      // 1 yes, 0 no, 2 ok; one per box
+  std::deque<std::string> dialogAnswers; // a path, or "" for cancel; one per dialog
 };
-ScriptState Script = {{}, 0, false, 0, "", ""};
+ScriptState Script = {{}, 0, false, 0, {}, {}, {}};
 
-int KeyByName(const std::string& name) {
-  static const struct { const char* name; int key; } names[] = {
-      {"escape", KeyEscape}, {"left", KeyLeft},   {"up", KeyUp},     {"right", KeyRight},
-      {"down", KeyDown},     {"f1", KeyF1},       {"f2", KeyF2},     {"f3", KeyF3},
-      {"f4", KeyF4},         {"f5", KeyF5},       {"f6", KeyF6},     {"f7", KeyF7},
-      {"lctrl", KeyLeftControl}, {"enter", KeyEnter}, {"backspace", KeyBackspace},
-      {"tab", KeyTab},       {"p", KeyP},         {"r", KeyR},       {"f12", KeyF12},
+// The script's key names; an unknown name is no key.
+Key KeyByName(const std::string& name) {
+  static const struct { const char* name; Key key; } names[] = {
+      {"escape", KeyEscape},     {"enter", KeyEnter},          {"backspace", KeyBackspace},
+      {"tab", KeyTab},           {"space", KeySpace},          {"delete", KeyDelete},
+      {"home", KeyHome},         {"end", KeyEnd},              {"pageup", KeyPageUp},
+      {"pagedown", KeyPageDown}, {"left", KeyLeft},            {"up", KeyUp},
+      {"right", KeyRight},       {"down", KeyDown},            {"f1", KeyF1},
+      {"f2", KeyF2},             {"f3", KeyF3},                {"f4", KeyF4},
+      {"f5", KeyF5},             {"f6", KeyF6},                {"f7", KeyF7},
+      {"f12", KeyF12},           {"lctrl", KeyLeftControl},    {"rctrl", KeyRightControl},
+      {"lshift", KeyLeftShift},  {"rshift", KeyRightShift},    {"a", KeyA},
+      {"p", KeyP},               {"r", KeyR},                  {"t", KeyT},
+      {"y", KeyY},               {"z", KeyZ},
   };
   for (const auto& n : names)
     if (name == n.name) return n.key;
-  return static_cast<int>(std::strtol(name.c_str(), nullptr, 16));
+  return KeyNone;
 }
+
+ScriptEvent KeyEvent(const std::string& name, bool down) {
+  ScriptEvent e = {};
+  e.type = ScriptEventType::Key;
+  e.key = KeyByName(name);
+  e.down = down;
+  return e;
+}
+
+ScriptEvent PointerEvent(int x, int y, bool inside) {
+  ScriptEvent e = {};
+  e.type = ScriptEventType::Pointer;
+  e.x = x;
+  e.y = y;
+  e.inside = inside;
+  return e;
+}
+
+ScriptEvent MessageEvent(WindowMessage message) {
+  ScriptEvent e = {};
+  e.type = ScriptEventType::Message;
+  e.message = message;
+  return e;
+}
+
+void Emit(const ScriptEvent& e) { Script.events.push_back(e); }
 
 void Run(const ScriptCommand& c) {
   const std::string& v = c.verb;
-  if (v == "down") SetKeyState(KeyByName(c.arg1), true);
-  else if (v == "up") SetKeyState(KeyByName(c.arg1), false);
-  else if (v == "tap") { SetKeyState(KeyByName(c.arg1), true); SetKeyState(KeyByName(c.arg1), false); }
-  else if (v == "move") SetScriptPointer(std::atoi(c.arg1.c_str()), std::atoi(c.arg2.c_str()), true);
-  else if (v == "leave") SetScriptPointer(-1, -1, false);
-  else if (v == "press") PushWindowMessage(EventLeftButtonDown, 0);
-  else if (v == "release") PushWindowMessage(EventLeftButtonUp, 0);
-  else if (v == "click") { PushWindowMessage(EventLeftButtonDown, 0); PushWindowMessage(EventLeftButtonUp, 0); }
-  else if (v == "control") ClickControl(std::atoi(c.arg1.c_str()));
-  else if (v == "focus") SetScriptFocus(c.arg1 == "on" ? 1 : (c.arg1 == "off" ? 0 : -1));
-  else if (v == "shot") Script.pendingShot = c.arg1;
+  if (v == "down") Emit(KeyEvent(c.arg1, true));
+  else if (v == "up") Emit(KeyEvent(c.arg1, false));
+  else if (v == "tap") { Emit(KeyEvent(c.arg1, true)); Emit(KeyEvent(c.arg1, false)); }
+  else if (v == "move") Emit(PointerEvent(std::atoi(c.arg1.c_str()), std::atoi(c.arg2.c_str()), true));
+  else if (v == "leave") Emit(PointerEvent(-1, -1, false));
+  else if (v == "press") Emit(MessageEvent(EventLeftButtonDown));
+  else if (v == "release") Emit(MessageEvent(EventLeftButtonUp));
+  else if (v == "click") { Emit(MessageEvent(EventLeftButtonDown)); Emit(MessageEvent(EventLeftButtonUp)); }
+  else if (v == "control") {
+    ScriptEvent e = {};
+    e.type = ScriptEventType::Control;
+    e.id = std::atoi(c.arg1.c_str());
+    Emit(e);
+  } else if (v == "focus") {
+    ScriptEvent e = {};
+    e.type = ScriptEventType::Focus;
+    e.focus = c.arg1 == "on" ? 1 : (c.arg1 == "off" ? 0 : -1);
+    Emit(e);
+  } else if (v == "shot") RequestScreenshot(c.arg1.c_str());
   else if (v == "say") { std::printf("%s\n", c.arg1.c_str()); std::fflush(stdout); }
   else if (v == "effect") {
     int slot = std::atoi(c.arg1.c_str());
@@ -86,7 +131,27 @@ void Run(const ScriptCommand& c) {
   } else if (v == "frames") {
     std::printf("frames %u\n", PresentedFrameCount());
     std::fflush(stdout);
-  } else if (v == "quit") CloseRequested();
+  } else if (v == "quit") {
+    ScriptEvent e = {};
+    e.type = ScriptEventType::Close;
+    Emit(e);
+  }
+}
+
+// Runs the commands whose time has come, up to the first that makes input:
+// its events are drained before the commands after it run, so that they act
+// in the script's order.
+void RunDueCommands() {
+  if (Script.commands.empty()) return;
+  StartInputScript();
+  uint32_t now = TickMs() - Script.startTick;
+  // A screenshot shows the state the commands before it made: the commands
+  // after it wait until the frame has been saved.
+  while (Script.events.empty() && !ScreenshotPending() && Script.next < Script.commands.size() &&
+         Script.commands[Script.next].at <= now) {
+    const ScriptCommand c = Script.commands[Script.next++];
+    Run(c);
+  }
 }
 
 }  // namespace
@@ -108,50 +173,39 @@ void LoadInputScript(const std::string& text) {
       words >> c.arg1 >> c.arg2;
     }
     if (c.verb == "wait") at += static_cast<uint32_t>(std::atoi(c.arg1.c_str()));
-    else if (c.verb == "answer") QueueMessageBoxAnswer(c.arg1 == "yes" ? 1 : (c.arg1 == "ok" ? 2 : 0));
-    else if (c.verb == "dialog") QueueDialogAnswer(c.arg1);
-    else if (c.verb == "dialog-cancel") QueueDialogAnswer("");
+    else if (c.verb == "answer") Script.boxAnswers.push_back(c.arg1 == "yes" ? 1 : (c.arg1 == "ok" ? 2 : 0));
+    else if (c.verb == "dialog") Script.dialogAnswers.push_back(c.arg1);
+    else if (c.verb == "dialog-cancel") Script.dialogAnswers.push_back("");
     else Script.commands.push_back(c);
   }
 }
 
-void RunDueScriptCommands() {
-  if (Script.commands.empty()) return;
-  if (!Script.started) {
-    Script.started = true;
-    Script.startTick = TickMs();
-  }
-  uint32_t now = TickMs() - Script.startTick;
-  // A screenshot shows the state the commands before it made: the commands
-  // after it wait until the frame has been saved.
-  while (Script.pendingShot.empty() && Script.next < Script.commands.size() &&
-         Script.commands[Script.next].at <= now) {
-    const ScriptCommand c = Script.commands[Script.next++];
-    Run(c);
-  }
+void StartInputScript() {
+  if (Script.commands.empty() || Script.started) return;
+  Script.started = true;
+  Script.startTick = TickMs();
 }
 
-void InjectKey(int virtualKey, bool down) { SetKeyState(virtualKey, down); }
-
-void RequestScreenshot(const char* name) { Script.pendingShot = name ? name : ""; }
-
-bool ScreenshotPending() { return !Script.pendingShot.empty(); }
-
-void SetScreenshotFolder(const std::string& folder) { Script.shotFolder = folder; }
-const std::string& ScreenshotFolder() { return Script.shotFolder; }
-
-void TakePendingScreenshot() {
-  if (Script.pendingShot.empty()) return;
-  std::string folder = Script.shotFolder;
-  if (folder.empty()) {
-    folder = DefaultScreenshotFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-  }
-  std::string path = folder + "/" + Script.pendingShot + ".png";
-  Script.pendingShot.clear();
-  if (SaveScreenshot(path.c_str())) {
-    std::printf("screenshot %s\n", path.c_str());
-    std::fflush(stdout);
-  }
+bool NextScriptEvent(ScriptEvent& event) {
+  if (Script.events.empty()) RunDueCommands();
+  if (Script.events.empty()) return false;
+  event = Script.events.front();
+  Script.events.pop_front();
+  return true;
 }
+
+bool TakeScriptedBoxAnswer(bool okBox, int& answer) {
+  if (Script.boxAnswers.empty() || (Script.boxAnswers.front() == 2) != okBox) return false;
+  answer = Script.boxAnswers.front();
+  Script.boxAnswers.pop_front();
+  return true;
+}
+
+bool TakeScriptedDialogAnswer(std::string& answer) {
+  if (Script.dialogAnswers.empty()) return false;
+  answer = Script.dialogAnswers.front();
+  Script.dialogAnswers.pop_front();
+  return true;
+}
+
+void InjectKey(Key key, bool down) { SetKeyState(key, down); }

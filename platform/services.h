@@ -8,26 +8,38 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 
-// ---- window (window.cpp) ----
+// ---- the picture (picture.cpp) ----
+void SetPictureSize(int width, int height); // as window 0 opens
 int PictureWidth();
 int PictureHeight();
+void CountPresentedFrame();
 // Frames presented since the window opened.
 uint32_t PresentedFrameCount();
 
-// ---- input (input.cpp) ----
-// Pulls every pending back-end event into the input state and the message
-// queue, after running the script commands that are due.
-void PumpInput();
-// Pushes a window message for PollEvent.
+// ---- input state (input.cpp) ----
+// A back-end event into the state: keys, focus, wheel, left-button messages.
+void ApplyDeviceEvent(const backend::Event& event);
+// The pointer, the focus and the gamepad as the back end has them now.
+void ReadDeviceState();
+// Pushes a window message for PollEvent; takes the oldest (EventNone: none).
 void PushWindowMessage(WindowMessage code, int controlId);
-// Sets a virtual key's state as a player's key press would.
-void SetKeyState(int virtualKey, bool down);
+int TakeWindowMessage();
+// Sets a key's state as a player's key press would.
+void SetKeyState(Key key, bool down);
 // Treats every key as released and forgets presses not yet queried (after a
 // modal dialog has had the keyboard, so its keys do not act on the game).
 void ReleaseAllKeys();
 // Script pointer: overrides the real pointer while a script runs.
 void SetScriptPointer(int x, int y, bool inside);
 void SetScriptFocus(int focused); // -1: real focus
+
+// ---- the pump (pump.cpp) ----
+// Drains every input source into the input state and the message queue: the
+// script's due commands first, then every pending back-end event. Closing
+// the window ends the program.
+void PumpInput();
+
+// ---- process (process.cpp) ----
 // Closing the window: runs the close handler and ends the program.
 [[noreturn]] void CloseRequested();
 
@@ -40,16 +52,29 @@ void ClickControl(int id);
 void DrawControls();
 void ShutdownControls();
 
-// ---- file dialogs (gui/file_dialog.cpp) ----
-// Script answers for the next file dialog: a path, or "" for cancel.
-void QueueDialogAnswer(const std::string& answer);
+// ---- script (script.cpp): an input source the pump drains ----
+enum class ScriptEventType { Key, Pointer, Message, Control, Focus, Close };
+struct ScriptEvent {
+  ScriptEventType type;
+  Key key;      // Key: the key and whether it goes down
+  bool down;
+  int x, y;     // Pointer: the picture position, or outside
+  bool inside;
+  WindowMessage message; // Message: a mouse button at the script's pointer
+  int id;       // Control: the control clicked
+  int focus;    // Focus: 1 on, 0 off, -1 the real focus again
+};
+// Starts the script's clock (when one is loaded): its waits count from here.
+void StartInputScript();
+// The next input the script's due commands make; false when none is due.
+bool NextScriptEvent(ScriptEvent& event);
+// The script's answer for the next message box (an OK box takes "ok", a
+// question "yes" or "no") or file dialog (a path, "" to cancel); false when
+// it has none of that kind next.
+bool TakeScriptedBoxAnswer(bool okBox, int& answer);
+bool TakeScriptedDialogAnswer(std::string& answer);
 
-// ---- message boxes (message_boxes.cpp) ----
-void QueueMessageBoxAnswer(int yes);
-
-// ---- script (script.cpp) ----
-// Runs every script command whose time has come (called from PumpInput).
-void RunDueScriptCommands();
+// ---- screenshots (screenshots.cpp) ----
 // Called by SwapGameWindow before presenting: takes a pending screenshot.
 void TakePendingScreenshot();
 

@@ -162,13 +162,8 @@ void LoadEffect(int slot, const char* path) {
   StoreEffect(slot, std::move(clip.samples), clip.rate);
 }
 
-// Set by SetEffectsMuted; game thread only.
-static bool EffectsMuted = false;
-
-void SetEffectsMuted(int muted) { EffectsMuted = muted != 0; }
-
 static void StartEffect(int slot, bool loop) {
-  if (!ValidSlot(slot) || EffectsMuted) return;
+  if (!ValidSlot(slot)) return;
   DeviceLock lock;
   EffectSlotData& s = Sound.slots[slot];
   if (!s.samples.empty()) {

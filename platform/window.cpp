@@ -4,26 +4,13 @@
 #include "platform/gui/gui.h"
 #include "platform/services.h"
 
-namespace {
-
-// Set by OpenGameWindow; the frame count is kept for the whole run.
-struct WindowState {
-  int pictureWidth, pictureHeight;
-  uint32_t presentedFrames;
-};
-WindowState Window = {0, 0, 0};
-
-}  // namespace
-
-int PictureWidth() { return Window.pictureWidth; }
-int PictureHeight() { return Window.pictureHeight; }
-uint32_t PresentedFrameCount() { return Window.presentedFrames; }
-
 int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
-  Window.pictureWidth = width;
-  Window.pictureHeight = height;
+  SetPictureSize(width, height);
   if (!backend::OpenWindow(width, height, title, fullscreen != 0)) return 0;
-  PumpInput();
+  // The pointer, focus and gamepad as the window finds them; a script's
+  // waits count from here. Its events come with the first PollEvent.
+  ReadDeviceState();
+  StartInputScript();
   return 1;
 }
 
@@ -36,7 +23,7 @@ void CloseGameWindow() {
 
 void SwapGameWindow() {
   if (!backend::WindowExists()) return;
-  Window.presentedFrames++;
+  CountPresentedFrame();
   DrawControls();
   TakePendingScreenshot();
   backend::Present();

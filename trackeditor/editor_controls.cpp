@@ -47,9 +47,9 @@ enum EditorControlId {
   ControlMeshTurnRight = 19,
 };
 
-constexpr int TileFirst = 1, TileLast = 38;
+constexpr int TileFirst = 1;
 constexpr int SurfaceFirst = 0, SurfaceLast = 11;
-constexpr int MeshFirst = 1, MeshLast = 4;
+constexpr int MeshFirst = 1, MeshLast = ObjectLast;
 constexpr int ObjectTurnStep = 4; // degrees per click
 
 constexpr const char* DialogTitle = "Bitte Datei zum saven auswählen";

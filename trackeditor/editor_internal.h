@@ -20,7 +20,6 @@ struct TrackEditorState {
   uint32_t statusShownAt; // TickMs when the SAVE outcome (EditorMode.view.status) was set
   EditHistory history;  // undo and redo; emptied at entry
   std::string trackPath; // the file being edited: the one loaded or last saved
-  bool heldZ, heldY, heldT; // the keys' state at the last step (presses act once)
   int testDriveRequested; // 1 after T or TEST: the outer loop runs the test drive
   std::vector<int32_t> gridOfDrive; // the grid as the test drive found it
 };
@@ -52,9 +51,6 @@ void TurnPreviewByWheel(int steps, int px, int py);
 // Presses made before now are not meant for what comes next: asks each of the
 // editor's keys once, so only keys pressed or held from now on count.
 void ForgetEarlierPresses();
-// True on the step a key goes down (a press shorter than a step counts too);
-// held is the key's state at the last ask.
-bool KeyWentDown(int key, bool& held);
 // Shows a Yes/No question over the editor picture until it is answered: a
 // click on YES or NO, Enter (yes) or Escape (no). True for yes.
 bool AskEditorQuestion(const std::string& question);

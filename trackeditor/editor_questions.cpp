@@ -1,6 +1,6 @@
 // editor_questions.cpp - the editor's Yes/No questions over its own picture
-// ("Replace NAME?", "Discard unsaved changes?") and the key edges the editor's
-// steps and questions share. Game thread.
+// ("Replace NAME?", "Discard unsaved changes?"), and forgetting the presses
+// made before the editor or a question opened. Game thread.
 #include <string>
 
 #include "platform/platform.h"
@@ -12,19 +12,12 @@
 // only keys pressed or held from now on count. Keys held now still count at
 // the first key step.
 void ForgetEarlierPresses() {
-  const int keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
+  const Key keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
                       KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
-  for (int key : keys) GetAsyncKeyState(key);
+  for (Key key : keys) IsKeyDown(key);
   TakeWheelSteps();
-  EditorMode.heldZ = EditorMode.heldY = EditorMode.heldT = true;
-}
-
-// True on the step a key goes down (a press shorter than a step counts too).
-bool KeyWentDown(int key, bool& held) {
-  bool down = GetAsyncKeyState(key) != 0;
-  bool edge = down && !held;
-  held = down;
-  return edge;
+  // Z, Y and T act on their presses: one held now acts once let go and pressed again.
+  for (Key key : {KeyZ, KeyY, KeyT}) ForgetKeyPresses(key);
 }
 
 static bool Inside(const EditorRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
@@ -36,9 +29,10 @@ bool (*EditorQuestionAnswer)(const std::string& question);
 bool AskEditorQuestion(const std::string& question) {
   if (EditorQuestionAnswer) return EditorQuestionAnswer(question);
   ForgetEarlierPresses();
-  // Asked twice: the first answer held a press from before the question, the
-  // second tells whether the key is still held (then it counts once let go).
-  bool heldEnter = GetAsyncKeyState(KeyEnter) != 0, heldEscape = GetAsyncKeyState(KeyEscape) != 0;
+  // Enter or Escape still held from before the question answers only once let
+  // go and pressed again.
+  ForgetKeyPresses(KeyEnter);
+  ForgetKeyPresses(KeyEscape);
   EditorMode.view.question = question;
   int answer = -1;
   while (answer < 0) {
@@ -51,8 +45,8 @@ bool AskEditorQuestion(const std::string& question) {
       if (Inside(QuestionYes, x, y)) answer = 1;
       if (Inside(QuestionNo, x, y)) answer = 0;
     }
-    if (KeyWentDown(KeyEnter, heldEnter)) answer = 1;
-    if (KeyWentDown(KeyEscape, heldEscape)) answer = 0;
+    if (IsKeyPressed(KeyEnter)) answer = 1;
+    if (IsKeyPressed(KeyEscape)) answer = 0;
     SleepMs(10);
   }
   EditorMode.view.question.clear();

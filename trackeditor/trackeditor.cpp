@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/editor_internal.h"
@@ -40,13 +41,13 @@ void EnterEditor() {
 
 // Ctrl and Shift are asked only when Z or Y went down: asking them on every
 // step would forget a press that ended before the letter's step came.
-static bool ControlHeld() { return GetAsyncKeyState(KeyLeftControl) || GetAsyncKeyState(KeyRightControl); }
-static bool ShiftHeld() { return GetAsyncKeyState(KeyLeftShift) || GetAsyncKeyState(KeyRightShift); }
+static bool ControlHeld() { return IsKeyDown(KeyLeftControl) || IsKeyDown(KeyRightControl); }
+static bool ShiftHeld() { return IsKeyDown(KeyLeftShift) || IsKeyDown(KeyRightShift); }
 
 // Undo and redo act on every step, once per press.
 static void ApplyHistoryKeys() {
-  bool z = KeyWentDown(KeyZ, EditorMode.heldZ);
-  bool y = KeyWentDown(KeyY, EditorMode.heldY);
+  bool z = IsKeyPressed(KeyZ);
+  bool y = IsKeyPressed(KeyY);
   if (!z && !y) return;
   bool control = ControlHeld();
   bool shift = ShiftHeld();
@@ -57,16 +58,16 @@ static void ApplyHistoryKeys() {
 
 void EditorStep() {
   ApplyHistoryKeys();
-  if (KeyWentDown(KeyT, EditorMode.heldT)) RequestTestDrive();
+  if (IsKeyPressed(KeyT)) RequestTestDrive();
   EditorMode.keyDivider = EditorMode.keyDivider + 1;
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;
   // Every key is asked on every key step, in this order.
-  if (GetAsyncKeyState(KeyUp)) EditorMode.view.cursorY = EditorMode.view.cursorY - 1;
-  if (GetAsyncKeyState(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
-  if (GetAsyncKeyState(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
-  if (GetAsyncKeyState(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
-  if (GetAsyncKeyState(KeyEscape)) EditorMode.exitRequested = 1;
+  if (IsKeyDown(KeyUp)) EditorMode.view.cursorY = EditorMode.view.cursorY - 1;
+  if (IsKeyDown(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
+  if (IsKeyDown(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
+  if (IsKeyDown(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
+  if (IsKeyDown(KeyEscape)) EditorMode.exitRequested = 1;
   EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX);
   EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY);
 }
@@ -83,11 +84,10 @@ void ExpireEditorStatus(uint32_t now) {
 // 20 towards +z from the cursor cell, pitched 60 degrees down, a 45-degree
 // field of view) through the picture pixel meets the ground in a cell.
 bool PickEditorCell(int px, int py, int* dx, int* dy) {
-  const double pi = 3.14159265358979323846;
-  const double t = std::tan(22.5 * pi / 180.0), aspect = static_cast<double>(ScreenWidth) / ScreenHeight;
+  const double t = std::tan(22.5 * Pi / 180.0), aspect = static_cast<double>(ScreenWidth) / ScreenHeight;
   double ex = (2.0 * (px + 0.5) / ScreenWidth - 1.0) * t * aspect;
   double ey = (1.0 - 2.0 * (py + 0.5) / ScreenHeight) * t, ez = -1.0;
-  const double c = std::cos(60.0 * pi / 180.0), s = std::sin(60.0 * pi / 180.0);
+  const double c = std::cos(60.0 * Pi / 180.0), s = std::sin(60.0 * Pi / 180.0);
   // The eye's axes in the world: the pitch turned back.
   double wy = ey * c + ez * s, wz = -ey * s + ez * c;
   if (wy >= -1e-9) return false; // at or above the horizon

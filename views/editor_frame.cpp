@@ -121,9 +121,9 @@ void DrawEditorColmap(int cx, int cy) {
     int surface = TrackMap(cell.x, cell.y, FieldSurface);
     if (surface < 1 || surface >= SurfaceIconCount) continue;
     PushMatrix();
-    Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
+    Translate(CellSize * static_cast<float>(cell.dx), 0.0f, CellSize * static_cast<float>(cell.dy));
     BindTexture(AssetCatalogue.SurfaceIcons[surface]);
-    DrawGroundQuad(2.0f, 0.3f); // the tile quad raised above the ground
+    DrawGroundQuad(CellSize / 2.0f, 0.3f); // the tile quad raised above the ground
     BindTexture(0);
     PopMatrix();
   }

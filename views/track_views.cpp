@@ -37,12 +37,12 @@ static void DrawTile(const ViewCell& cell) {
   int tile = TrackMap(cell.x, cell.y, FieldTile);
   int rotation = TrackMap(cell.x, cell.y, FieldTileRotation);
   PushMatrix();
-  Translate(4.0f * static_cast<float>(cell.dx), 0.0f, 4.0f * static_cast<float>(cell.dy));
+  Translate(CellSize * static_cast<float>(cell.dx), 0.0f, CellSize * static_cast<float>(cell.dy));
   RotateY(QuarterTurnDegrees(rotation));
   // A tile out of sight would give no fragment: it costs no draw.
-  if (!GroundQuadIsOutsideView(2.0f, 0.0f)) {
+  if (!GroundQuadIsOutsideView(CellSize / 2.0f, 0.0f)) {
     BindTexture(TileTexture(tile));
-    DrawGroundQuad(2.0f, 0.0f); // the tile quad: one cell
+    DrawGroundQuad(CellSize / 2.0f, 0.0f); // the tile quad: one cell
   }
   PopMatrix();
 }
@@ -55,8 +55,8 @@ static void DrawObject(const ViewCell& cell) {
   if (!IsObject(object)) return;
   int rotation = TrackMap(cell.x, cell.y, FieldObjectRotation);
   BindTexture(AssetCatalogue.ObjectTextures[object]);
-  DrawList(AssetCatalogue.ObjectMeshes[object], 4.0f * static_cast<float>(cell.dx), 0.0f,
-           4.0f * static_cast<float>(cell.dy), 0.0f, static_cast<float>(rotation), 0.0f);
+  DrawList(AssetCatalogue.ObjectMeshes[object], CellSize * static_cast<float>(cell.dx), 0.0f,
+           CellSize * static_cast<float>(cell.dy), 0.0f, static_cast<float>(rotation), 0.0f);
 }
 
 // The list buffer is shared by all views: only one view draws at a time.
@@ -65,10 +65,6 @@ static ViewCell VisitedCells[MaxViewCells];
 static void DrawTiles(int count) {
   for (int i = 0; i < count; i++) DrawTile(VisitedCells[i]);
   BindTexture(0);
-}
-
-static void DrawWindowTiles(const ViewWindow& window, int cx, int cy) {
-  DrawTiles(ListWindowCells(window, cx, cy, VisitedCells));
 }
 
 static void DrawObjects(int count) {
@@ -94,34 +90,22 @@ static void DrawWindowObjects(const ViewWindow& window, int cx, int cy) {
   DrawObjects(ListWindowCells(window, cx, cy, VisitedCells));
 }
 
-void DrawOverheadTiles(int cx, int cy) { DrawWindowTiles(OverheadTilesWindow, cx, cy); }
-void DrawOverheadObjects(int cx, int cy) { DrawWindowObjects(OverheadObjectsWindow, cx, cy); }
-void DrawTiltedTiles(int cx, int cy) { DrawWindowTiles(TiltedTilesWindow, cx, cy); }
-void DrawTiltedObjects(int cx, int cy) { DrawWindowObjects(TiltedObjectsWindow, cx, cy); }
-void DrawAngledTiles(int cx, int cy) { DrawWindowTiles(AngledTilesWindow, cx, cy); }
-void DrawAngledObjects(int cx, int cy) { DrawWindowObjects(AngledObjectsWindow, cx, cy); }
-void DrawOverheadTilesBeneath(int cx, int cy) {
-  DrawTilesBeneath(ListWindowCells(OverheadTilesWindow, cx, cy, VisitedCells));
+// The cells a view draws, in its drawing order: its windows, or for a view
+// with a reach the window -reach..reach thinned to the cone in front of it.
+static int ListViewTiles(const CameraView& view) {
+  if (view.reach > 0) return ListChaseCells(view.cellX, view.cellY, view.heading, view.reach, ChaseTilesConeBack, VisitedCells);
+  return ListWindowCells(view.tiles, view.cellX, view.cellY, VisitedCells);
 }
-void DrawTiltedTilesBeneath(int cx, int cy) {
-  DrawTilesBeneath(ListWindowCells(TiltedTilesWindow, cx, cy, VisitedCells));
+
+static int ListViewObjects(const CameraView& view) {
+  if (view.reach > 0)
+    return ListChaseCells(view.cellX, view.cellY, view.heading, view.reach, ChaseObjectsConeBack, VisitedCells);
+  return ListWindowCells(view.objects, view.cellX, view.cellY, VisitedCells);
 }
-void DrawAngledTilesBeneath(int cx, int cy) {
-  DrawTilesBeneath(ListWindowCells(AngledTilesWindow, cx, cy, VisitedCells));
-}
-void DrawEditorTiles(int cx, int cy) { DrawWindowTiles(EditorTilesWindow, cx, cy); }
+
+void DrawViewTiles(const CameraView& view) { DrawTiles(ListViewTiles(view)); }
+void DrawViewObjects(const CameraView& view) { DrawObjects(ListViewObjects(view)); }
+void DrawViewTilesBeneath(const CameraView& view) { DrawTilesBeneath(ListViewTiles(view)); }
+
+void DrawEditorTiles(int cx, int cy) { DrawTiles(ListWindowCells(EditorTilesWindow, cx, cy, VisitedCells)); }
 void DrawEditorObjects(int cx, int cy) { DrawWindowObjects(EditorObjectsWindow, cx, cy); }
-
-// The chase views: the window -R..R, thinned to the cone in front of the chase
-// camera; h is the view heading in whole degrees.
-void DrawChaseTiles(int cx, int cy, int h, int R) {
-  DrawTiles(ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells));
-}
-
-void DrawChaseTilesBeneath(int cx, int cy, int h, int R) {
-  DrawTilesBeneath(ListChaseCells(cx, cy, h, R, ChaseTilesConeBack, VisitedCells));
-}
-
-void DrawChaseObjects(int cx, int cy, int h, int R) {
-  DrawObjects(ListChaseCells(cx, cy, h, R, ChaseObjectsConeBack, VisitedCells));
-}

@@ -5,19 +5,7 @@
 
 #include "views/views.h"
 
-// A window of cell offsets around the reference cell: dy runs in the outer
-// loop, dx in the inner one, each from its first to its last value.
-struct ViewWindow {
-  int dyFirst, dyLast;
-  int dxFirst, dxLast;
-};
-
-constexpr ViewWindow OverheadTilesWindow = {-4, 4, -5, 5};
-constexpr ViewWindow OverheadObjectsWindow = {-4, 4, -5, 5};
-constexpr ViewWindow TiltedTilesWindow = {-6, 4, -7, 7};
-constexpr ViewWindow TiltedObjectsWindow = {-6, 4, -6, 6};
-constexpr ViewWindow AngledTilesWindow = {-9, 4, -4, 9};
-constexpr ViewWindow AngledObjectsWindow = {-9, 4, -4, 9};
+// The editor's windows.
 constexpr ViewWindow EditorTilesWindow = {-5, 3, -5, 5};
 constexpr ViewWindow EditorObjectsWindow = {-5, 3, -5, 5};
 constexpr ViewWindow EditorColmapWindow = {-5, 2, -5, 5};

@@ -52,43 +52,43 @@ void PadButtonDown(SDL_JoystickID id, int button) {
     if (PadButtons[b] == button) PadState.pressed |= 1u << b;
 }
 
-// SDL key code to the virtual-key code the platform uses; 0 = no meaning.
-int VirtualKeyOf(SDL_Keycode key) {
+// SDL key code to the game's key; KeyNone for keys of no meaning.
+Key KeyOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: return 0x1B;    // ends the race, leaves the editor
-    case SDLK_LEFT: return 0x25;      // steer left / cursor left
-    case SDLK_UP: return 0x26;        // throttle / cursor up
-    case SDLK_RIGHT: return 0x27;     // steer right / cursor right
-    case SDLK_DOWN: return 0x28;      // brake and reverse / cursor down
-    case SDLK_F1: return 0x70;        // overhead camera
-    case SDLK_F2: return 0x71;        // tilted camera
-    case SDLK_F3: return 0x72;        // angled camera
-    case SDLK_F4: return 0x73;        // chase camera
-    case SDLK_F5: return 0x74;        // hearse
-    case SDLK_F6: return 0x75;        // racer
-    case SDLK_F7: return 0x76;        // oldtimer
-    case SDLK_LCTRL: return 0xA2;     // handbrake / editor: with Z or Y
-    case SDLK_RCTRL: return 0xA3;     // editor: with Z or Y
-    case SDLK_LSHIFT: return 0xA0;    // editor: Ctrl+Shift+Z redoes
-    case SDLK_RSHIFT: return 0xA1;
-    case SDLK_a: return 0x41;         // file dialog: Ctrl+A selects the name
-    case SDLK_t: return 0x54;         // editor: test drive
-    case SDLK_y: return 0x59;         // editor: Ctrl+Y redoes
-    case SDLK_z: return 0x5A;         // editor: Ctrl+Z undoes
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return backend::KeyReturn; // confirms dialogs, chooses a menu button
-    case SDLK_SPACE: return backend::KeySpace;
-    case SDLK_BACKSPACE: return backend::KeyBackspace; // race: back to the menu
-    case SDLK_TAB: return 0x09;       // race: hides and shows the lap display
-    case SDLK_p: return 0x50;         // race: pause
-    case SDLK_r: return 0x52;         // race: back to the start cell
-    case SDLK_F12: return 0x7B;       // race: saves the last lap as a replay
-    case SDLK_DELETE: return backend::KeyDelete;
-    case SDLK_HOME: return backend::KeyHome;
-    case SDLK_END: return backend::KeyEnd;
-    case SDLK_PAGEUP: return backend::KeyPageUp;
-    case SDLK_PAGEDOWN: return backend::KeyPageDown;
-    default: return 0;
+    case SDLK_ESCAPE: return KeyEscape;        // ends the race, leaves the editor
+    case SDLK_LEFT: return KeyLeft;            // steer left / cursor left
+    case SDLK_UP: return KeyUp;                // throttle / cursor up
+    case SDLK_RIGHT: return KeyRight;          // steer right / cursor right
+    case SDLK_DOWN: return KeyDown;            // brake and reverse / cursor down
+    case SDLK_F1: return KeyF1;                // overhead camera
+    case SDLK_F2: return KeyF2;                // tilted camera
+    case SDLK_F3: return KeyF3;                // angled camera
+    case SDLK_F4: return KeyF4;                // chase camera
+    case SDLK_F5: return KeyF5;                // hearse
+    case SDLK_F6: return KeyF6;                // racer
+    case SDLK_F7: return KeyF7;                // oldtimer
+    case SDLK_LCTRL: return KeyLeftControl;    // handbrake / editor: with Z or Y
+    case SDLK_RCTRL: return KeyRightControl;   // editor: with Z or Y
+    case SDLK_LSHIFT: return KeyLeftShift;     // editor: Ctrl+Shift+Z redoes
+    case SDLK_RSHIFT: return KeyRightShift;    // the same
+    case SDLK_a: return KeyA;                  // file dialog: Ctrl+A selects the name
+    case SDLK_t: return KeyT;                  // editor: test drive
+    case SDLK_y: return KeyY;                  // editor: Ctrl+Y redoes
+    case SDLK_z: return KeyZ;                  // editor: Ctrl+Z undoes
+    case SDLK_RETURN: return KeyEnter;         // confirms dialogs, chooses a menu button
+    case SDLK_KP_ENTER: return KeyEnter;       // the same, on the keypad
+    case SDLK_SPACE: return KeySpace;          // no action of its own in the game
+    case SDLK_BACKSPACE: return KeyBackspace;  // race: back to the menu; dialog: delete left
+    case SDLK_TAB: return KeyTab;              // race: hides and shows the lap display
+    case SDLK_p: return KeyP;                  // race: pause
+    case SDLK_r: return KeyR;                  // race: back to the start cell
+    case SDLK_F12: return KeyF12;              // race: saves the last lap as a replay
+    case SDLK_DELETE: return KeyDelete;        // dialog: delete right
+    case SDLK_HOME: return KeyHome;            // dialog: caret to the start
+    case SDLK_END: return KeyEnd;              // dialog: caret to the end
+    case SDLK_PAGEUP: return KeyPageUp;        // dialog: a page up the listing
+    case SDLK_PAGEDOWN: return KeyPageDown;    // dialog: a page down the listing
+    default: return KeyNone;
   }
 }
 
@@ -108,7 +108,7 @@ bool Translate(const SDL_Event& e, backend::Event& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       out.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
-      out.key = VirtualKeyOf(e.key.keysym.sym);
+      out.key = KeyOf(e.key.keysym.sym);
       return true;
     case SDL_TEXTINPUT:
       out.type = EventType::Text;

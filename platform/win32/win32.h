@@ -1,5 +1,5 @@
 // win32.h - what the Windows back end's files share. Includes windows.h, so
-// it never meets platform.h (whose GetAsyncKeyState is the game's own).
+// the back end's files keep to backend.h and leave platform.h to the rest.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN

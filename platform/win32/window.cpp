@@ -53,14 +53,48 @@ backend::Event MouseEvent(backend::EventType type, int button, LPARAM l, int cli
   return e;
 }
 
-// Windows' virtual-key code to the platform's; they are the same codes except
-// that the left Control key is told apart from the right one, and Shift
-// counts as the left Shift.
-int VirtualKeyOf(WPARAM w, LPARAM l) {
-  if (w == VK_CONTROL) return (l & (1 << 24)) ? VK_RCONTROL : VK_LCONTROL;
-  if (w == VK_SHIFT) return VK_LSHIFT;
-  if (w > 0 && w < 256) return static_cast<int>(w);
-  return 0;
+// Windows' virtual-key code to the game's key; KeyNone for keys of no
+// meaning. The left Control key is told apart from the right one by the
+// extended-key bit; Shift counts as the left Shift.
+Key KeyOf(WPARAM w, LPARAM l) {
+  switch (w) {
+    case VK_ESCAPE: return KeyEscape;        // ends the race, leaves the editor
+    case VK_RETURN: return KeyEnter;         // confirms dialogs, chooses a menu button
+    case VK_BACK: return KeyBackspace;       // race: back to the menu; dialog: delete left
+    case VK_TAB: return KeyTab;              // race: hides and shows the lap display
+    case VK_SPACE: return KeySpace;          // no action of its own in the game
+    case VK_DELETE: return KeyDelete;        // dialog: delete right
+    case VK_HOME: return KeyHome;            // dialog: caret to the start
+    case VK_END: return KeyEnd;              // dialog: caret to the end
+    case VK_PRIOR: return KeyPageUp;         // dialog: a page up the listing
+    case VK_NEXT: return KeyPageDown;        // dialog: a page down the listing
+    case VK_LEFT: return KeyLeft;            // steer left / cursor left
+    case VK_UP: return KeyUp;                // throttle / cursor up
+    case VK_RIGHT: return KeyRight;          // steer right / cursor right
+    case VK_DOWN: return KeyDown;            // brake and reverse / cursor down
+    case VK_F1: return KeyF1;                // overhead camera
+    case VK_F2: return KeyF2;                // tilted camera
+    case VK_F3: return KeyF3;                // angled camera
+    case VK_F4: return KeyF4;                // chase camera
+    case VK_F5: return KeyF5;                // hearse
+    case VK_F6: return KeyF6;                // racer
+    case VK_F7: return KeyF7;                // oldtimer
+    case VK_F12: return KeyF12;              // race: saves the last lap as a replay
+    case VK_CONTROL:                         // handbrake (left) / editor: with Z or Y
+      return (l & (1 << 24)) ? KeyRightControl : KeyLeftControl;
+    case VK_LCONTROL: return KeyLeftControl; // the same, where Windows tells them apart
+    case VK_RCONTROL: return KeyRightControl;
+    case VK_SHIFT: return KeyLeftShift;      // editor: Ctrl+Shift+Z redoes
+    case VK_LSHIFT: return KeyLeftShift;
+    case VK_RSHIFT: return KeyRightShift;
+    case 'A': return KeyA;                   // file dialog: Ctrl+A selects the name
+    case 'P': return KeyP;                   // race: pause
+    case 'R': return KeyR;                   // race: back to the start cell
+    case 'T': return KeyT;                   // editor: test drive
+    case 'Y': return KeyY;                   // editor: Ctrl+Y redoes
+    case 'Z': return KeyZ;                   // editor: Ctrl+Z undoes
+    default: return KeyNone;
+  }
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -80,7 +114,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
     case WM_KEYUP:
     case WM_SYSKEYUP:
       e.type = (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) ? EventType::KeyDown : EventType::KeyUp;
-      e.key = VirtualKeyOf(w, l);
+      e.key = KeyOf(w, l);
       Win.events.push_back(e);
       if (w == VK_F10 || w == VK_MENU) return 0; // no system menu by keyboard
       break;

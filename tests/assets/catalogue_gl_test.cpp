@@ -2,10 +2,9 @@
 // texture, a display list or a mesh block with the loader's size and filter,
 // font 1 has its glyphs, and the menu panel drawn as the menu draws it shows
 // its plates under the buttons' hit boxes.
-#include <unistd.h>
-
 #include "assets/assets.h"
 #include "tests/engine/gl_window.h"
+#include "tests/support/loaded_catalogue.h"
 
 namespace {
 
@@ -13,11 +12,7 @@ class RealCatalogue : public GlWindow {
  protected:
   static void SetUpTestSuite() {
     GlWindow::SetUpTestSuite();
-    static bool loaded = false;
-    if (loaded) return;
-    ASSERT_EQ(chdir(GAME_FOLDER), 0);
-    LoadAssetCatalogue();
-    loaded = true;
+    ASSERT_TRUE(LoadGameCatalogue());
   }
   static GLint Level0(int texture, GLenum what) {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -35,13 +30,13 @@ class RealCatalogue : public GlWindow {
 
 TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
   const AssetCatalogueTables& a = AssetCatalogue;
-  for (int k = 1; k <= 38; k++) {
+  for (int k = 1; k <= TileLast; k++) {
     ASSERT_NE(a.TileTextures[k], 0) << k;
     EXPECT_EQ(Level0(a.TileTextures[k], GL_TEXTURE_WIDTH), 128) << k;
     EXPECT_EQ(Parameter(a.TileTextures[k], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST) << k;
     EXPECT_EQ(Parameter(a.TileTextures[k], GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE) << k;
   }
-  for (int k = 1; k <= 4; k++) {
+  for (int k = 1; k <= ObjectLast; k++) {
     EXPECT_TRUE(glIsList(a.ObjectMeshes[k])) << k;
     EXPECT_TRUE(glIsTexture(a.ObjectTextures[k])) << k;
     EXPECT_TRUE(glIsTexture(a.ObjectIcons[k])) << k;
@@ -51,7 +46,7 @@ TEST_F(RealCatalogue, EveryGeneratedFileLoads) {
     EXPECT_EQ(Level0(a.SurfaceIcons[k], GL_TEXTURE_WIDTH), 128) << k;
     EXPECT_GT(Level0(a.SurfaceIcons[k], GL_TEXTURE_ALPHA_SIZE), 0) << k;
   }
-  for (int m = 0; m < 3; m++) {
+  for (int m = 0; m < CarModelCount; m++) {
     EXPECT_NE(a.CarAssets[m].bodyMesh, nullptr) << m;
     EXPECT_NE(a.CarAssets[m].wheelMesh, nullptr) << m;
     EXPECT_TRUE(glIsTexture(a.CarAssets[m].bodyTexture)) << m;

@@ -68,7 +68,7 @@ void CreateBitmapFont(int font, const void* image, int, int) {
 namespace {
 
 // The numbers the track file and the editor use for each table.
-constexpr int TilesUsed = 38, ObjectsUsed = 4, SurfacesUsed = 11;
+constexpr int TilesUsed = TileLast, ObjectsUsed = ObjectLast, SurfacesUsed = 11;
 
 class Catalogue : public ::testing::Test {
  protected:
@@ -155,29 +155,25 @@ TEST_F(Catalogue, EveryHandleLandsInOneEntryAndEveryOtherEntryIsZero) {
 
 TEST_F(Catalogue, EachNumberDrawsThePictureOrModelOfThatNumber) {
   const AssetCatalogueTables& a = AssetCatalogue;
-  // Tiles 1..21 are the asphalt series from picture 0, 22..38 the sand series from 1.
-  for (int k = 1; k <= TilesUsed; k++) {
-    std::string file = k <= 21 ? "dattex/asphaltstrasse" + std::to_string(k - 1) : "maps/sand" + std::to_string(k - 21);
-    EXPECT_EQ(FileOf(a.TileTextures[k]), file + ".zkt") << "tile " << k;
-  }
+  // Each row of the content tables fills the entries of its number.
+  for (int k = 1; k <= TilesUsed; k++) EXPECT_EQ(FileOf(a.TileTextures[k]), TileTable[k].file) << "tile " << k;
   for (int k = 1; k <= ObjectsUsed; k++) {
-    const std::string n = std::to_string(k);
-    EXPECT_EQ(FileOf(a.ObjectMeshes[k]), "datobj/mapobj" + n + ".zkm") << k;
-    EXPECT_EQ(FileOf(a.ObjectTextures[k]), "datobj/mapobjtex" + n + ".zkt") << k;
-    EXPECT_EQ(FileOf(a.ObjectIcons[k]), "editor/mapobj" + n + ".zkt") << k;
+    EXPECT_EQ(FileOf(a.ObjectMeshes[k]), ObjectTable[k].mesh) << k;
+    EXPECT_EQ(FileOf(a.ObjectTextures[k]), ObjectTable[k].texture) << k;
+    EXPECT_EQ(FileOf(a.ObjectIcons[k]), ObjectTable[k].icon) << k;
     EXPECT_EQ(Loads[HandleLoads[a.ObjectMeshes[k]]].loader, MeshList) << "objects are drawn from display lists";
   }
   for (int k = 1; k <= SurfacesUsed; k++)
     EXPECT_EQ(FileOf(a.SurfaceIcons[k]), "editor/coltype" + std::to_string(k) + ".zkt") << k;
-  // Each car model shows its own body and picture; the oldtimer rolls on the
-  // hearse's wheels.
-  const struct { CarModel model; const char* name; const char* wheel; } cars[] = {
-      {Hearse, "hearse", "hearserad"}, {Racer, "racer", "racerrad"}, {Oldtimer, "oldtimer", "hearserad"}};
-  for (const auto& car : cars) {
-    const CarAssetRecord& r = a.CarAssets[car.model];
-    EXPECT_EQ(FileOf(BlockHandle(r.bodyMesh)), std::string("datcar/") + car.name + ".zkm");
-    EXPECT_EQ(FileOf(BlockHandle(r.wheelMesh)), std::string("datcar/") + car.wheel + ".zkm") << car.name;
-    EXPECT_EQ(FileOf(r.bodyTexture), std::string("datcar/") + car.name + ".zkt");
+  // Each car shows its own body and picture; its wheels wear the body texture
+  // of the car its row names (the oldtimer rolls on the hearse's wheels).
+  for (int m = 0; m < CarModelCount; m++) {
+    const CarRow& row = CarTable[m];
+    const CarAssetRecord& r = a.CarAssets[m];
+    EXPECT_EQ(FileOf(BlockHandle(r.bodyMesh)), row.bodyMesh) << row.name;
+    EXPECT_EQ(FileOf(BlockHandle(r.wheelMesh)), row.wheelMesh) << row.name;
+    EXPECT_EQ(FileOf(r.bodyTexture), row.bodyTexture) << row.name;
+    EXPECT_EQ(r.wheelTexture, a.CarAssets[row.wheelTextureCar].bodyTexture) << row.name;
   }
   const struct { int handle; const char* file; } pictures[] = {
       {a.ShadowTexture, "datcar/shadow.zkt"},    {a.SkyTexture, "dattex/daysky.zkt"},

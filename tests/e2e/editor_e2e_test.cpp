@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "tools/fontgen/glyphs.h"
 
 #ifndef DASHLINGS_EXE
@@ -825,10 +826,10 @@ TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
 TEST_F(EditorGame, ClickOnACellMovesTheCursorThere) {
   // Where the editor camera shows world (wx, 0, wz) relative to the cursor.
   auto pixel = [](double wx, double wz) {
-    const double pi = 3.14159265358979323846, c = std::cos(pi / 3), s = std::sin(pi / 3);
+    const double c = std::cos(Pi / 3), s = std::sin(Pi / 3);
     double y = -35.0, z = wz - 20.0;
     double ey = y * c - z * s, ez = y * s + z * c;
-    double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    double f = 1.0 / std::tan(22.5 * Pi / 180.0);
     return Point{static_cast<int>((wx * f / (800.0 / 600.0) / -ez + 1.0) * 400.0),
                  static_cast<int>((1.0 - ey * f / -ez) * 300.0)};
   };

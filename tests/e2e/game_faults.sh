@@ -131,7 +131,7 @@ editor_read_only)
   # SAVE over the track and as a new file, LOAD of a file that does not exist
   # (it cannot be created; Enter answers Yes to dropping the unsaved SET),
   # then SAVE through the dialog on screen, cancelled with Escape.
-  printf 'answer no\ndialog maps/test.Map\ndialog newtrack.map\ndialog maps/nothing.Map\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\ncontrol 6\nwait 200\ncontrol 1\nwait 300\ncontrol 1\nwait 300\ncontrol 0\nwait 300\ntap 0d\nwait 300\nshot after_load\ncontrol 1\nwait 500\nshot after_dialog\nwait 300\nquit\n' > "$work/script"
+  printf 'answer no\ndialog maps/test.Map\ndialog newtrack.map\ndialog maps/nothing.Map\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\ncontrol 6\nwait 200\ncontrol 1\nwait 300\ncontrol 1\nwait 300\ncontrol 0\nwait 300\ntap enter\nwait 300\nshot after_load\ncontrol 1\nwait 500\nshot after_dialog\nwait 300\nquit\n' > "$work/script"
   mkdir -p "$work/shots"
   GAME="$g/dashlings"
   start_game "$work/rc" --script "$work/script" --shots "$work/shots"

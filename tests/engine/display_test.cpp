@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/numbers.h"
 #include "tests/engine/gl_window.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(DisplayTest, Begin3DSetsViewportAndPerspectiveButKeepsTheModelview) {
   const double translated[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
   ExpectMatrix(GL_MODELVIEW_MATRIX, translated);
   // Aspect 4/3, vertical field 45 degrees, near 0.1, far 100.
-  const double f = 1 / std::tan(22.5 * M_PI / 180), n = 0.1, fa = 100;
+  const double f = 1 / std::tan(22.5 * Pi / 180), n = 0.1, fa = 100;
   const double perspective[16] = {f * 3 / 4, 0, 0, 0, 0, f, 0, 0, 0, 0, (fa + n) / (n - fa), -1,
                                   0, 0, 2 * fa * n / (n - fa), 0};
   ExpectMatrix(GL_PROJECTION_MATRIX, perspective);

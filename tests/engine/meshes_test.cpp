@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/numbers.h"
 #include "tests/engine/feedback.h"
 #include "tests/engine/gl_window.h"
 
@@ -152,7 +153,7 @@ Mat Mul(const Mat& a, const Mat& b) {
   return r;
 }
 Mat Rotation(double degrees, int axis) {
-  double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  double a = degrees * Pi / 180, c = std::cos(a), s = std::sin(a);
   Mat r{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
   int i = (axis + 1) % 3, j = (axis + 2) % 3;
   r.m[i * 4 + i] = c;

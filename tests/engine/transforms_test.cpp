@@ -3,6 +3,7 @@
 // pixels, and the cube, cylinder and quads seen through GL feedback.
 #include <cmath>
 
+#include "platform/numbers.h"
 #include "tests/engine/feedback.h"
 #include "tests/engine/gl_window.h"
 
@@ -114,7 +115,7 @@ TEST_F(Transforms, FogPaintsFarGeometryInTheFogColour) {
   DisableFog();
   auto screen = Screen();
   // Screen x of a point: 400 + 400 * x / (distance * tan(22.5) * 4 / 3).
-  auto column = [](float x, float d) { return int(400 + 400 * x / (d * std::tan(22.5 * M_PI / 180) * 4 / 3)); };
+  auto column = [](float x, float d) { return int(400 + 400 * x / (d * std::tan(22.5 * Pi / 180) * 4 / 3)); };
   EXPECT_EQ(At(screen, column(-4, 40), 300), (Rgb{255, 255, 255}));
   Rgb half = At(screen, column(0, 50), 300);
   EXPECT_EQ(half.r, 255);

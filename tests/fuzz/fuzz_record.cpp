@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "fuzz_common.h"
-#include "game/record_file.h"
+#include "game/car/car_model.h"
+#include "game/race/record_file.h"
 #include "track/track.h"
 
 namespace {
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "fuzz: an accepted record does not encode back to its bytes\n");
     std::abort();
   }
-  Car = record.start;
-  for (uint8_t keys : record.keys) UpdateCar(ThrottleOf(keys), SteerOf(keys), HandbrakeOf(keys));
-  if (Car.cellX < 0 || Car.cellX > 50 || Car.cellY < 0 || Car.cellY > 50) std::abort();
+  CarState car = record.start;
+  for (const DriveInput& input : record.inputs) UpdateCar(car, input, TrackMapBlock);
+  if (car.cellX < 0 || car.cellX > 50 || car.cellY < 0 || car.cellY > 50) std::abort();
   return 0;
 }

@@ -16,7 +16,9 @@
 
 #include "fuzz_common.h"
 #include "assets/assets.h"
+#include "game/car/car_model.h"
 #include "game/game.h"
+#include "tests/support/loaded_catalogue.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"
@@ -38,14 +40,18 @@ void DrawRaceViews(int cx, int cy, int h, int R) {
   ResetMatrix();
   RotateX(90.0f);
   Translate(0.0f, -40.0f, 0.0f);
-  DrawOverheadTiles(cx, cy);
-  DrawOverheadObjects(cx, cy);
-  DrawTiltedTiles(cx, cy);
-  DrawTiltedObjects(cx, cy);
-  DrawAngledTiles(cx, cy);
-  DrawAngledObjects(cx, cy);
-  DrawChaseTiles(cx, cy, h, R);
-  DrawChaseObjects(cx, cy, h, R);
+  for (int camera = 0; camera < RaceCameraCount; camera++) {
+    CameraPlace place = {};
+    place.cellX = cx;
+    place.cellY = cy;
+    CameraView view = MakeCameraView(camera, place);
+    if (view.reach > 0) {
+      view.heading = h;
+      view.reach = R;
+    }
+    DrawViewTiles(view);
+    DrawViewObjects(view);
+  }
   RequireNoGlError("the race views");
 }
 
@@ -79,7 +85,7 @@ constexpr int MaxDriveSteps = 4000;
 // Drives the car from the start over the grid, one run of steps per key byte,
 // as the race does with the keys it reads.
 void DriveCar(const uint8_t* keys, size_t count) {
-  ResetCar();
+  CarState car = StartingCar();
   int steps = 0;
   for (size_t i = 0; i < count && steps < MaxDriveSteps; i++) {
     int k = keys[i];
@@ -87,14 +93,13 @@ void DriveCar(const uint8_t* keys, size_t count) {
     int steer = (k & 4) ? -1 : ((k & 8) ? 1 : 0);
     int handbrake = (k >> 4) & 1;
     for (int run = (k >> 5) + 1; run > 0 && steps < MaxDriveSteps; run--, steps++) {
-      UpdateCar(throttle, steer, handbrake);
-      int hz = MotorFrequency(Car.speed);
+      int hz = UpdateCar(car, DriveInput{throttle, steer, handbrake != 0}, TrackMapBlock).motorFrequency;
       if (hz < 0 || hz > MaxEffectFrequency) {
-        std::fprintf(stderr, "fuzz: motor frequency %d Hz at speed %g\n", hz, Car.speed);
+        std::fprintf(stderr, "fuzz: motor frequency %d Hz at speed %g\n", hz, car.speed);
         std::abort();
       }
-      if (Car.cellX < 0 || Car.cellX >= MapSize || Car.cellY < 0 || Car.cellY >= MapSize) {
-        std::fprintf(stderr, "fuzz: the car left the grid (%d, %d)\n", Car.cellX, Car.cellY);
+      if (car.cellX < 0 || car.cellX >= MapSize || car.cellY < 0 || car.cellY >= MapSize) {
+        std::fprintf(stderr, "fuzz: the car left the grid (%d, %d)\n", car.cellX, car.cellY);
         std::abort();
       }
     }
@@ -105,9 +110,8 @@ void DriveCar(const uint8_t* keys, size_t count) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   OpenFuzzWindow();
-  if (chdir(DASH_GAME_DIR) != 0) std::abort();
   InitTrackMap();
-  LoadAssetCatalogue();
+  if (!LoadGameCatalogue()) std::abort();
   MapPath = ScratchPath("track.map");
   SavedPath = ScratchPath("saved.map");
   return 0;

@@ -370,7 +370,7 @@ class DialogTest : public WindowTest {
   // The centre of list row i and of the two buttons (the panel is centred).
   static int RowY(int i) { return 160 + 18 * i + 9; }
   static constexpr int RowX = 300, OkX = 625, OkY = 443, CancelY = 473;
-  std::string Key(const std::string& keys) { return "xdotool key --delay 60 " + keys; }
+  std::string PressKeys(const std::string& keys) { return "xdotool key --delay 60 " + keys; }
   std::string Type(const std::string& text) { return "xdotool type --delay 40 '" + text + "'"; }
   // The dialog's title bar is on the screen.
   std::string Shown() { return WaitColour(win, 600, 104, 60, 18, "0A246A"); }
@@ -390,18 +390,18 @@ TEST_F(DialogTest, TypingReplacesTheSelectedInitialNameAndEnterConfirms) {
   } cases[] = {{"my track;x", "my track;x.map"}, {"t.MAP", "t.MAP"}, {"$(touch pwned)", "$(touch pwned).map"},
                {"old.map.bak", "old.map.bak"}};
   for (const Case& c : cases) {
-    XdoLater(0, Shown() + "; " + Type(c.typed) + "; " + Key("Return"));
+    XdoLater(0, Shown() + "; " + Type(c.typed) + "; " + PressKeys("Return"));
     std::string path = AskSavePath(Title, ".map", "map (*.map)");
     EXPECT_EQ(path, (folder / c.saved).string()) << c.typed;
     // The dialog only names a file; it neither creates nor runs anything.
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(folder / "pwned"));
     // Its keys stay in the dialog.
-    EXPECT_EQ(GetAsyncKeyState(0x0D), 0);
+    EXPECT_FALSE(IsKeyDown(KeyEnter));
     Present(); // the next dialog is waited for, not this one's last picture
   }
   // Without a "(*.ext)" type nothing is added.
-  XdoLater(0, Shown() + "; " + Type("plain") + "; " + Key("Return"));
+  XdoLater(0, Shown() + "; " + Type("plain") + "; " + PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, "", "all files"), (folder / "plain").string());
 }
 
@@ -409,24 +409,24 @@ TEST_F(DialogTest, HomeEndDeleteLeftRightAndControlAEditTheName) {
   // ".map" selected; Home keeps it and types in front: "ab.map"; End and four
   // Backspaces: "ab"; Home, Delete: "b"; Ctrl+A and typing: "new"; Left twice
   // and typing: "nXew"; End: "nXew2"; Ctrl+A, Right and typing: "nXew2!".
-  XdoLater(0, Shown() + "; " + Key("Home") + "; " + Type("ab") + "; " + Key("End BackSpace BackSpace BackSpace BackSpace Home Delete") +
-                    "; " + Key("ctrl+a") + "; " + Type("new") + "; " + Key("Left Left") + "; " + Type("X") + "; " +
-                    Key("End") + "; " + Type("2") + "; " + Key("ctrl+a Right") + "; " + Type("!") + "; " +
-                    Key("Return"));
+  XdoLater(0, Shown() + "; " + PressKeys("Home") + "; " + Type("ab") + "; " + PressKeys("End BackSpace BackSpace BackSpace BackSpace Home Delete") +
+                    "; " + PressKeys("ctrl+a") + "; " + Type("new") + "; " + PressKeys("Left Left") + "; " + Type("X") + "; " +
+                    PressKeys("End") + "; " + Type("2") + "; " + PressKeys("ctrl+a Right") + "; " + Type("!") + "; " +
+                    PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / "nXew2!.map").string());
   Present();
   // Left with the text selected goes to its start; Delete there takes one character.
-  XdoLater(0, Shown() + "; " + Key("Left Delete") + "; " + Key("Return"));
+  XdoLater(0, Shown() + "; " + PressKeys("Left Delete") + "; " + PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, "xtrack.map", "map (*.map)"), (folder / "track.map").string());
 }
 
 TEST_F(DialogTest, EscapeCancelsAndLeavesNoKeyBehind) {
   MoveTo(400, 300);
-  XdoLater(0.8, Type("zz") + "; " + Key("Escape"));
+  XdoLater(0.8, Type("zz") + "; " + PressKeys("Escape"));
   EXPECT_EQ(AskOpenPath(Title, ".map", "map (*.map)"), "");
   std::vector<int> got = Messages(300);
   EXPECT_TRUE(got.empty());
-  EXPECT_EQ(GetAsyncKeyState(KeyEscape), 0);
+  EXPECT_FALSE(IsKeyDown(KeyEscape));
 }
 
 TEST_F(DialogTest, CancelButtonCancelsAndItsClickStaysInTheDialog) {
@@ -447,12 +447,12 @@ TEST_F(DialogTest, ClickedFileAndOkGiveThatFile) {
 TEST_F(DialogTest, DoubleClickedFolderOpensAndTheNameLandsInIt) {
   XdoLater(0.8, "xdotool mousemove --window " + win + " " + std::to_string(static_cast<int>(RowX * scale)) + " " +
                     std::to_string(static_cast<int>(RowY(1) * scale)) + " click --repeat 2 --delay 80 1; sleep 0.3; " +
-                    Type("t") + "; " + Key("Return"));
+                    Type("t") + "; " + PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / "sub" / "t.map").string());
   // The next dialog opens in the folder left last; ".." goes back up.
   XdoLater(0.8, "xdotool mousemove --window " + win + " " + std::to_string(static_cast<int>(RowX * scale)) + " " +
                     std::to_string(static_cast<int>(RowY(0) * scale)) + " click --repeat 2 --delay 80 1; sleep 0.3; " +
-                    Key("End BackSpace BackSpace BackSpace BackSpace") + "; " + Type("b.map") + "; " + Key("Return"));
+                    PressKeys("End BackSpace BackSpace BackSpace BackSpace") + "; " + Type("b.map") + "; " + PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / "b.map").string());
 }
 
@@ -487,14 +487,14 @@ class DialogFileTest : public DialogTest {
 TEST_F(DialogFileTest, OpenDialogTakesOnlyAFileThatExists) {
   // Enter on the initial ".map" and on a made-up name: the dialog says the
   // file does not exist and stays open; then a name that exists is the answer.
-  XdoLater(0, Shown() + "; " + Key("Return") + "; " + NoticeShown() + "; " + Type("nothing") + "; " + Key("Return") +
-                  "; " + NoticeShown() + "; " + Key("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace") +
-                  "; " + Type("a") + "; " + Key("Return"));
+  XdoLater(0, Shown() + "; " + PressKeys("Return") + "; " + NoticeShown() + "; " + Type("nothing") + "; " + PressKeys("Return") +
+                  "; " + NoticeShown() + "; " + PressKeys("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace") +
+                  "; " + Type("a") + "; " + PressKeys("Return"));
   EXPECT_EQ(AskOpenPath(Title, ".map", "map (*.map)"), (folder / "a.map").string());
   EXPECT_FALSE(fs::exists(folder / ".map"));
   EXPECT_FALSE(fs::exists(folder / "nothing.map"));
   // The save dialog names new files as before.
-  XdoLater(0, Shown() + "; " + Key("Return"));
+  XdoLater(0, Shown() + "; " + PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / ".map").string());
 }
 
@@ -534,11 +534,11 @@ TEST_F(DialogFileTest, ListShowsOnlyFoldersAndFilesOfTheType) {
 TEST_F(DialogFileTest, LongTypedNameKeepsTheTextCacheSmall) {
   // 1,100 characters typed one by one: every frame sets the name anew.
   std::string typed(1100, 'w');
-  XdoLater(0, Shown() + "; xdotool type --delay 2 '" + typed + "'; " + Key("Escape"));
+  XdoLater(0, Shown() + "; xdotool type --delay 2 '" + typed + "'; " + PressKeys("Escape"));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), "");
   EXPECT_LE(GuiTextCacheBytes(), size_t(4) << 20);
   // The name is kept whole although only its end is drawn.
-  XdoLater(0, Shown() + "; xdotool type --delay 2 '" + typed.substr(0, 1000) + "'; " + Key("Return"));
+  XdoLater(0, Shown() + "; xdotool type --delay 2 '" + typed.substr(0, 1000) + "'; " + PressKeys("Return"));
   EXPECT_EQ(AskSavePath(Title, ".map", "map (*.map)"), (folder / (typed.substr(0, 1000) + ".map")).string());
   EXPECT_LE(GuiTextCacheBytes(), size_t(4) << 20);
 }

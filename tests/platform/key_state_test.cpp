@@ -1,6 +1,7 @@
-// The key-state query: held keys, presses between queries, and state that is
-// current although only one window message is handed out per call. The query
-// reads the state the once-a-frame pump (PollEvent) brought up to date.
+// The key-state queries: held keys, presses between queries, presses seen
+// once however long the key is held, and state that is current although only
+// one window message is handed out per call. The queries read the state the
+// once-a-frame pump (PollEvent) brought up to date.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -39,34 +40,34 @@ class KeyStateTest : public ::testing::Test {
 TEST_F(KeyStateTest, HeldKeyCountsUntilReleased) {
   PushKey(SDLK_UP, true);
   PollEvent();
-  EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
-  EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
+  EXPECT_TRUE(IsKeyDown(KeyUp));
+  EXPECT_TRUE(IsKeyDown(KeyUp));
   PushKey(SDLK_UP, false);
   // Until the next pump the query still reports what the last one saw.
-  EXPECT_NE(GetAsyncKeyState(KeyUp), 0);
+  EXPECT_TRUE(IsKeyDown(KeyUp));
   PollEvent();
-  EXPECT_EQ(GetAsyncKeyState(KeyUp), 0);
+  EXPECT_FALSE(IsKeyDown(KeyUp));
 }
 
 TEST_F(KeyStateTest, PressBetweenQueriesIsSeenOnce) {
   PushKey(SDLK_F4, true);
   PushKey(SDLK_F4, false);
   PollEvent();
-  EXPECT_NE(GetAsyncKeyState(KeyF4), 0);
-  EXPECT_EQ(GetAsyncKeyState(KeyF4), 0);
+  EXPECT_TRUE(IsKeyDown(KeyF4));
+  EXPECT_FALSE(IsKeyDown(KeyF4));
 }
 
 TEST_F(KeyStateTest, RaceKeysReachTheGame) {
   // The race's own keys: pause, reset, lap display, replay, back to the menu.
-  const std::pair<SDL_Keycode, int> keys[] = {
+  const std::pair<SDL_Keycode, Key> keys[] = {
       {SDLK_p, KeyP}, {SDLK_r, KeyR}, {SDLK_TAB, KeyTab}, {SDLK_F12, KeyF12}, {SDLK_BACKSPACE, KeyBackspace}};
   for (auto [sdl, vk] : keys) {
     PushKey(sdl, true);
     PollEvent();
-    EXPECT_NE(GetAsyncKeyState(vk), 0) << vk;
+    EXPECT_TRUE(IsKeyDown(vk)) << vk;
     PushKey(sdl, false);
     PollEvent();
-    EXPECT_EQ(GetAsyncKeyState(vk), 0) << vk;
+    EXPECT_FALSE(IsKeyDown(vk)) << vk;
   }
 }
 
@@ -75,7 +76,7 @@ TEST_F(KeyStateTest, OnlyThePumpEndsTheProgram) {
   SDL_Event quit = {};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  EXPECT_EQ(GetAsyncKeyState(KeyEscape), 0);
+  EXPECT_FALSE(IsKeyDown(KeyEscape));
   EXPECT_EQ(PointerX(0), -1);
   EXPECT_EQ(WindowHasFocus(), 0);
   SDL_FlushEvent(SDL_QUIT);
@@ -86,20 +87,62 @@ TEST_F(KeyStateTest, KeysAreCurrentWhileMessagesWait) {
   PushKey(SDLK_ESCAPE, true);
   // Only one message is handed out, but the key state already knows Escape.
   EXPECT_EQ(PollEvent(), EventLeftButtonUp);
-  EXPECT_NE(GetAsyncKeyState(KeyEscape), 0);
+  EXPECT_TRUE(IsKeyDown(KeyEscape));
   PushKey(SDLK_ESCAPE, false);
   int messages = 0;
   while (PollEvent() != EventNone) messages++;
   EXPECT_EQ(messages, 4);
-  EXPECT_EQ(GetAsyncKeyState(KeyEscape), 0);
+  EXPECT_FALSE(IsKeyDown(KeyEscape));
 }
 
 TEST_F(KeyStateTest, KeysWithoutMeaningAreNotReported) {
-  PushKey(SDLK_a, true);
   PushKey(SDLK_q, true);
+  PushKey(SDLK_F9, true);
+  PushKey(SDLK_KP_5, true);
   PollEvent();
-  for (int vk = 1; vk < 256; vk++) EXPECT_EQ(GetAsyncKeyState(vk), 0) << vk;
-  EXPECT_EQ(GetAsyncKeyState(0), 0);
-  EXPECT_EQ(GetAsyncKeyState(300), 0);
-  EXPECT_EQ(GetAsyncKeyState(-1), 0);
+  for (int k = KeyNone; k <= KeyCount; k++) EXPECT_FALSE(IsKeyDown(static_cast<Key>(k))) << k;
+  EXPECT_FALSE(IsKeyDown(static_cast<Key>(-1)));
+  for (SDL_Keycode k : {SDLK_q, SDLK_F9, SDLK_KP_5}) PushKey(k, false);
+  PollEvent();
+}
+
+// A press is seen once, whether the key is held through many queries or
+// tapped between two of them; a key held when its presses are forgotten
+// counts again only once let go and pressed anew.
+TEST_F(KeyStateTest, PressesAreSeenOnceHoweverLongTheKeyIsHeld) {
+  PushKey(SDLK_RETURN, true);
+  PollEvent();
+  EXPECT_TRUE(IsKeyPressed(KeyEnter));
+  PollEvent();
+  EXPECT_FALSE(IsKeyPressed(KeyEnter));
+  EXPECT_TRUE(IsKeyDown(KeyEnter));
+  PushKey(SDLK_RETURN, false);
+  PollEvent();
+  EXPECT_FALSE(IsKeyPressed(KeyEnter));
+  // Down and up within one pump.
+  PushKey(SDLK_RETURN, true);
+  PushKey(SDLK_RETURN, false);
+  PollEvent();
+  EXPECT_TRUE(IsKeyPressed(KeyEnter));
+  EXPECT_FALSE(IsKeyPressed(KeyEnter));
+  // Held from before: forgotten until let go.
+  PushKey(SDLK_RETURN, true);
+  PollEvent();
+  ForgetKeyPresses(KeyEnter);
+  EXPECT_FALSE(IsKeyPressed(KeyEnter));
+  PushKey(SDLK_RETURN, false);
+  PollEvent();
+  EXPECT_FALSE(IsKeyPressed(KeyEnter));
+  PushKey(SDLK_RETURN, true);
+  PollEvent();
+  EXPECT_TRUE(IsKeyPressed(KeyEnter));
+  PushKey(SDLK_RETURN, false);
+  PollEvent();
+  // Not held when forgotten: the next press counts.
+  ForgetKeyPresses(KeyEnter);
+  PushKey(SDLK_RETURN, true);
+  PollEvent();
+  EXPECT_TRUE(IsKeyPressed(KeyEnter));
+  PushKey(SDLK_RETURN, false);
+  PollEvent();
 }

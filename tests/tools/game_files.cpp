@@ -22,7 +22,7 @@ std::vector<uint8_t> ReadGameFile(const std::string& name, bool* exists) {
 }
 
 paint::Image ReadTile(int number) {
-  std::vector<uint8_t> bytes = ReadGameFile(Kit[number - 1].file);
+  std::vector<uint8_t> bytes = ReadGameFile(TileTable[number].file);
   if (bytes.size() != 128 * 128 * 3) return paint::Image();
   return paint::TileFromBytes(bytes, 128, false);
 }

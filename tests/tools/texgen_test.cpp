@@ -99,7 +99,7 @@ class TileKit : public ::testing::Test {
 std::vector<Image> TileKit::tiles;
 
 TEST_F(TileKit, EveryTileIsPresent) {
-  for (int k = 1; k <= 38; k++) EXPECT_EQ(tiles[k].w, 128) << Kit[k - 1].file;
+  for (int k = 1; k <= TileLast; k++) EXPECT_EQ(tiles[k].w, 128) << TileTable[k].file;
 }
 
 // Turning is what the views do: tileRotation 1 shows the tile's east edge at

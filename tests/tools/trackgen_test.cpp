@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/car/car_model.h"
 #include "game/game.h"
 #include "platform/platform.h"
 #include "tests/tools/game_files.h"
@@ -100,7 +101,7 @@ TEST_F(StandardTrack, EveryTileFitsItsNeighbours) {
   for (int x = 1; x < 50; x++)
     for (int y = 1; y < 50; y++) {
       int t = Tile(x, y), r = TrackMap(x, y, FieldTileRotation);
-      ASSERT_TRUE(t >= KitFirstTile && t <= KitLastTile) << x << "," << y;
+      ASSERT_TRUE(t >= 1 && t <= TileLast) << x << "," << y;
       const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
       for (int side = 0; side < 4; side++) {
         int nx = x + dx[side], ny = y + dy[side];
@@ -108,7 +109,7 @@ TEST_F(StandardTrack, EveryTileFitsItsNeighbours) {
         std::string mine = KitEdge(t, r, side);
         std::string theirs = KitEdge(Tile(nx, ny), TrackMap(nx, ny, FieldTileRotation), (side + 2) % 4);
         EXPECT_TRUE(KitEdgesFit(mine, theirs))
-            << "cell " << x << "," << y << " (" << Kit[t - 1].name << ") side " << side << ": " << mine << " against "
+            << "cell " << x << "," << y << " (" << TileTable[t].name << ") side " << side << ": " << mine << " against "
             << theirs;
         // Where a road cell's picture shows road up to an edge, the cell
         // beyond is road too; where it shows its kerb along the edge, not.
@@ -233,12 +234,12 @@ TEST_F(StandardTrack, TheCarModelDrivesALap) {
   std::vector<std::pair<int, int>> line = RacingLine();
   ASSERT_GT(line.size(), 100u);
   ASSERT_EQ(line.front(), std::make_pair(19, 11));
-  ResetCar();
+  CarState car = StartingCar();
   size_t progress = 0;
   int offRoad = 0, frames = 0;
   bool lapped = false;
   for (; frames < 40000 && !lapped; frames++) {
-    float gx = Car.cellX + Car.offsetX / CellSize, gy = Car.cellY + Car.offsetY / CellSize;
+    float gx = car.cellX + car.offsetX / CellSize, gy = car.cellY + car.offsetY / CellSize;
     // Progress: the nearest point of the line among the next few.
     for (size_t k = progress; k < std::min(line.size(), progress + 6); k++) {
       float dk = std::hypot(line[k].first - gx, line[k].second - gy);
@@ -247,19 +248,19 @@ TEST_F(StandardTrack, TheCarModelDrivesALap) {
     }
     size_t aim = std::min(line.size() - 1, progress + 3);
     float tx = line[aim].first - gx, ty = line[aim].second - gy;
-    float fx = -std::cos(Car.heading), fy = -std::sin(Car.heading); // the way the car points
+    float fx = -std::cos(car.heading), fy = -std::sin(car.heading); // the way the car points
     float angle = std::atan2(fx * ty - fy * tx, fx * tx + fy * ty);
     int steer = angle > 0.04f ? 1 : (angle < -0.04f ? -1 : 0);
-    int throttle = (std::fabs(angle) > 0.45f && Car.speed > 0.22f) ? 0 : 1;
-    int cellX = Car.cellX;
-    UpdateCar(throttle, steer, 0);
-    if (!Drivable(Car.cellX, Car.cellY)) offRoad++;
-    ASSERT_FALSE(progress > 20 && Car.cellX == 16 && Car.cellY == 11 && Car.speed == 0.0f)
+    int throttle = (std::fabs(angle) > 0.45f && car.speed > 0.22f) ? 0 : 1;
+    int cellX = car.cellX;
+    UpdateCar(car, DriveInput{throttle, steer, false}, TrackMapBlock);
+    if (!Drivable(car.cellX, car.cellY)) offRoad++;
+    ASSERT_FALSE(progress > 20 && car.cellX == 16 && car.cellY == 11 && car.speed == 0.0f)
         << "the car was sent back to the start after " << frames << " frames";
     // The lap ends when the car crosses the line again after going round.
-    if (progress + 4 >= line.size() && cellX < 18 && Car.cellX >= 18) lapped = true;
+    if (progress + 4 >= line.size() && cellX < 18 && car.cellX >= 18) lapped = true;
   }
-  EXPECT_TRUE(lapped) << "stuck near cell " << Car.cellX << "," << Car.cellY << " after " << frames << " frames, "
+  EXPECT_TRUE(lapped) << "stuck near cell " << car.cellX << "," << car.cellY << " after " << frames << " frames, "
                       << progress << " of " << line.size() << " cells along the line";
   EXPECT_LT(offRoad, frames / 20) << "frames off the road";
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "tests/support/test_files.h"
 #include "track/track.h"
@@ -360,13 +361,13 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   auto keys = [](const std::string& line) {
     Script(line);
     EditorStep();
-    Script("up 5a");
-    Script("up 59");
-    Script("up a2");
-    Script("up a0");
+    Script("up z");
+    Script("up y");
+    Script("up lctrl");
+    Script("up lshift");
     EditorStep();
   };
-  const std::string ctrlZ = "down a2\ndown 5a", ctrlY = "down a2\ndown 59", ctrlShiftZ = "down a2\ndown a0\ndown 5a";
+  const std::string ctrlZ = "down lctrl\ndown z", ctrlY = "down lctrl\ndown y", ctrlShiftZ = "down lctrl\ndown lshift\ndown z";
   std::vector<std::vector<int32_t>> states{grid()};
   EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
   EditorMode.view.cursorX = 7;
@@ -382,7 +383,7 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   states.push_back(grid());
   EXPECT_EQ(EditorMode.history.steps.size(), 4u);
   EditorMode.view.cursorX = 30;
-  keys("down 5a"); // Z alone
+  keys("down z"); // Z alone
   EXPECT_EQ(grid(), states[3]);
   keys(ctrlZ);
   EXPECT_EQ(grid(), states[2]);
@@ -445,10 +446,10 @@ TEST_F(EditorRules, UnsavedWorkIsNeverDroppedWithoutAsking) {
 TEST(EditorPicking, ThePixelOfACellGivesThatCell) {
   // The camera forwards: world (4 dx, 0, 4 dy) relative to the cursor.
   auto pixel = [](double wx, double wz, int& px, int& py) {
-    const double pi = 3.14159265358979323846, c = std::cos(pi / 3), s = std::sin(pi / 3);
+    const double c = std::cos(Pi / 3), s = std::sin(Pi / 3);
     double y = -35.0, z = wz - 20.0;
     double ey = y * c - z * s, ez = y * s + z * c;
-    double f = 1.0 / std::tan(22.5 * pi / 180.0);
+    double f = 1.0 / std::tan(22.5 * Pi / 180.0);
     px = static_cast<int>((wx * f / (800.0 / 600.0) / -ez + 1.0) * 400.0);
     py = static_cast<int>((1.0 - ey * f / -ez) * 300.0);
   };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "track/track.h"
 #include "views/view_cells.h"
 #include "views/views.h"
@@ -93,12 +94,12 @@ TEST_F(ViewCells, WindowsAroundACentralCell) {
     int dyFirst, dyLast, dxFirst, dxLast;
   };
   const Case cases[] = {
-      {"overhead tiles", OverheadTilesWindow, -4, 4, -5, 5},
-      {"overhead objects", OverheadObjectsWindow, -4, 4, -5, 5},
-      {"tilted tiles", TiltedTilesWindow, -6, 4, -7, 7},
-      {"tilted objects", TiltedObjectsWindow, -6, 4, -6, 6},
-      {"angled tiles", AngledTilesWindow, -9, 4, -4, 9},
-      {"angled objects", AngledObjectsWindow, -9, 4, -4, 9},
+      {"overhead tiles", RaceCameras[0].tiles, -4, 4, -5, 5},
+      {"overhead objects", RaceCameras[0].objects, -4, 4, -5, 5},
+      {"tilted tiles", RaceCameras[1].tiles, -6, 4, -7, 7},
+      {"tilted objects", RaceCameras[1].objects, -6, 4, -6, 6},
+      {"angled tiles", RaceCameras[2].tiles, -9, 4, -4, 9},
+      {"angled objects", RaceCameras[2].objects, -9, 4, -4, 9},
       {"editor tiles", EditorTilesWindow, -5, 3, -5, 5},
       {"editor objects", EditorObjectsWindow, -5, 3, -5, 5},
       {"editor colmap", EditorColmapWindow, -5, 2, -5, 5},
@@ -118,14 +119,14 @@ TEST_F(ViewCells, WindowsAroundACentralCell) {
       }
     }
   }
-  EXPECT_EQ(Window(OverheadTilesWindow, 25, 25).size(), 99u);
-  EXPECT_EQ(Window(TiltedTilesWindow, 25, 25).size(), 165u);
-  EXPECT_EQ(Window(AngledTilesWindow, 25, 25).size(), 196u);
+  EXPECT_EQ(Window(RaceCameras[0].tiles, 25, 25).size(), 99u);
+  EXPECT_EQ(Window(RaceCameras[1].tiles, 25, 25).size(), 165u);
+  EXPECT_EQ(Window(RaceCameras[2].tiles, 25, 25).size(), 196u);
   EXPECT_EQ(Window(EditorColmapWindow, 25, 25).size(), 88u);
 }
 
 TEST_F(ViewCells, NearThePastTheBorderOnlyCellsOneToFortyNineAreVisited) {
-  const ViewWindow windows[] = {OverheadTilesWindow, TiltedTilesWindow, TiltedObjectsWindow, AngledTilesWindow,
+  const ViewWindow windows[] = {RaceCameras[0].tiles, RaceCameras[1].tiles, RaceCameras[1].objects, RaceCameras[2].tiles,
                                 EditorTilesWindow,   EditorColmapWindow};
   const int refs[][2] = {{0, 0}, {1, 1}, {50, 50}, {49, 0}, {0, 25}, {25, 50}, {3, 47}, {-3, 25}, {53, 25},
                          {25, -9}, {100, 100}, {INT_MIN, INT_MAX}, {INT_MAX, 0}};
@@ -146,21 +147,21 @@ TEST_F(ViewCells, NearThePastTheBorderOnlyCellsOneToFortyNineAreVisited) {
   EXPECT_EQ(corner.back().y, 3);
   EXPECT_EQ(Window(EditorColmapWindow, 0, 0).size(), 10u); // y 1..2 only
   // A car on the outer ring sees its own cell undrawn.
-  for (const ViewCell& c : Window(OverheadTilesWindow, 50, 20)) EXPECT_NE(c.dx, 0);
-  EXPECT_TRUE(Window(OverheadTilesWindow, 60, 20).empty());
+  for (const ViewCell& c : Window(RaceCameras[0].tiles, 50, 20)) EXPECT_NE(c.dx, 0);
+  EXPECT_TRUE(Window(RaceCameras[0].tiles, 60, 20).empty());
 }
 
 TEST_F(ViewCells, SmallerMapLimitsBoundTheDrawnCells) {
   MapLimitX = 30;
   MapLimitY = 20;
-  for (const ViewCell& c : Window(AngledTilesWindow, 27, 18)) {
+  for (const ViewCell& c : Window(RaceCameras[2].tiles, 27, 18)) {
     EXPECT_LT(c.x, 30);
     EXPECT_LT(c.y, 20);
   }
-  EXPECT_EQ(Window(AngledTilesWindow, 27, 18).size(), size_t(7 * 11)); // x 23..29, y 9..19
+  EXPECT_EQ(Window(RaceCameras[2].tiles, 27, 18).size(), size_t(7 * 11)); // x 23..29, y 9..19
   // A limit beyond the grid never reaches past cell 50.
   MapLimitX = MapLimitY = 1000;
-  for (const ViewCell& c : Window(AngledTilesWindow, 48, 48)) EXPECT_LE(c.x, 50);
+  for (const ViewCell& c : Window(RaceCameras[2].tiles, 48, 48)) EXPECT_LE(c.x, 50);
 }
 
 // Whether the cell at offset (dx, dy) lies in the chase cone, worked out
@@ -169,7 +170,7 @@ TEST_F(ViewCells, SmallerMapLimitsBoundTheDrawnCells) {
 // at h. Returns +1 inside, -1 outside, 0 when the point is within `margin`
 // units of an edge (where the rounding of the corners decides).
 int ConeSide(int dx, int dy, int h, int back, double margin) {
-  const double rad = 3.14159265358979323846 / 180.0;
+  const double rad = Pi / 180.0;
   double cx[3] = {80 * std::cos((h + 130) * rad), 80 * std::cos((h + 230) * rad), back * std::cos(h * rad)};
   double cy[3] = {80 * std::sin((h + 130) * rad), 80 * std::sin((h + 230) * rad), back * std::sin(h * rad)};
   double px = 4.0 * dx, py = 4.0 * dy;

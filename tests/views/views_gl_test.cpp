@@ -90,6 +90,20 @@ int MakeSquareMesh(const std::string& name, float x0, float x1, float z0, float 
   return list;
 }
 
+// The view of race camera number camera around the cell (cx, cy); a chase
+// view looks along heading h (whole degrees), reaching R cells.
+CameraView At(int camera, int cx, int cy, int h = 91, int R = 12) {
+  CameraPlace place = {};
+  place.cellX = cx;
+  place.cellY = cy;
+  CameraView view = MakeCameraView(camera, place);
+  if (view.reach > 0) {
+    view.heading = h;
+    view.reach = R;
+  }
+  return view;
+}
+
 class ViewsOnScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -186,7 +200,7 @@ class ViewsOnScreen : public ::testing::Test {
 TEST_F(ViewsOnScreen, OverheadTilesDrawTheirWindowAndSkipTheOuterRing) {
   FillTiles(1);
   TopDownCamera(80.0f);
-  DrawOverheadTiles(1, 25); // dx -1 is column x = 0: never drawn
+  DrawViewTiles(At(0, 1, 25)); // dx -1 is column x = 0: never drawn
   ReadBack();
   struct Probe {
     int dx, dy;
@@ -206,7 +220,7 @@ TEST_F(ViewsOnScreen, TileValuesOutsideTheTableDrawPlainQuads) {
   TrackMap(25, 26, FieldTile) = 50;
   TrackMap(25, 24, FieldTile) = 2;
   TopDownCamera(80.0f);
-  DrawOverheadTiles(25, 25);
+  DrawViewTiles(At(0, 25, 25));
   ReadBack();
   EXPECT_EQ(AtCell(0, 0), Red);
   EXPECT_EQ(AtCell(-1, 0), White); // tile 0: untextured, in the current colour
@@ -223,7 +237,7 @@ TEST_F(ViewsOnScreen, TileRotationTurnsByQuarterTurns) {
   const int rotations[] = {0, 1, 2, 3, 4, -1, 5, 6, 7};
   for (int i = 0; i < 9; i++) TrackMap(21 + i, 25, FieldTileRotation) = rotations[i];
   TopDownCamera(80.0f);
-  DrawOverheadTiles(25, 25);
+  DrawViewTiles(At(0, 25, 25));
   ReadBack();
   // Where the red half of each tile lies, as an offset of 1 unit from its centre.
   // Turning by 90 degrees about the vertical axis takes local -x to world +z.
@@ -250,8 +264,8 @@ TEST_F(ViewsOnScreen, ObjectsDrawOnlyForEntriesOfTheTables) {
   TrackMap(24, 25, FieldObject) = 1;   // dx -1: drawn
   TrackMap(25, 30, FieldObject) = 1;   // dy 5: outside the window
   TopDownCamera(80.0f);
-  DrawOverheadTiles(25, 25);
-  DrawOverheadObjects(25, 25);
+  DrawViewTiles(At(0, 25, 25));
+  DrawViewObjects(At(0, 25, 25));
   ReadBack();
   EXPECT_EQ(AtCell(0, 0), Blue);
   EXPECT_EQ(AtCell(-1, 0), Blue);
@@ -276,8 +290,8 @@ TEST_F(ViewsOnScreen, ObjectRotationTurnsByWholeDegrees) {
     TrackMap(21 + 2 * i, 25, FieldObjectRotation) = rotations[i];
   }
   TopDownCamera(80.0f);
-  DrawOverheadTiles(25, 25);
-  DrawOverheadObjects(25, 25);
+  DrawViewTiles(At(0, 25, 25));
+  DrawViewObjects(At(0, 25, 25));
   ReadBack();
   for (int i = 0; i < 5; i++) {
     SCOPED_TRACE(::testing::Message() << "rotation " << rotations[i]);
@@ -287,13 +301,12 @@ TEST_F(ViewsOnScreen, ObjectRotationTurnsByWholeDegrees) {
   }
 }
 
-TEST_F(ViewsOnScreen, EveryViewLeavesTheMatrixStackAndTexturingAsSpecified) {
+TEST_F(ViewsOnScreen, EveryViewLeavesTheMatrixAsItFoundItWithNoTextureBound) {
   FillTiles(1);
   for (int x = 0; x < MapSize; x++)
     for (int y = 0; y < MapSize; y++) TrackMap(x, y, FieldObject) = 1;
   TopDownCamera(80.0f);
-  void (*views[])(int, int) = {DrawOverheadTiles, DrawOverheadObjects, DrawTiltedTiles, DrawTiltedObjects,
-                               DrawAngledTiles,   DrawAngledObjects,   DrawEditorTiles, DrawEditorObjects};
+  std::vector<void (*)(int, int)> views = {DrawEditorTiles, DrawEditorObjects};
   GLint depth = 0, after = 0, bound = -1;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
   GLdouble before[16], now[16];
@@ -309,14 +322,19 @@ TEST_F(ViewsOnScreen, EveryViewLeavesTheMatrixStackAndTexturingAsSpecified) {
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(std::memcmp(before, now, sizeof now), 0);
   }
-  for (int back : {0, 1}) {
-    BindTexture(AssetCatalogue.TileTextures[2]);
-    if (back) DrawChaseObjects(25, 25, 91, 12); else DrawChaseTiles(25, 25, 91, 12);
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(after, depth);
-    EXPECT_EQ(bound, 0);
-  }
+  for (int camera = 0; camera < RaceCameraCount; camera++)
+    for (auto draw : {DrawViewTiles, DrawViewObjects, DrawViewTilesBeneath}) {
+      SCOPED_TRACE(RaceCameras[camera].name);
+      BindTexture(AssetCatalogue.TileTextures[2]);
+      draw(At(camera, 25, 25));
+      glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      glGetDoublev(GL_MODELVIEW_MATRIX, now);
+      EXPECT_EQ(after, depth);
+      EXPECT_EQ(bound, 0);
+      EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+      EXPECT_EQ(std::memcmp(before, now, sizeof now), 0);
+    }
 }
 
 // The race draws the objects first and the ground after them (last-first,
@@ -335,32 +353,19 @@ TEST_F(ViewsOnScreen, GroundDrawnBeneathGivesThePictureOfGroundDrawnFirst) {
       TrackMap(x, y, FieldObject) = object;
       TrackMap(x, y, FieldObjectRotation) = 90 * ((x + y) % 4);
     }
-  struct Pair {
-    const char* name;
-    void (*tiles)(int, int);
-    void (*beneath)(int, int);
-    void (*objects)(int, int);
-  };
-  const Pair pairs[] = {
-      {"overhead", DrawOverheadTiles, DrawOverheadTilesBeneath, DrawOverheadObjects},
-      {"tilted", DrawTiltedTiles, DrawTiltedTilesBeneath, DrawTiltedObjects},
-      {"angled", DrawAngledTiles, DrawAngledTilesBeneath, DrawAngledObjects},
-      {"chase", [](int cx, int cy) { DrawChaseTiles(cx, cy, 91, 12); },
-       [](int cx, int cy) { DrawChaseTilesBeneath(cx, cy, 91, 12); },
-       [](int cx, int cy) { DrawChaseObjects(cx, cy, 91, 12); }},
-  };
-  for (const Pair& p : pairs) {
-    SCOPED_TRACE(p.name);
+  for (int camera = 0; camera < RaceCameraCount; camera++) {
+    SCOPED_TRACE(RaceCameras[camera].name);
+    const CameraView view = At(camera, 25, 25);
     TopDownCamera(60.0f);
     RotateX(-30.0f); // a slanted look, so that depths vary across the picture
-    p.tiles(25, 25);
-    p.objects(25, 25);
+    DrawViewTiles(view);
+    DrawViewObjects(view);
     ReadBack();
     std::vector<uint8_t> first = screen;
     TopDownCamera(60.0f);
     RotateX(-30.0f);
-    p.objects(25, 25);
-    p.beneath(25, 25);
+    DrawViewObjects(view);
+    DrawViewTilesBeneath(view);
     ReadBack();
     EXPECT_TRUE(first == screen);
     EXPECT_NE(std::count(first.begin(), first.end(), 255), 0); // something was drawn
@@ -370,7 +375,7 @@ TEST_F(ViewsOnScreen, GroundDrawnBeneathGivesThePictureOfGroundDrawnFirst) {
 TEST_F(ViewsOnScreen, ChaseTilesDrawOnlyTheCone) {
   FillTiles(1);
   TopDownCamera(80.0f);
-  DrawChaseTiles(25, 25, 0, 12); // the cone opens towards -x
+  DrawViewTiles(At(3, 25, 25, 0, 12)); // the cone opens towards -x
   ReadBack();
   for (int dy = -6; dy <= 6; dy++) {
     for (int dx = -10; dx <= 10; dx++) {

@@ -29,7 +29,7 @@ struct Entry {
 
 std::vector<Entry> Entries() {
   std::vector<Entry> e;
-  for (const KitTile& t : Kit) e.push_back({t.file, 128, false, Layout::Tile});
+  for (int k = 1; k <= TileLast; k++) e.push_back({TileTable[k].file, 128, false, Layout::Tile});
   for (int k = 1; k <= 11; k++) e.push_back({"editor/coltype" + std::to_string(k) + ".zkt", 128, true, Layout::Tile});
   for (int k = 1; k <= 4; k++) e.push_back({"datobj/mapobjtex" + std::to_string(k) + ".zkt", 256, false, Layout::Sprite});
   for (int k = 1; k <= 4; k++) e.push_back({"editor/mapobj" + std::to_string(k) + ".zkt", 128, false, Layout::Sprite});
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   const int cell = 168, label = 34, columns = 10, shown = 160;
   int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
   Sheet sheet(columns * cell + 8, rows * (cell + label) + 8, 40);
-  std::vector<Image> tiles(39);
+  std::vector<Image> tiles(TileLast + 1);
   for (size_t i = 0; i < entries.size(); i++) {
     const Entry& e = entries[i];
     int x0 = 8 + static_cast<int>(i % columns) * cell, y0 = 8 + static_cast<int>(i / columns) * (cell + label);
@@ -140,11 +140,11 @@ int main(int argc, char** argv) {
       Image img = Decode(e, bytes);
       if (img.w == 0) sheet.Text("TOO SHORT", x0 + 20, y0 + 60, 2, Rgb(255, 90, 90));
       else sheet.Draw(img, x0, y0, shown);
-      if (i < 38) tiles[i + 1] = img;
+      if (i < TileLast) tiles[i + 1] = img;
     }
-    if (i < 38) {
+    if (i < TileLast) {
       sheet.Text(std::to_string(i + 1) + " " + name, x0, y0 + shown + 3, 2, Rgb(230, 230, 230));
-      sheet.Text(Kit[i].name, x0, y0 + shown + 16, 2, Rgb(170, 190, 230));
+      sheet.Text(TileTable[i + 1].name, x0, y0 + shown + 16, 2, Rgb(170, 190, 230));
     } else {
       sheet.Text(name, x0, y0 + shown + 3, 2, Rgb(230, 230, 230));
     }
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     for (int y = 1; y < 50; y++)
       for (int x = 1; x < 50; x++) {
         int tile = value(x, y, 0), rot = ((value(x, y, 1) % 4) + 4) % 4;
-        if (tile < 1 || tile > 38 || tiles[tile].w == 0) continue;
+        if (tile < 1 || tile > TileLast || tiles[tile].w == 0) continue;
         const Image& t = tiles[tile];
         for (int j = 0; j < px; j++)
           for (int i = 0; i < px; i++) {

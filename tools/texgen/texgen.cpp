@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     }
   };
   std::vector<paint::Image> tiles = PaintTiles();
-  for (const KitTile& t : Kit) write(t.file, paint::TileBytes(tiles[t.number], false));
+  for (int k = 1; k <= TileLast; k++) write(TileTable[k].file, paint::TileBytes(tiles[k], false));
   std::vector<paint::Image> icons = PaintSurfaceIcons();
   for (int k = 1; k <= 11; k++) write("editor/coltype" + std::to_string(k) + ".zkt", paint::TileBytes(icons[k], true));
   write("dattex/daysky.zkt", SkyBytes(PaintSky()));

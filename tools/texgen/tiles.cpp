@@ -1,4 +1,4 @@
-// tiles.cpp - paints the 38 ground tiles of the track kit (kit.h): asphalt
+// tiles.cpp - paints the ground tiles of the tile table (assets/assets.h): asphalt
 // pieces with kerbs, edge lines, curves, the start line and markings, and the
 // ground series (sand, grass, gravel, dirt, snow, stone, transitions, barriers).
 //
@@ -6,6 +6,7 @@
 // same under every quarter turn and mirror image, and every shape meets the
 // tile edges at the same place on every tile that shares that edge profile, so
 // neighbouring cells continue each other whichever way they are turned.
+#include "assets/assets.h"
 #include "tools/texgen/texgen.h"
 
 #include <cmath>
@@ -458,7 +459,7 @@ Image PaintBarrier(int kind) {
 }  // namespace
 
 std::vector<paint::Image> PaintTiles() {
-  std::vector<Image> t(39);
+  std::vector<Image> t(TileLast + 1);
   t[1] = PaintPlain(Asphalt);
   t[2] = PaintFrame();
   t[3] = PaintRoad(StraightShape, Edge::Kerb);

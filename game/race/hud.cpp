@@ -1,0 +1,84 @@
+// hud.cpp - the lap display and the pause banner: a 2D overlay drawn after the
+// race's 3D picture, in the game's bitmap font (capitals, digits, "-", ".").
+// Game thread; needs the race's GL context.
+#include "game/race/hud.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "game/game.h"
+
+namespace {
+
+constexpr int GlyphW = 11, GlyphH = 9, LineH = 13;
+
+void Line(int row, const char* text, float r = 1.0f, float g = 1.0f, float b = 1.0f) {
+  DrawText(1, text, 2, 8 + row * LineH, GlyphW, GlyphH, r, g, b, 1.0f);
+}
+
+}  // namespace
+
+void FormatLapTime(int steps, char* out, int size) {
+  // 80 steps a second: hundredths are steps * 1.25 (in 64 bits: long has
+  // only 32 on Windows, where steps * 125 would overflow after 60 hours).
+  long long hundredths = (static_cast<long long>(steps) * 125 + 50) / 100;
+  long long minutes = hundredths / 6000, rest = hundredths % 6000;
+  if (minutes > 0)
+    std::snprintf(out, size, "%lld-%02lld.%02lld", minutes, rest / 100, rest % 100);
+  else
+    std::snprintf(out, size, "%lld.%02lld", rest / 100, rest % 100);
+}
+
+void DrawLapHud(const HudValues& v) {
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+  DrawRect(0, 0, 186, 8 + 5 * LineH + (v.showSplit ? LineH : 0), 0.0f, 0.0f, 0.0f, 0.45f);
+  char text[64], time[32];
+  if (!v.hasLapLine) {
+    Line(0, "NO LAP LINE", 1.0f, 0.8f, 0.3f);
+  } else {
+    std::snprintf(text, sizeof text, "LAP %d", v.lapNumber);
+    Line(0, text);
+    FormatLapTime(v.lapSteps, time, sizeof time);
+    std::snprintf(text, sizeof text, "TIME %s", time);
+    Line(1, text);
+    if (v.lastLapSteps > 0) FormatLapTime(v.lastLapSteps, time, sizeof time);
+    std::snprintf(text, sizeof text, "LAST %s", v.lastLapSteps > 0 ? time : "-");
+    Line(2, text);
+    if (v.bestLapSteps > 0) FormatLapTime(v.bestLapSteps, time, sizeof time);
+    std::snprintf(text, sizeof text, "BEST %s", v.bestLapSteps > 0 ? time : "-");
+    Line(3, text);
+  }
+  // Units per step to kilometres per hour, taking a world unit as a metre.
+  // A boost-covered track drives the speed far past anything readable (or to
+  // infinity): the reading stops at 99999 instead of overflowing the int.
+  float kmh = std::abs(v.speed) * 80.0f * 3.6f + 0.5f;
+  if (!(kmh < 99999.0f)) kmh = 99999.0f;
+  std::snprintf(text, sizeof text, "%d KMH", static_cast<int>(kmh));
+  Line(4, text);
+  if (v.showSplit) {
+    FormatLapTime(std::abs(v.splitSteps), time, sizeof time);
+    if (v.splitSteps <= 0) {
+      std::snprintf(text, sizeof text, "-%s", time);
+      Line(5, text, 0.4f, 1.0f, 0.4f);
+    } else {
+      std::snprintf(text, sizeof text, "%s SLOWER", time);
+      Line(5, text, 1.0f, 0.45f, 0.35f);
+    }
+  }
+  EndBlend();
+}
+
+void DrawPausedBanner() {
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+  DrawRect(0, 270, ScreenWidth, 330, 0.0f, 0.0f, 0.0f, 0.5f);
+  // Six glyphs 30 wide, the first one glyph in from x.
+  DrawText(1, "PAUSED", ScreenWidth / 2 - 4 * 30, 282, 30, 36, 1.0f, 1.0f, 1.0f, 1.0f);
+  EndBlend();
+}

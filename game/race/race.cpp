@@ -1,0 +1,274 @@
+// race.cpp - the race: set-up of its cars and camera, the fixed-step loop,
+// the camera and car keys, the four cameras with their fog and views, the
+// chase camera's sky and pointer control, the player's car's sounds and motor
+// pitch from its step's events, the pause while the window is inactive, and
+// Escape, which ends the program. Laps, records, the ghost, the lap display,
+// P, R, Tab and F12 and the gamepad's driving live in race_session.cpp;
+// Backspace (or the gamepad's Back) returns to the menu.
+//
+// The race advances in fixed steps of 12.5 ms (80 per second): every rule that
+// counts per frame (the car model, the camera's 1.8-degree turn, the pitch
+// changes, the key reading) runs once per step, so the car drives at the same
+// speed on every machine. The pictures follow the display's refresh rate:
+// each frame runs the steps due by its moment and draws the cars and camera
+// blended between the last two steps (race_interpolation.cpp); between frames
+// the loop sleeps. The race's state is a value (RaceState) that the loop owns
+// and hands to every part.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "game/race/race.h"
+#include "game/race/race_session.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "track/track.h"
+#include "views/views.h"
+
+// Set before the race by the demo; null otherwise.
+void (*RaceStepHook)(const RaceState& race);
+void (*RacePassHook)(const RaceState& race);
+
+namespace {
+
+// The crossing test of the car model applied once to a copy of an offset.
+float WrapOffsetCopy(float v) {
+  if (v < -CellSize / 2.0f) v += CellSize;
+  if (v > CellSize / 2.0f) v -= CellSize;
+  return v;
+}
+
+void DrawPlayerCarBody(const RacePose& p, int model) {
+  DrawCarBody(model, p.offsetX, p.offsetY, p.carYaw, p.wheelAngle, p.wheelSpin, p.speed);
+}
+
+// What a step of the player's car makes heard; the motor's pitch is set with
+// the camera's rules after it.
+void PlaySurfaceEvents(const CarEvents& events) {
+  if (events.surfaceSound == SurfaceSoundRough) PlayEffect(EffectRough);
+  if (events.surfaceSound == SurfaceSoundSkid) PlayEffect(EffectSkid);
+  if (events.hit) PlayEffect(EffectHit);
+}
+
+}  // namespace
+
+namespace {
+
+// The lap that --replay plays; kept for the whole run.
+LapRecord ReplayLap;
+bool Replaying;
+// Set while the editor's grid is driven as it stands (RunTestDrive).
+bool TestDriving;
+
+}  // namespace
+
+void StartRace(RaceState& race) {
+  // A test drive drives the editor's grid as it is, saved or not.
+  std::string track = PlayerPath(StandardTrack);
+  if (!TestDriving) LoadTrackMap(track.c_str());
+  race = RaceState{};
+  RaceCameraState& camera = race.camera;
+  camera.pitch = 35.0f;
+  camera.mode = OverheadView;
+  RaceCar& player = race.cars[PlayerCar];
+  player.active = true;
+  player.state = StartingCar();
+  player.source = DrivenByPlayer;
+  // No record belongs to a grid that may not be saved anywhere.
+  StartRaceSession(race, TestDriving ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);
+  SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  PlayEffectLooped(EffectMotor, 1);
+  PlaySong(RaceSong, RaceSongLength, SongFromMemory);
+  // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
+  CarState& car = player.state;
+  car.carYaw = HeadingToYaw(car.heading);
+  camera.yaw = car.carYaw;
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+  for (RaceCar& c : race.cars) c.previous = c.state;
+  race.previousCamera = camera;
+  DisableVSync();
+}
+
+void RaceStep(RaceState& race) {
+  ReadCameraAndCarKeys(race);
+  DriveInput input = NextDriveInput(race.cars[PlayerCar]);
+  BeforeRaceStep(race);
+  RaceStepWith(race, input);
+  AfterRaceStep(race, input);
+}
+
+void ReadCameraAndCarKeys(RaceState& race) {
+  RaceCameraState& camera = race.camera;
+  CarState& car = race.cars[PlayerCar].state;
+  if (IsKeyDown(KeyF1)) camera.mode = OverheadView;
+  if (IsKeyDown(KeyF2)) camera.mode = TiltedView;
+  if (IsKeyDown(KeyF3)) camera.mode = AngledView;
+  if (IsKeyDown(KeyF4)) camera.mode = ChaseView;
+  for (int m = 0; m < CarModelCount; m++)
+    if (IsKeyDown(CarTable[m].key)) car.carModel = m;
+  // The gamepad's shoulders: the left one the next camera, the right one the
+  // next car.
+  if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % RaceCameraCount;
+  if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % CarModelCount;
+}
+
+CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {
+  car.previous = car.state;
+  return UpdateCar(car.state, input, TrackMapBlock);
+}
+
+void RaceStepWith(RaceState& race, const DriveInput& input) {
+  RaceCameraState& camera = race.camera;
+  race.previousCamera = camera;
+  CarEvents events = StepRaceCar(race.cars[PlayerCar], input);
+  PlaySurfaceEvents(events);
+  const CarState& car = race.cars[PlayerCar].state;
+
+  if (car.carYaw > camera.yaw) camera.yaw += 1.8f;
+  if (car.carYaw < camera.yaw) camera.yaw -= 1.8f;
+
+  camera.camOffsetX = WrapOffsetCopy(car.offsetX);
+  camera.camOffsetY = WrapOffsetCopy(car.offsetY);
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+  SetEffectFrequency(EffectMotor, events.motorFrequency);
+
+  // The chase camera's pointer control: this step's distance and height
+  // were computed from the pitch before the change.
+  if (camera.mode == ChaseView) {
+    int py = PointerY(0);
+    if (py < 5 && camera.pitch > 10.0f) camera.pitch -= 1.6f;
+    if (py > 595 && camera.pitch < 60.0f) camera.pitch += 1.1f;
+  }
+  // The tilted camera looks down at 55 degrees, and the chase camera starts
+  // from there when it follows it.
+  if (camera.mode == TiltedView) camera.pitch = 55.0f;
+}
+
+void DrawRaceFrame(const RacePicture& picture) {
+  DrawRacePicture(picture);
+  FlipScreen();
+}
+
+void DrawRacePicture(const RacePicture& picture) {
+  DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
+  DrawRaceSessionOverlay(picture);
+}
+
+// The objects and the car's body come first and the ground tiles after them
+// (last-first, under "less or equal": the ...TilesBeneath views), so that the
+// depth test turns away the ground they hide before it is shaded. That gives
+// every pixel the fragment the order tiles, objects, car gives under "less"
+// (see views/track_views.cpp); tools/compare-bench-pictures.sh shows it. The
+// chase sky comes after them as a backdrop; the car's shadow, the only
+// blended drawing, after everything.
+void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
+  Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
+  EnableCulling();
+  ClearScreen();
+  ResetMatrix();
+  CameraPlace place = {p.cellX,     p.cellY,         p.offsetX,         p.offsetY,
+                       p.cameraOffsetX, p.cameraOffsetY, p.cameraYaw, p.cameraPitch,
+                       p.cameraDistance, p.cameraHeight};
+  CameraView view = MakeCameraView(cameraMode, place);
+  BeginCameraView(view);
+  DrawViewObjects(view);
+  DrawPlayerCarBody(p, model);
+  DrawViewTilesBeneath(view);
+  DrawViewSky(view);
+  DrawCarShadow(p.offsetX, p.offsetY, p.carYaw);
+}
+
+void RunRace() {
+  RaceState race;
+  StartRace(race);
+  FixedStepClock clock = {};
+  RaceFrameClock frames = {};
+  int refreshRate = DisplayRefreshRate();
+  StartRaceFrames(frames, refreshRate, TickMs());
+  RacePicture shown = PictureOfRace(race, 1.0f);
+  bool wasRunning = true;
+  for (;;) {
+    if (RacePassHook) RacePassHook(race);
+    uint32_t now = TickMs();
+    bool active = ScreenIsActive() != 0;
+    bool held = UpdateRaceControls(race, active);
+    if (active && !held) {
+      // Coming back from a pause does not make up for the time away.
+      if (!wasRunning) {
+        RestartSteps(clock, now);
+        StartRaceFrames(frames, refreshRate, now);
+      }
+      wasRunning = true;
+      double moment;
+      if (RaceFrameDue(frames, now, moment)) {
+        int steps = StepsDueBy(clock, moment);
+        // A screenshot the demo's driver asks for before a step shows that
+        // step, however many more steps this pass runs: its pictures are the
+        // same on a slow machine and a fast one.
+        bool shotWaiting = ScreenshotPending();
+        for (int i = 0; i < steps; i++) {
+          if (RaceStepHook) RaceStepHook(race);
+          RaceStep(race);
+          if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
+            DrawRaceFrame(PictureOfRace(race, 1.0f));
+            shotWaiting = true;
+          }
+        }
+        // A screenshot shows a step's own state.
+        float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
+        shown = PictureOfRace(race, t);
+        DrawRaceFrame(shown);
+      }
+    } else {
+      // Paused: the picture stays, with "PAUSED" over it; no steps run.
+      wasRunning = false;
+      DrawRaceFrame(shown);
+    }
+    PollEvent();
+    bool escape = IsKeyDown(KeyEscape) != 0;
+    if (escape && !TestDriving) {
+      PlaySong(nullptr, 0, 0);
+      EnableVSync();
+      CloseScreen();
+      ProgramEnd();
+    }
+    if ((BackToMenuRequested() || escape) && !Replaying) {
+      // Back to the menu (or the editor), which starts its own song again.
+      PlaySong(nullptr, 0, 0);
+      StopEffect(EffectMotor);
+      EnableVSync();
+      return;
+    }
+    uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;
+    if (wait > 0) SleepMs(wait);
+  }
+}
+
+void RunTestDrive() {
+  TestDriving = true;
+  RunRace();
+  TestDriving = false;
+  // The editor draws over the start-up clear colour.
+  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
+}
+
+void RunReplay(const char* path) {
+  // The lap is checked against the track before any window opens.
+  InitTrackMap();
+  LoadTrackMap(PlayerPath(StandardTrack).c_str());
+  // A relative path is one in the player's folder (replays/... as F12 saves them).
+  std::string file = PlayerPath(path);
+  std::string problem = ReadTrackRecord(file.c_str(), TrackContentHash(), ReplayLap);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "dashlings: cannot replay %s: %s\n", file.c_str(), problem.c_str());
+    ExitProgram(1);
+  }
+  StartServices();
+  Replaying = true;
+  RunRace();
+  ProgramEnd();
+}

@@ -1,0 +1,135 @@
+// race.h - a race: its cars (the player's and the ghost's, each a value with
+// its input source, laps and the two states a picture blends), the camera
+// that follows the player's, the fixed-step loop, the smooth pictures between
+// steps and the drawing of the cars. Game thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/car/car_model.h"
+#include "game/game.h"
+#include "game/race/laps.h"
+#include "platform/platform.h"
+
+enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
+
+// The race camera; reset at race start.
+struct RaceCameraState {
+  int mode;
+  float pitch;
+  float yaw;
+  float distance;
+  float height;
+  float camOffsetX, camOffsetY;
+};
+
+// Who drives a car of the race.
+enum DriveSource {
+  DrivenByPlayer = 0, // the keyboard and the gamepad together
+  DrivenByRecord = 1, // a recorded lap's inputs, one a step
+};
+
+// One car of a race (the player's, the ghost's); reset at race start.
+struct RaceCar {
+  bool active;        // stepped and drawn
+  CarState state;     // after the last step
+  CarState previous;  // before the last step: a picture blends the two
+  DriveSource source;
+  const std::vector<DriveInput>* record; // DrivenByRecord: the inputs
+  size_t recordStep;  // inputs of the record driven so far
+  LapCounter laps;    // the laps it drove (counted for the player)
+};
+
+// The cars of a race, by their place in the list.
+enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, MaxRaceCars = 2 };
+
+// A race: its cars and the camera that follows the player's; reset at race
+// start (StartRace). The race loop owns it and hands it on.
+struct RaceState {
+  RaceCar cars[MaxRaceCars];
+  RaceCameraState camera;
+  RaceCameraState previousCamera; // before the last step
+};
+
+// Race set-up (track, car, camera, sound, music, vsync off).
+void StartRace(RaceState& race);
+// One step of the race rules: keys, car model, camera smoothing, motor pitch,
+// the chase camera's pointer control, then laps and the ghost.
+void RaceStep(RaceState& race);
+// The parts of a step: F1..F7 and the gamepad's shoulders, then the player's
+// car and the camera for a given input, the events of the car's step played.
+void ReadCameraAndCarKeys(RaceState& race);
+void RaceStepWith(RaceState& race, const DriveInput& input);
+// One step of a car of the race: `previous` keeps the state it leaves.
+CarEvents StepRaceCar(RaceCar& car, const DriveInput& input);
+
+// What one picture of the race shows: each car's pose (the camera's fields
+// from the player's), its model, the camera's mode and the player's laps.
+struct RacePicture;
+// The race's screen, as the player sees it: the 3D scene (cameras, views,
+// the player's car), then the ghost, the lap display and the pause banner
+// over it. DrawRaceFrame presents it too.
+void DrawRacePicture(const RacePicture& picture);
+void DrawRaceFrame(const RacePicture& picture);
+
+// The race on the standard track. Returns when the player goes back to the
+// menu (Backspace); Escape ends the program.
+void RunRace();
+// The editor's test drive: the race on the grid as the editor left it (no
+// track loaded, no record read or stored); Escape or Backspace ends it.
+void RunTestDrive();
+// --replay FILE: the recorded lap driven again with the real car model and
+// all four cameras. Never returns; ends the program with exit code 1 when
+// the file cannot be used.
+[[noreturn]] void RunReplay(const char* path);
+
+// Called before every race step when set (the demo's driver uses it).
+extern void (*RaceStepHook)(const RaceState& race);
+// Called on every pass of the race loop, paused or not, when set (the demo).
+extern void (*RacePassHook)(const RaceState& race);
+
+// ---------------------------------------------------------------------------
+// Smooth motion (race_interpolation.cpp): the race is drawn at the display's
+// rate, each picture blended between the last two steps.
+
+// What a race picture shows of a car and the camera.
+struct RacePose {
+  int cellX, cellY;
+  float offsetX, offsetY;
+  float carYaw, wheelAngle, wheelSpin, speed;
+  float cameraYaw, cameraPitch, cameraDistance, cameraHeight;
+  float cameraOffsetX, cameraOffsetY;
+};
+// The pose of a car's state seen with a camera.
+RacePose PoseOf(const CarState& car, const RaceCameraState& camera);
+// The pose the fraction t (0..1) of the way from `from` to `to`, in `to`'s
+// cell; t = 1 gives `to` exactly. A move of more than two cells between them
+// (the car put back) is not blended: the result is `to`.
+RacePose BlendRacePoses(const RacePose& from, const RacePose& to, float t);
+struct RacePicture {
+  RacePose cars[MaxRaceCars];
+  int models[MaxRaceCars];
+  bool shown[MaxRaceCars];
+  int cameraMode;
+  LapCounter playerLaps; // for the lap display
+};
+// The race's cars and camera the fraction t (0..1) of the way from their
+// state before the last step to their state now.
+RacePicture PictureOfRace(const RaceState& race, float t);
+// The 3D scene around the player's pose: the camera's view of the track, the
+// player's car (`model`) and its shadow.
+void DrawRaceScene(const RacePose& player, int model, int cameraMode);
+
+// ---------------------------------------------------------------------------
+// Car drawing (car_drawing.cpp)
+
+// The player's car: its body and wheels, then its blended shadow. The race
+// draws the two parts apart (DrawCarBody before the ground, which it hides;
+// DrawCarShadow after all the opaque drawing), which gives the same picture.
+int DrawCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+void DrawCarBody(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);
+void DrawCarShadow(float x, float z, float yaw);
+// The best lap's ghost: translucent, no shadow.
+void DrawGhostCar(int model, float x, float z, float yaw, float wheelAngle, float wheelSpin, float speed);

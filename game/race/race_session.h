@@ -1,0 +1,60 @@
+// race_session.h - what turns the free drive into a race: the laps and their
+// times, the best lap's record beside the track and its ghost, the lap
+// display, the pause, the reset to the start, saving a lap as a replay, and
+// playing a recorded lap back (--replay). The race loop (race.cpp) calls
+// these hooks with the race's cars; everything here runs on the game thread,
+// one call per step or per picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/race/race.h"
+#include "game/race/record_file.h"
+#include "platform/platform.h"
+
+// Set up for a race on the track just loaded from trackPath: the lap course,
+// the record "<trackPath>.best" and its ghost (the race's GhostCar). A null
+// trackPath (a test drive of a grid that may be saved nowhere) reads and
+// stores no record. With a replay the player's car is driven by it instead
+// of the player.
+void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay);
+// The input of a car's next step from its source: the player's keyboard and
+// gamepad together, or its record (nothing once the record is used up).
+DriveInput NextDriveInput(RaceCar& car);
+// The input the keyboard's driving keys ask for: Up and Down, Left and Right,
+// Left Ctrl the handbrake.
+DriveInput KeyboardDriveInput();
+// The input a gamepad's state asks for: the left stick or the d-pad steers,
+// the right trigger or A accelerates, the left trigger or B brakes and
+// reverses, X is the handbrake.
+DriveInput GamepadDriveInput(const GamepadState& pad);
+// Two sources held at once, as if their keys were held together: forwards
+// beats braking, left beats right, either handbrake holds.
+DriveInput CombinedDriveInput(const DriveInput& a, const DriveInput& b);
+// Backspace or the gamepad's Back was pressed: the race goes back to the menu.
+bool BackToMenuRequested();
+// Before and after the player car's step: lap counting, recording, the ghost.
+void BeforeRaceStep(const RaceState& race);
+void AfterRaceStep(RaceState& race, const DriveInput& input);
+// The once-per-pass keys (Tab, P or the gamepad's Start, R, F12) and the window focus; true while
+// the race is paused (no steps run then).
+bool UpdateRaceControls(RaceState& race, bool windowActive);
+// Drawn after the player's car: the ghost, the lap display, "PAUSED".
+void DrawRaceSessionOverlay(const RacePicture& picture);
+// True once a replay has played its last step.
+bool ReplayFinished();
+
+// The session's state, for tests and the demo; reset at race start.
+struct RaceSessionView {
+  int step;              // race steps run
+  DriveInput lastInput;  // the player's input in the last step
+  int lapsDone;
+  int lastLapSteps, bestLapSteps;
+  bool hasLapLine;
+  bool paused;
+  bool hudShown;
+};
+RaceSessionView GetRaceSession(const RaceState& race);
+// The last completed lap as a record (no inputs before one).
+const LapRecord& LastLapRecord();

@@ -1,0 +1,29 @@
+// services.cpp - what every way of running the game starts first (sound,
+// engine, the 800 x 600 window, the effects, the grid and the catalogue) and
+// the common program end.
+#include "engine/engine.h"
+#include "game/game.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "track/track.h"
+
+void StartServices() {
+  // Global state starts zeroed (static storage); the platform is up already.
+  InitSound();
+  InitEngine();
+  OpenScreen(ScreenWidth, ScreenHeight, 32, "Dashlings");
+  SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
+  LoadEffect(EffectSkid, "datsfx/quitsch.wav");
+  LoadEffect(EffectHit, "datsfx/004.wav");
+  LoadEffect(EffectRough, "datsfx/002.wav");
+  LoadEffect(EffectMotor, "datsfx/motor.wav");
+  LoadEffect(EffectLap, "datsfx/lap.wav");
+  LoadEffect(EffectBestLap, "datsfx/best.wav");
+  InitTrackMap();
+  LoadAssetCatalogue();
+}
+
+void ProgramEnd() {
+  StopSong();
+  ExitProgram(0);
+}

@@ -1,0 +1,93 @@
+// pictures.cpp - the picture set (--pictures): a fixed series of frames
+// drawn from fixed states, each saved as a PNG into the screenshot folder
+// (--shots). The menu with the pointer on a button, every race camera with
+// every car at the start and in a turn, and the editor with and without the
+// surface overlay. Nothing in it depends on the clock, so two builds that draw
+// the same pictures give the same files; the layout checks compare them.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "game/race/race.h"
+#include "platform/platform.h"
+#include "track/track.h"
+#include "trackeditor/trackeditor.h"
+#include "views/views.h"
+
+namespace {
+
+// A car state to draw: the start cell as StartingCar gives it, or a car in a
+// turn with speed, steered wheels and the chase camera lagging behind.
+struct PictureCarState {
+  const char* name;
+  int dx, dy;              // cells from the start cell
+  float offsetX, offsetY;  // offset inside the cell
+  float headingTurn;       // radians added to the start heading
+  float speed, wheelAngle, wheelSpin;
+  float cameraLag;         // degrees the chase camera trails the car
+};
+
+constexpr PictureCarState PictureStates[] = {
+    {"start", 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {"turn", 3, 0, 1.2f, -0.7f, 0.6f, 0.3f, 12.0f, 40.0f, 20.0f},
+};
+
+
+void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
+  CarState car = StartingCar();
+  RaceCameraState camera = {};
+  car.cellX += s.dx;
+  car.cellY += s.dy;
+  car.offsetX = s.offsetX;
+  car.offsetY = s.offsetY;
+  car.heading += s.headingTurn;
+  car.speed = s.speed;
+  car.wheelAngle = s.wheelAngle;
+  car.wheelSpin = s.wheelSpin;
+  car.carModel = model;
+  car.carYaw = HeadingToYaw(car.heading);
+  camera.mode = mode;
+  camera.pitch = 35.0f;
+  camera.yaw = car.carYaw + s.cameraLag;
+  camera.camOffsetX = s.offsetX;
+  camera.camOffsetY = s.offsetY;
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+  char name[64];
+  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, RaceCameras[mode].name, CarTable[model].name);
+  RequestScreenshot(name);
+  // The race picture itself, without the lap display laid over it.
+  DrawRaceScene(PoseOf(car, camera), model, mode);
+  FlipScreen();
+}
+
+}  // namespace
+
+void RunPictureSet() {
+  // The pointer rests on the PRACTICE button for the menu picture.
+  LoadInputScript("answer no\nmove 300 360\n");
+  StartServices();
+  BuildMenuBackdrop();
+  PollEvent();
+  RequestScreenshot("menu");
+  RunMenuFrame();
+
+  // The editor as it is entered from the menu, before any race has set its
+  // drawing state.
+  RequestScreenshot("editor");
+  DrawEditorSnapshot(16, 11, 0);
+  RequestScreenshot("editor-overlay");
+  DrawEditorSnapshot(20, 14, 1);
+
+  // The race's set-up (its track, sound and drawing state); the pictures
+  // draw cars of their own.
+  RaceState race;
+  StartRace(race);
+  for (const PictureCarState& s : PictureStates)
+    for (int mode = 0; mode < RaceCameraCount; mode++)
+      for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);
+  EnableVSync();
+
+  ProgramEnd();
+}

@@ -1,0 +1,37 @@
+// pump.cpp - the input pump: once per frame it drains every input source into
+// the input state, the script's due commands first and then the back end's
+// pending events, as two sources of the same kind. A click lands on a window
+// control first; closing the window ends the program.
+#include "platform/services.h"
+
+namespace {
+
+void ApplyScriptEvent(const ScriptEvent& e) {
+  switch (e.type) {
+    case ScriptEventType::Key: SetKeyState(e.key, e.down); break;
+    case ScriptEventType::Pointer: SetScriptPointer(e.x, e.y, e.inside); break;
+    case ScriptEventType::Message: PushWindowMessage(e.message, 0); break;
+    case ScriptEventType::Control: ClickControl(e.id); break;
+    case ScriptEventType::Focus: SetScriptFocus(e.focus); break;
+    case ScriptEventType::Close: CloseRequested();
+  }
+}
+
+}  // namespace
+
+void PumpInput() {
+  ScriptEvent scripted;
+  while (NextScriptEvent(scripted)) ApplyScriptEvent(scripted);
+  backend::Event e;
+  while (backend::NextEvent(e, 0)) {
+    if (e.type == backend::EventType::Close) CloseRequested();
+    if (ControlsHandleEvent(e)) continue;
+    ApplyDeviceEvent(e);
+  }
+  ReadDeviceState();
+}
+
+int PollEvent() {
+  PumpInput();
+  return TakeWindowMessage();
+}
