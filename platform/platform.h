@@ -180,6 +180,11 @@ void CloseGameWindow();
 // Presents the back buffer (draws the window controls over it first).
 void SwapGameWindow();
 
+// The frame log's marks (see --frame-log): the first game step run for the
+// next frame begins, and its drawing begins. Nothing without a log.
+void MarkFrameSteps();
+void MarkFrameDrawing();
+
 // Swap interval of the context: 0 off, 1 wait for the vertical retrace.
 // GetSwapInterval returns -1 when the driver cannot tell.
 int GetSwapInterval();

@@ -26,6 +26,8 @@ void InitPlatform(int argc, char** argv) {
     Process.args.push_back(a);
     if (a == "--script" && i + 1 < argc) {
       scriptPath = argv[++i];
+    } else if (a == "--frame-log" && i + 1 < argc) {
+      if (!OpenFrameLog(argv[++i])) std::fprintf(stderr, "dashlings: cannot write the frame log %s\n", argv[i]);
     } else if (a == "--shots" && i + 1 < argc) {
       // Made absolute now: the game changes its working directory later.
       std::error_code error;
@@ -68,6 +70,7 @@ void ExitProgram(int code) {
   ShutdownControls();
   ShutdownSound();
   if (GameWindowExists()) CloseGameWindow();
+  CloseFrameLog();
   backend::Stop();
   std::fflush(stdout);
   std::exit(code);

@@ -26,7 +26,7 @@ void SwapGameWindow() {
   CountPresentedFrame();
   DrawControls();
   TakePendingScreenshot();
-  backend::Present();
+  LogFrameSwap(backend::Present);
 }
 
 int GetSwapInterval() { return backend::WindowExists() ? backend::GetSwapInterval() : -1; }

@@ -149,6 +149,7 @@ void RaceStepWith(RaceState& race, const DriveInput& input) {
 }
 
 void DrawRaceFrame(const RacePicture& picture) {
+  MarkFrameDrawing();
   DrawRacePicture(picture);
   FlipScreen();
 }
@@ -211,6 +212,7 @@ void RunRace() {
         // same on a slow machine and a fast one.
         bool shotWaiting = ScreenshotPending();
         for (int i = 0; i < steps; i++) {
+          MarkFrameSteps();
           if (RaceStepHook) RaceStepHook(race);
           RaceStep(race);
           if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
