@@ -223,6 +223,8 @@ void RunRace() {
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
         shown = PictureOfRace(race, t);
+        // Shown one frame after its moment: drawn now, presented on time.
+        PresentFrameAt(moment + frames.frameMs);
         DrawRaceFrame(shown);
       }
     } else {
