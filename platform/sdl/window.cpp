@@ -141,7 +141,7 @@ static void BlitLetterbox() {
   int ww, wh, to[4];
   SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
   BlitTarget(PictureRect(), wh, to);
-  BlitOffscreenPicture(to);
+  BlitOffscreenPicture(to, ww, wh);
   Win.blitted = true;
 }
 

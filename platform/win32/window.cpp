@@ -321,7 +321,7 @@ static void BlitLetterbox() {
   GetClientRect(Win.window, &client);
   int to[4];
   BlitTarget(PictureRect(), client.bottom, to);
-  BlitOffscreenPicture(to);
+  BlitOffscreenPicture(to, client.right, client.bottom);
   Win.blitted = true;
 }
 
