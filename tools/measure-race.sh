@@ -6,7 +6,7 @@
 # (--frame-log). Prints the frame times (the time between the ends of two
 # swaps) after the race's first second: their p50, p95, p99, the largest, the
 # average frame rate, the share of frames over 17 ms and over 33 ms, and the
-# average step, drawing and swap times.
+# average step, drawing and swap times, and the game's peak resident memory.
 #
 #   tools/measure-race.sh [--fullscreen] [--ghost] [SECONDS]
 #
@@ -16,9 +16,12 @@
 # race runs with its ghost. The game runs from a copy of its folder, so that
 # records land there and not beside the build. GAME names the program
 # (default build/game/dashlings), CORES the cores (default: the two least
-# busy over a second), LOG a file to keep the frame log in.
+# busy over a second), LOG a file to keep the frame log in, BEST_LAPS a
+# folder of best laps for --ghost: taken from there when it holds one, and
+# the demo's kept there otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+args=("$@")
 fullscreen=0 ghost=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -34,7 +37,7 @@ game=${GAME:-$root/build/game/dashlings}
 if [ -z "${DISPLAY_OWNED:-}" ]; then
   screen=1024x768x24
   [ "$fullscreen" = 1 ] && screen=1920x1080x24
-  DISPLAY_OWNED=1 exec bash "$root/tests/own_display.sh" --screen "$screen" "$0" "$@"
+  DISPLAY_OWNED=1 exec bash "$root/tests/own_display.sh" --screen "$screen" "$0" "${args[@]}"
 fi
 
 # The two least busy cores over a second, from /proc/stat.
@@ -63,9 +66,14 @@ screen_flag=--windowed
 [ "$fullscreen" = 1 ] && screen_flag=--fullscreen
 
 if [ "$ghost" = 1 ]; then
-  taskset -c "$cores" timeout 600 "$copy" --demo --shots "$work/demo" > "$work/demo.txt" 2>&1 ||
-    { echo "measure-race: the demo did not end well:" >&2; cat "$work/demo.txt" >&2; exit 1; }
-  ls "$work/game/maps/"*.best > /dev/null 2>&1 || { echo "measure-race: the demo left no best lap" >&2; exit 1; }
+  if [ -n "${BEST_LAPS:-}" ] && ls "$BEST_LAPS"/*.best > /dev/null 2>&1; then
+    cp "$BEST_LAPS"/*.best "$work/game/maps/"
+  else
+    taskset -c "$cores" timeout 600 "$copy" --demo --shots "$work/demo" > "$work/demo.txt" 2>&1 ||
+      { echo "measure-race: the demo did not end well:" >&2; cat "$work/demo.txt" >&2; exit 1; }
+    ls "$work/game/maps/"*.best > /dev/null 2>&1 || { echo "measure-race: the demo left no best lap" >&2; exit 1; }
+    if [ -n "${BEST_LAPS:-}" ]; then mkdir -p "$BEST_LAPS" && cp "$work/game/maps/"*.best "$BEST_LAPS/"; fi
+  fi
 fi
 
 # The race from the menu's PRACTICE button, then the throttle and a swerve
@@ -80,10 +88,11 @@ quarter=$((seconds * 250))
   printf 'quit\n'
 } > "$work/race.txt"
 log=${LOG:-$work/frames.txt}
-taskset -c "$cores" timeout $((seconds + 120)) "$copy" $screen_flag --script "$work/race.txt" --frame-log "$log" \
+taskset -c "$cores" /usr/bin/time -o "$work/peak.txt" -f %M timeout $((seconds + 120)) "$copy" $screen_flag --script "$work/race.txt" --frame-log "$log" \
   > "$work/race-out.txt" 2>&1 || { echo "measure-race: the race did not end well:" >&2; cat "$work/race-out.txt" >&2; exit 1; }
 
 echo "race of ${seconds} s, $([ "$fullscreen" = 1 ] && echo "full screen 1920 x 1080" || echo "800 x 600 window")$([ "$ghost" = 1 ] && echo ", with the ghost"), cores $cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "peak resident memory $(awk '{ printf "%.0f", $1 / 1024 }' "$work/peak.txt") MB"
 # Race frames are those from the first one that ran a game step; the first
 # second of them is left out (the race's start-up).
 awk '
