@@ -31,6 +31,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 bool OpenFrameLog(const char* path) {
   FrameLog.file = std::fopen(path, "w");
   if (!FrameLog.file) return false;
+  // Line by line: a reader may follow the log while the game runs.
+  std::setvbuf(FrameLog.file, nullptr, _IOLBF, 1024);
   std::fputs("# frame swap_end_ms step_ms draw_ms swap_ms\n", FrameLog.file);
   FrameLog.opened = FrameLog.lastSwapEnd = Clock::now();
   return true;
