@@ -384,7 +384,8 @@ bool SaveScreenshot(const char* path);
 void ReadPicturePixels(int width, int height, uint8_t* rgbOut);
 
 // Writes a picture of 3 (RGB) or 4 (RGBA) bytes a pixel, row 0 at the top, as
-// a PNG file.
+// a compressed PNG file. False (and no file) for a bad picture; false when the
+// file cannot be written. One call at a time.
 bool WritePng(const char* path, int width, int height, const uint8_t* pixels, int channels = 3);
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // pump.cpp - the input pump: once per frame it drains every input source into
 // the input state, the script's due commands first and then the back end's
 // pending events, as two sources of the same kind. A click lands on a window
-// control first; closing the window ends the program.
+// control first; closing the window ends the program. Opening the window
+// pumps at once, so that the state is current from the start (and a script's
+// waits count from there).
 #include "platform/services.h"
 
 namespace {
@@ -34,4 +36,11 @@ void PumpInput() {
 int PollEvent() {
   PumpInput();
   return TakeWindowMessage();
+}
+
+int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
+  SetPictureSize(width, height);
+  if (!backend::OpenWindow(width, height, title, fullscreen != 0)) return 0;
+  PumpInput();
+  return 1;
 }

@@ -143,7 +143,11 @@ void Run(const ScriptCommand& c) {
 // in the script's order.
 void RunDueCommands() {
   if (Script.commands.empty()) return;
-  StartInputScript();
+  // The script's waits count from the first pump after it was loaded.
+  if (!Script.started) {
+    Script.started = true;
+    Script.startTick = TickMs();
+  }
   uint32_t now = TickMs() - Script.startTick;
   // A screenshot shows the state the commands before it made: the commands
   // after it wait until the frame has been saved.
@@ -178,12 +182,6 @@ void LoadInputScript(const std::string& text) {
     else if (c.verb == "dialog-cancel") Script.dialogAnswers.push_back("");
     else Script.commands.push_back(c);
   }
-}
-
-void StartInputScript() {
-  if (Script.commands.empty() || Script.started) return;
-  Script.started = true;
-  Script.startTick = TickMs();
 }
 
 bool NextScriptEvent(ScriptEvent& event) {

@@ -71,8 +71,6 @@ struct ScriptEvent {
   int id;       // Control: the control clicked
   int focus;    // Focus: 1 on, 0 off, -1 the real focus again
 };
-// Starts the script's clock (when one is loaded): its waits count from here.
-void StartInputScript();
 // The next input the script's due commands make; false when none is due.
 bool NextScriptEvent(ScriptEvent& event);
 // The script's answer for the next message box (an OK box takes "ok", a

@@ -1,6 +1,7 @@
-// window.cpp - window 0 as the game sees it: opening and closing through the
-// back end, and presenting a frame with the controls and a pending
-// screenshot drawn into it first.
+// window.cpp - window 0 as the game sees it: closing it through the back
+// end, and presenting a frame with the controls and a pending screenshot
+// drawn into it first, at its moment when one is given. Opening it pumps its
+// first events, so it lives with the pump (pump.cpp).
 #include <chrono>
 #include <thread>
 
@@ -55,16 +56,6 @@ void PresentFrameAt(double tickMs) {
   PresentTime.at = SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(
       std::chrono::duration<double, std::milli>(steady)));
   PresentTime.set = true;
-}
-
-int OpenGameWindow(int width, int height, const char* title, int fullscreen) {
-  SetPictureSize(width, height);
-  if (!backend::OpenWindow(width, height, title, fullscreen != 0)) return 0;
-  // The pointer, focus and gamepad as the window finds them; a script's
-  // waits count from here. Its events come with the first PollEvent.
-  ReadDeviceState();
-  StartInputScript();
-  return 1;
 }
 
 int GameWindowExists() { return backend::WindowExists() ? 1 : 0; }

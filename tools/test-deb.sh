@@ -7,7 +7,8 @@
 # `dashlings` is on the user's PATH, that it draws the textured picture set
 # (so it found its data), that it wrote its files only in the user's
 # XDG_DATA_HOME/dashlings, that the standard track was copied there, and that
-# the installed files are as packaged (dpkg --verify).
+# the installed files are as packaged (dpkg --verify). Before that, the
+# package passes Debian's checks (tests/package/check_package.sh).
 #
 # Needs root (debootstrap, chroot, mounts) and Debian's mirror; takes a few
 # minutes the first time. Run by hand:
@@ -23,6 +24,10 @@ mirror=${mirror:-http://deb.debian.org/debian}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 bash tools/install-packages.sh --deb
+echo "== Debian's checks on the package (lintian, hardening-check, appstreamcli, desktop-file-validate, man)"
+bash tests/package/check_package.sh "$build" > "$build/package-checks.log" 2>&1 ||
+  { cat "$build/package-checks.log"; fail "the package fails Debian's checks"; }
+tail -1 "$build/package-checks.log"
 echo "== building the package"
 (cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; fail "cpack failed"; }
 deb=$(ls -t "$build"/dashlings_*.deb | head -1)
@@ -59,6 +64,8 @@ DEBIAN_FRONTEND=noninteractive in_root apt-get install -y -qq --no-install-recom
   > "$root/tmp/apt.log" 2>&1 || { tail -20 "$root/tmp/apt.log"; fail "apt-get could not install the package"; }
 in_root dpkg -s dashlings | grep -q '^Status: install ok installed' || fail "the package is not installed"
 in_root useradd -m player
+# The controls' font is a link into fonts-dejavu-core, which apt-get brought.
+[ -s "$root/usr/share/games/dashlings/datgui/controls.ttf" ] || fail "the controls' font link leads nowhere"
 
 # As the player logs in: Debian's own PATH for ordinary users.
 as_player() { in_root su - player -c "$1"; }

@@ -7,7 +7,10 @@
 // Game thread only.
 #include "track/track.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -49,12 +52,10 @@ static void ReadTrackFile(const char* path, uint8_t* bytes) {
   }
 }
 
-void LoadTrackMap(const char* path) {
-  static uint8_t bytes[MapFileBytes];
-  std::memset(bytes, 0, sizeof bytes);
-  ReadTrackFile(path, bytes);
-  // A value cut short by the end of the file keeps the bytes that are there
-  // as its low-order bytes; the missing high-order bytes stay 0.
+// Puts the file's values into the grid. A value cut short by the end of the
+// file keeps the bytes that are there as its low-order bytes; the missing
+// high-order bytes stay 0.
+static void DecodeTrack(const uint8_t* bytes) {
   for (int y = 0; y < MapSize; y++) {
     for (int x = 0; x < MapSize; x++) {
       for (int field = 0; field < MapFields; field++) {
@@ -65,6 +66,34 @@ void LoadTrackMap(const char* path) {
       }
     }
   }
+}
+
+void LoadTrackMap(const char* path) {
+  static uint8_t bytes[MapFileBytes];
+  std::memset(bytes, 0, sizeof bytes);
+  ReadTrackFile(path, bytes);
+  DecodeTrack(bytes);
+}
+
+int LoadWholeTrackMap(const char* path) {
+  errno = 0;
+  std::FILE* file = OpenRegularFile(path);
+  if (!file) {
+    int error = errno ? errno : EIO;
+    struct stat info;
+    if (error == EINVAL && stat(path, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    return error;
+  }
+  // One byte more than a track tells a longer file from a whole one. The
+  // file is read to its end, whatever size the system reports for it.
+  static uint8_t bytes[MapFileBytes + 1];
+  size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return EIO;
+  if (got != static_cast<size_t>(MapFileBytes)) return TrackWrongSize;
+  DecodeTrack(bytes);
+  return 0;
 }
 
 bool SaveTrackMap(const char* path, int* error) {

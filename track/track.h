@@ -49,6 +49,18 @@ void InitTrackMap();
 // a FIFO, a device) gives the all-zero grid without waiting for anything.
 void LoadTrackMap(const char* path);
 
+// What LoadWholeTrackMap gives for a file that is not MapFileBytes long.
+constexpr int TrackWrongSize = -1;
+
+// Reads the file at path as a whole track, for the editor's LOAD. The grid
+// changes only when the path names a regular file of exactly MapFileBytes
+// bytes that reads without an error; otherwise it is left as it was and
+// nothing is created. Returns 0, TrackWrongSize, or the errno value of the
+// failure: ENOENT no such file, EACCES no permission, EBUSY (Windows) held
+// open by another program, EISDIR a folder, EINVAL neither a file nor a
+// folder, EIO a read that failed, or the system's reason.
+int LoadWholeTrackMap(const char* path);
+
 // Writes the whole grid to path. The old file is replaced only once the new
 // one is complete (written to a temporary file and renamed over it); on any
 // failure the old file and the grid are left unchanged. An existing file whose

@@ -118,15 +118,18 @@ void RemoveEditorControls() {
 // The grid before the control acted, to record what it changed.
 static int32_t GridBefore[MapValueCount];
 
-static int ActOnControl(int id);
+static int ActOnControl(int id, bool* gridReplaced);
 
 // Every change of the grid a control makes is one undo step, made on the
 // cursor cell (NEW and LOAD change many cells; their step returns the cursor
-// to where it stood).
+// to where it stood). A grid that NEW or LOAD put there has nothing unsaved:
+// the saved marker moves onto their step.
 int HandleEditorControl(int id) {
   std::copy(TrackMapBlock, TrackMapBlock + MapValueCount, GridBefore);
-  int shown = ActOnControl(id);
+  bool gridReplaced = false;
+  int shown = ActOnControl(id, &gridReplaced);
   RecordEdit(EditorMode.history, GridBefore, TrackMapBlock, EditorMode.view.cursorX, EditorMode.view.cursorY);
+  if (gridReplaced) MarkSaved(EditorMode.history);
   return shown;
 }
 
@@ -138,15 +141,18 @@ bool RedoEditorChange() {
   return RedoEdit(EditorMode.history, TrackMapBlock, &EditorMode.view.cursorX, &EditorMode.view.cursorY);
 }
 
-static int ActOnControl(int id) {
+static int ActOnControl(int id, bool* gridReplaced) {
   switch (id) {
     // NEW and LOAD throw the grid away: unsaved work is asked about first.
     case ControlLoad:
-      if (MayDiscardChanges()) LoadTrackMapDialog();
+      if (MayDiscardChanges()) *gridReplaced = LoadTrackMapDialog();
       return 1;
     case ControlSave: SaveTrackMapDialog(); return 1;
     case ControlNew:
-      if (MayDiscardChanges()) ResetTrackMap();
+      if (MayDiscardChanges()) {
+        ResetTrackMap();
+        *gridReplaced = true;
+      }
       return 1;
     case ControlExit: EditorMode.exitRequested = 1; break;
     case ControlTestDrive: RequestTestDrive(); break;
@@ -206,18 +212,45 @@ std::string SaveOutcomeText(const std::string& path, int error) {
   }
 }
 
+// Why a LOAD kept the grid, for the editor's bottom line.
+std::string LoadFailureText(int error) {
+  switch (error) {
+    case TrackWrongSize: return "LOAD FAILED: wrong size";
+    case EBUSY: return "LOAD FAILED: file is in use";
+    case EPERM:
+    case EACCES: return "LOAD FAILED: no permission";
+    case EISDIR: return "LOAD FAILED: that is a folder";
+    case EINVAL: return "LOAD FAILED: not a file";
+    case ENOENT:
+    case ENOTDIR: return "LOAD FAILED: no such file";
+    case ENAMETOOLONG: return "LOAD FAILED: name too long";
+    case ENOMEM: return "LOAD FAILED: out of memory";
+    default: return "LOAD FAILED: read error";
+  }
+}
+
 // A cancelled dialog (the empty path) leaves the grid as it is: clearing it
-// would throw away the work the player has not saved. So does a name that is
-// not an existing file (the open dialog does not offer one; a scripted answer
-// may): loading it would wipe the grid and leave an empty file behind.
-void LoadTrackMapDialog() {
+// would throw away the work the player has not saved. So does every LOAD
+// that fails, whatever the reason: the grid, its file name and the history
+// stay, so that a SAVE afterwards writes the work and not an empty grid, and
+// the bottom line says why. Nothing is created for a name that is no file.
+bool LoadTrackMapDialog() {
   std::string path = AskOpenPath(DialogTitle, DialogInitialName, DialogFileType);
-  if (path.empty()) return;
+  if (path.empty()) return false;
   path = PlayerPath(path);
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  LoadTrackMap(path.c_str());
-  EditorMode.trackPath = path;
+  int error = LoadWholeTrackMap(path.c_str());
+  if (error == 0) {
+    // What was said about the grid before is no longer true of this one.
+    EditorMode.trackPath = path;
+    EditorMode.view.status.clear();
+    EditorMode.view.statusIsFailure = 0;
+    EditorMode.view.checkText.clear();
+    return true;
+  }
+  EditorMode.view.status = LoadFailureText(error);
+  EditorMode.view.statusIsFailure = 1;
+  EditorMode.statusShownAt = TickMs();
+  return false;
 }
 
 // Every SAVE tells its outcome on the editor's bottom line for a few seconds.

@@ -17,14 +17,14 @@ struct TrackEditorState {
   int selectedSurface; // 0..11, placed by "Set Colmap"
   int exitRequested;   // 1 after EXIT or Escape
   int keyDivider;      // 0..5, lets the keys act on every 6th step
-  uint32_t statusShownAt; // TickMs when the SAVE outcome (EditorMode.view.status) was set
+  uint32_t statusShownAt; // TickMs when the SAVE or LOAD outcome (EditorMode.view.status) was set
   EditHistory history;  // undo and redo; emptied at entry
   std::string trackPath; // the file being edited: the one loaded or last saved
   int testDriveRequested; // 1 after T or TEST: the outer loop runs the test drive
   std::vector<int32_t> gridOfDrive; // the grid as the test drive found it
 };
 
-// How long the outcome of a SAVE stays on the screen.
+// How long the outcome of a SAVE or a failed LOAD stays on the screen.
 constexpr uint32_t StatusShownMs = 4000;
 extern TrackEditorState EditorMode;
 
@@ -72,6 +72,9 @@ int HandleEditorControl(int id);
 // The line shown after a SAVE: "SAVED path", or "SAVE FAILED: reason" for the
 // errno value of the failure.
 std::string SaveOutcomeText(const std::string& path, int error);
+// The line shown after a LOAD that kept the grid: "LOAD FAILED: reason" for
+// the result of LoadWholeTrackMap.
+std::string LoadFailureText(int error);
 // The name of a surface type on the status line ("ICE", "SURFACE 7").
 std::string SurfaceName(int32_t surface);
 // The track check's finding as a status line.

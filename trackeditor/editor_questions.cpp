@@ -9,15 +9,18 @@
 
 // Presses made before the editor opened (an Escape tried in the menu, or the
 // one that ended a test drive) are not meant for it: ask each key once so that
-// only keys pressed or held from now on count. Keys held now still count at
-// the first key step.
+// only keys pressed or held from now on count. Arrow keys held now still count
+// at the first key step; Escape counts only once it goes down again, so the
+// press that ended a test drive, still held when the editor comes back, does
+// not end the editor too.
 void ForgetEarlierPresses() {
   const Key keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
                       KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
   for (Key key : keys) IsKeyDown(key);
   TakeWheelSteps();
-  // Z, Y and T act on their presses: one held now acts once let go and pressed again.
-  for (Key key : {KeyZ, KeyY, KeyT}) ForgetKeyPresses(key);
+  // Z, Y and T act on their presses: one held now acts once let go and pressed
+  // again; so does Escape.
+  for (Key key : {KeyZ, KeyY, KeyT, KeyEscape}) ForgetKeyPresses(key);
 }
 
 static bool Inside(const EditorRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }

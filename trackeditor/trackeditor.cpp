@@ -67,7 +67,7 @@ void EditorStep() {
   if (IsKeyDown(KeyDown)) EditorMode.view.cursorY = EditorMode.view.cursorY + 1;
   if (IsKeyDown(KeyLeft)) EditorMode.view.cursorX = EditorMode.view.cursorX - 1;
   if (IsKeyDown(KeyRight)) EditorMode.view.cursorX = EditorMode.view.cursorX + 1;
-  if (IsKeyDown(KeyEscape)) EditorMode.exitRequested = 1;
+  if (IsKeyPressed(KeyEscape)) EditorMode.exitRequested = 1;
   EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX);
   EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY);
 }
@@ -125,6 +125,10 @@ static int RunEditorLoop() {
       event = PollEvent();
       // The wheel first: its steps came before any click of this pump.
       if (int wheel = TakeWheelSteps()) TurnPreviewByWheel(wheel, PointerX(0), PointerY(0));
+      // A Ctrl+Z or Ctrl+Y that came in with the click (a busy game takes a
+      // whole burst of input in one pump) is done first: left for the next
+      // step, it would be lost when the click opens a dialog.
+      if (event == EventControl) ApplyHistoryKeys();
       if (event == EventControl && HandleEditorControl(EventControlId())) {
         // The time spent in a dialog is not made up for.
         RestartSteps(clock, TickMs());

@@ -10,7 +10,9 @@ bool TestDriveRequested();
 // Goes back into the editor after a test drive with the grid, the cursor,
 // the selections and the history as they were; runs it as TrackEditor does.
 int ResumeTrackEditor();
-void LoadTrackMapDialog();
+// LOAD: true when the chosen file replaced the grid; on any failure the grid
+// is kept and the bottom line says why ("LOAD FAILED: ...").
+bool LoadTrackMapDialog();
 void SaveTrackMapDialog();
 // Enters the editor (standard track, controls), puts the cursor on the cell,
 // sets the surface overlay on or off, draws and presents one frame, and

@@ -104,8 +104,8 @@ struct EditorViewState {
   int selectedTile;     // 1..TileLast
   int selectedMesh;     // 1..ObjectLast
   int showColmap;       // 0 or 1
-  std::string status;   // the outcome of the last SAVE while it is shown ("" none)
-  int statusIsFailure;  // 1 when status tells of a failed save
+  std::string status;   // the outcome of the last SAVE or failed LOAD while it is shown ("" none)
+  int statusIsFailure;  // 1 when status tells of a failure
   // The status lines along the bottom, in the game's font (capitals):
   std::string cellText; // the cursor cell: "X 16 Y 11  TILE 3 ROT 1  ROAD  NO OBJECT"
   std::string fileText; // "SET COLMAP ICE", the track's file and "UNSAVED"

@@ -1,7 +1,8 @@
 // race.cpp - the race: set-up of its cars and camera, the fixed-step loop,
-// the camera and car keys, the four cameras with their fog and views, the
-// chase camera's sky and pointer control, the player's car's sounds and motor
-// pitch from its step's events, the pause while the window is inactive, and
+// the camera and car keys, the scene drawn through the camera chosen
+// (views/race_cameras.cpp), the chase camera's pointer control, the player's
+// car's sounds and motor pitch from its step's events, the pause while the
+// window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,
 // P, R, Tab and F12 and the gamepad's driving live in race_session.cpp;
 // Backspace (or the gamepad's Back) returns to the menu.
@@ -160,7 +161,7 @@ void DrawRacePicture(const RacePicture& picture) {
 }
 
 // The objects and the car's body come first and the ground tiles after them
-// (last-first, under "less or equal": the ...TilesBeneath views), so that the
+// (last-first, under "less or equal": DrawViewTilesBeneath), so that the
 // depth test turns away the ground they hide before it is shaded. That gives
 // every pixel the fragment the order tiles, objects, car gives under "less"
 // (see views/track_views.cpp); tools/compare-bench-pictures.sh shows it. The

@@ -118,6 +118,11 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
 
   // Whatever the game had queued stays queued; from here on the events are ours.
   PumpInput();
+  // Asked twice: the first answer may be a press let go before the dialog
+  // opened (taken as held, Ctrl+A would select the name at a typed "a"); the
+  // second says whether Ctrl is down now.
+  IsKeyDown(KeyLeftControl);
+  IsKeyDown(KeyRightControl);
   Dialog.controlDown[0] = IsKeyDown(KeyLeftControl);
   Dialog.controlDown[1] = IsKeyDown(KeyRightControl);
   SuspendControls(true);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,45 @@ struct Picture {
   int B(int x, int y) const { return rgb[(y * 800 + x) * 3 + 2]; }
 };
 
+// Reads a status line back from the picture through the font's glyph shapes:
+// glyphs 12 x 16 pixels from x = left, rows from y = top; each design cell
+// is sampled at its middle, and a blank cell is a space; the line ends with
+// the dark strip behind it. The letter O and the digit 0 share a shape and
+// read as 0 (Shapes gives the text as it reads).
+std::string Shapes(std::string text) {
+  for (char& c : text)
+    if (c == 'O') c = '0';
+  return text;
+}
+
+std::string ReadStatusLine(const Picture& p, int left, int top, int glyphs) {
+  std::string text;
+  for (int i = 0; i < glyphs; i++) {
+    int x0 = left + i * 12;
+    if (x0 + 12 > 800) break;
+    // The line ends where its dark strip does.
+    if (p.R(x0 + 6, top - 2) + p.G(x0 + 6, top - 2) + p.B(x0 + 6, top - 2) > 330) break;
+    bool on[5][3];
+    bool any = false;
+    for (int r = 0; r < 5; r++)
+      for (int c = 0; c < 3; c++) {
+        int x = x0 + (c * 5 * 12 + 30) / 16, y = top + r * 3 + 1;
+        on[r][c] = p.R(x, y) > 200; // white, amber or red
+        any = any || on[r][c];
+      }
+    char found = any ? '#' : ' ';
+    for (const BlockGlyph& g : BlockGlyphs) {
+      bool same = true;
+      for (int r = 0; r < 5; r++)
+        for (int c = 0; c < 3; c++) same = same && on[r][c] == (g.rows[r][c] == '#');
+      if (same && any && found == '#') found = g.code == 'O' ? '0' : g.code;
+    }
+    text += found;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 class EditorGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -188,7 +228,8 @@ class EditorGame : public ::testing::Test {
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &files, nullptr, const_cast<char**>(argv), environ), 0);
+    Require(posix_spawn(&pid, exe.c_str(), &files, nullptr, const_cast<char**>(argv), environ) == 0,
+            "the game could not be started");
     posix_spawn_file_actions_destroy(&files);
     WaitFor([&] {
       std::string ids = Output("xdotool search --name '^Dashlings$' 2>/dev/null");
@@ -201,29 +242,52 @@ class EditorGame : public ::testing::Test {
       }
       return !window.empty();
     });
-    if (window.empty()) {
-      // Say what the game was doing: still running or ended, and its output.
-      int status = 0;
-      bool ended = waitpid(pid, &status, WNOHANG) == pid;
-      std::ifstream log(work / "out");
-      std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-      if (ended) pid = 0;
-      FAIL() << "no 800x600 window; the game " << (ended ? "ended with status " + std::to_string(status) : "still runs")
-             << "; its output:\n" << said;
-    }
+    Require(!window.empty(), "no 800x600 window");
     Xdo("windowfocus " + window);
     // The menu is up when its first frame shows (a new window is black).
-    ASSERT_TRUE(WaitFor([&] {
+    Require(WaitFor([&] {
       Picture p = Look();
       if (!p.Has()) return false;
       int lit = 0;
       for (size_t i = 0; i < p.rgb.size(); i += 3) lit += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 30;
       return lit > 1000;
-    })) << "the menu shows no frame";
+    }), "the menu shows no frame");
+  }
+
+  // What the test sees now, for the message of a step that did not happen:
+  // whether the game still runs (and the end of what it said), what the
+  // window shows with its status lines. The picture is kept.
+  std::string Seen() {
+    std::string seen;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+      seen = "the game ended with status " + std::to_string(status);
+      pid = 0;
+    } else {
+      seen = "the game still runs";
+    }
+    std::ifstream log(work / "out");
+    std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    if (said.size() > 1500) said = "..." + said.substr(said.size() - 1500);
+    Picture p = Look();
+    fs::path kept = fs::temp_directory_path() / ("editor_e2e_last_seen_" + std::to_string(getpid()) + ".png");
+    fs::copy_file(shotFolder / "look.png", kept, fs::copy_options::overwrite_existing, ec);
+    if (!p.Has()) return seen + "; no picture of the window; its output:\n" + said;
+    seen += DialogShown() ? "; a file dialog is up" : (QuestionShown() ? "; a question is up" : "");
+    seen += ControlsShown() ? "; the editor's controls are shown" : "; no editor controls";
+    seen += "; the status lines read:\n  " + ReadStatusLine(p, 10, 508, 64) + "\n  " + ReadStatusLine(p, 10, 530, 64) +
+            "\n  " + ReadStatusLine(p, 100, 552, 58) + "\n  " + ReadStatusLine(p, 10, 578, 64);
+    return seen + "\nthe picture is " + kept.string() + "; the game's output:\n" + said;
+  }
+  // A step the rest of the test needs: when it did not happen, the test
+  // ends here, saying what it saw, instead of waiting in vain at every
+  // step that follows.
+  void Require(bool happened, const std::string& what) {
+    if (!happened) throw std::runtime_error(what + "; " + Seen());
   }
 
   void Xdo(const std::string& args) {
-    ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+    Require(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0, "xdotool " + args + " failed");
   }
   void MoveTo(Point p) { Xdo("mousemove --window " + window + " " + std::to_string(p.x) + " " + std::to_string(p.y)); }
   void ClickAt(Point p, int times = 1) {
@@ -254,7 +318,8 @@ class EditorGame : public ::testing::Test {
   Picture Look(const char* keepAs = nullptr) {
     fs::path file = shotFolder / (std::string(keepAs ? keepAs : "look") + ".png");
     std::string f = file.string();
-    std::system(("import -window " + window + " " + f + " 2>/dev/null").c_str());
+    // A failed grab leaves the picture empty, which the caller's checks show.
+    [[maybe_unused]] int grabbed = std::system(("import -window " + window + " " + f + " 2>/dev/null").c_str());
     Picture p;
     std::string rgb = Output("convert " + f + " -depth 8 rgb:- 2>/dev/null");
     p.rgb.assign(rgb.begin(), rgb.end());
@@ -279,8 +344,8 @@ class EditorGame : public ::testing::Test {
   // machine makes the game slow, never the test wrong: the limit only bounds
   // how long a broken game is waited for.
   template <typename Condition>
-  bool WaitFor(Condition condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WaitSeconds);
+  bool WaitFor(Condition condition, double seconds = WaitSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Sleep(0.1);
@@ -330,18 +395,18 @@ class EditorGame : public ::testing::Test {
   // Types NAME into the dialog now open in place of its initial ".map" and
   // confirms it; waits until the dialog is gone.
   void AnswerDialog(const std::string& name) {
-    ASSERT_TRUE(WaitDialog(true)) << "no dialog for " << name;
+    Require(WaitDialog(true), "no dialog for " + name);
     Xdo("key --delay 40 End BackSpace BackSpace BackSpace BackSpace");
     Xdo("type --delay 20 '" + name + "'");
     Xdo("key Return");
-    ASSERT_TRUE(WaitDialog(false)) << "the dialog for " << name << " stayed open";
+    Require(WaitDialog(false), "the dialog for " + name + " stayed open");
   }
 
   void EnterEditorFromMenu() {
     MoveTo(EditorButton);
     Sleep(0.2);
     Xdo("click 1");
-    ASSERT_TRUE(WaitControls(true)) << "the editor did not open";
+    Require(WaitControls(true), "the editor did not open");
   }
 
   // SAVE through the dialog: the typed name replaces the initial ".map".
@@ -351,10 +416,17 @@ class EditorGame : public ::testing::Test {
     AnswerDialog(name);
     // The save is done when the dialog has closed (it is written in place of
     // the old file in one step); the wait covers a slow file system.
-    WaitFor([&] { return fs::file_size(file, ec) == 104040u; });
-    std::vector<uint8_t> bytes = FileBytes(file);
-    EXPECT_EQ(bytes.size(), 104040u) << name;
-    return GridOf(bytes);
+    Require(WaitFor([&] { return fs::file_size(file, ec) == 104040u; }), "no track saved as " + name);
+    return GridOf(FileBytes(file));
+  }
+
+  // Waits until the cursor cell's line reads `text`: what was pressed or
+  // clicked before has been done.
+  void WaitCellLine(const std::string& text, const std::string& after) {
+    Require(WaitFor([&] {
+      Picture p = Look();
+      return p.Has() && ReadStatusLine(p, 10, 508, 64) == Shapes(text);
+    }), "the cell line never read \"" + text + "\" after " + after);
   }
 
   void LoadFrom(const std::string& path) {
@@ -701,45 +773,6 @@ TEST_F(EditorGame, UndoAndRedoGiveBackEachSavedState) {
   EXPECT_EQ(Differences(SaveAs("branch.map"), expected), std::vector<std::string>{});
 }
 
-// Reads a status line back from the picture through the font's glyph shapes:
-// glyphs 12 x 16 pixels from x = left, rows from y = top; each design cell
-// is sampled at its middle, and a blank cell is a space; the line ends with
-// the dark strip behind it. The letter O and the digit 0 share a shape and
-// read as 0 (Shapes gives the text as it reads).
-std::string Shapes(std::string text) {
-  for (char& c : text)
-    if (c == 'O') c = '0';
-  return text;
-}
-
-std::string ReadStatusLine(const Picture& p, int left, int top, int glyphs) {
-  std::string text;
-  for (int i = 0; i < glyphs; i++) {
-    int x0 = left + i * 12;
-    if (x0 + 12 > 800) break;
-    // The line ends where its dark strip does.
-    if (p.R(x0 + 6, top - 2) + p.G(x0 + 6, top - 2) + p.B(x0 + 6, top - 2) > 330) break;
-    bool on[5][3];
-    bool any = false;
-    for (int r = 0; r < 5; r++)
-      for (int c = 0; c < 3; c++) {
-        int x = x0 + (c * 5 * 12 + 30) / 16, y = top + r * 3 + 1;
-        on[r][c] = p.R(x, y) > 200 && p.G(x, y) > 150; // white or amber
-        any = any || on[r][c];
-      }
-    char found = any ? '#' : ' ';
-    for (const BlockGlyph& g : BlockGlyphs) {
-      bool same = true;
-      for (int r = 0; r < 5; r++)
-        for (int c = 0; c < 3; c++) same = same && on[r][c] == (g.rows[r][c] == '#');
-      if (same && any && found == '#') found = g.code == 'O' ? '0' : g.code;
-    }
-    text += found;
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The status lines say where the cursor stands and what stands there, which
 // surface "Set Colmap" would place, the file and whether it is saved.
 TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
@@ -778,7 +811,7 @@ TEST_F(EditorGame, StatusLinesShowTheCellTheSelectedSurfaceAndTheFile) {
 // empty grid drives too.
 TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
   std::vector<uint8_t> standard = FileOf(StandardTrack());
-  WriteFile(work / "empty.map", {});
+  WriteFile(work / "empty.map", FileOf(Grid()));
   // The copied game folder may hold a record of the player's own laps; only
   // a record the test drives store would count against them.
   for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
@@ -789,36 +822,116 @@ TEST_F(EditorGame, TestDriveLeavesTheTrackFileAndComesBackToTheSameEditor) {
   Tap("Down", 11); // the start cell
   Control(TileUp, 2);
   Control(TileSet);
+  Grid track = StandardTrack();
+  auto cellLine = [&](int tile, int object) {
+    return "X 16 Y 11  TILE " + std::to_string(tile) + " ROT " + std::to_string(track.At(16, 11, 1)) + "  ROAD  " +
+           (object ? "OBJECT 1 ROT " + std::to_string(track.At(16, 11, 4)) : std::string("NO OBJECT"));
+  };
+  WaitCellLine(cellLine(3, 0), "tile SET");
   Xdo("key t");
-  ASSERT_TRUE(WaitControls(false)) << "T started no test drive";
+  Require(WaitControls(false), "T started no test drive");
   Sleep(1.0);
-  Xdo("key Escape");
-  ASSERT_TRUE(WaitControls(true)) << "Escape did not come back to the editor";
-  Grid expected = StandardTrack();
+  // Held as a player holds it: the editor is back while it is still down.
+  Hold("Escape", 0.3);
+  Require(WaitControls(true), "Escape did not come back to the editor");
+  Grid expected = track;
   expected.At(16, 11, 0) = 3;
   EXPECT_EQ(Differences(SaveAs("driven.map"), expected), std::vector<std::string>{});
   EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
-  // The cursor stayed on (16, 11) and the history holds the SET.
+  // The cursor stayed on (16, 11) and the history holds the SET. Each step
+  // is waited for: a Ctrl+Z not yet taken when SAVE is clicked would be
+  // dropped by the dialog.
   Control(MeshSet);
+  WaitCellLine(cellLine(3, 1), "object SET");
   Xdo("key --delay 30 ctrl+z");
-  Sleep(0.2);
+  WaitCellLine(cellLine(3, 0), "the first Ctrl+Z");
   Xdo("key --delay 30 ctrl+z");
-  Sleep(0.2);
+  WaitCellLine(cellLine(track.At(16, 11, 0), 0), "the second Ctrl+Z");
   EXPECT_EQ(FileOf(SaveAs("undone.map")), standard);
 
   // An empty grid, through TEST and back with Backspace.
   LoadFrom((work / "empty.map").string());
   ClickAt({50, 80}); // TEST, under NEW
-  ASSERT_TRUE(WaitControls(false)) << "TEST started no test drive";
+  Require(WaitControls(false), "TEST started no test drive");
   Xdo("keydown Up");
   Sleep(1.0);
   Xdo("keyup Up");
   Xdo("key BackSpace");
-  ASSERT_TRUE(WaitControls(true)) << "Backspace did not come back to the editor";
+  Require(WaitControls(true), "Backspace did not come back to the editor");
   EXPECT_EQ(Differences(SaveAs("empty_after.map"), Grid()), std::vector<std::string>{});
   EXPECT_EQ(FileBytes(game / "maps" / "test.Map"), standard);
   for (const fs::directory_entry& e : fs::directory_iterator(game / "maps"))
     EXPECT_EQ(e.path().string().find(".best"), std::string::npos) << "a record was stored: " << e.path();
+}
+
+// A LOAD that fails says why on the bottom line, in red, and keeps the work
+// and its name: the SAVE after it writes the work. A track just loaded has
+// nothing unsaved, and EXIT leaves without asking.
+TEST_F(EditorGame, AFailedLoadSaysWhyAndKeepsTheWork) {
+  WriteFile(work / "short.map", {1, 2, 3, 4, 5, 6, 7, 8});
+  Grid other = StandardTrack();
+  other.At(5, 5, 0) = 7;
+  WriteFile(work / "other.map", FileOf(other));
+  Start();
+  EnterEditorFromMenu();
+  Control(TileUp);
+  Control(TileSet); // tile 2 at (0, 0): unsaved work
+  Control(Load);
+  Require(WaitFor([&] { return QuestionShown(); }), "LOAD did not ask before dropping the work");
+  Xdo("key Return");
+  AnswerDialog((work / "short.map").string());
+  MoveTo({400, 300});
+  // The line is shown for a few seconds; the ground past its end may read
+  // as more glyphs.
+  const std::string said = Shapes("LOAD FAILED: WRONG SIZE");
+  std::string failure, file;
+  int red = 0;
+  WaitFor([&] {
+    Picture p = Look("load_failed");
+    if (!p.Has()) return false;
+    failure = ReadStatusLine(p, 100, 552, 58).substr(0, said.size() + 1);
+    file = ReadStatusLine(p, 10, 530, 64);
+    red = StatusPixels(p, 255, 89, 89);
+    return failure == said || failure == said + " ";
+  }, 10);
+  EXPECT_TRUE(failure == said || failure == said + " ") << failure;
+  EXPECT_GT(red, 300) << "the failure is not shown in red";
+  EXPECT_EQ(file, Shapes("SET COLMAP ROAD  MAPS/TEST.MAP  UNSAVED"));
+  Grid expected = StandardTrack();
+  expected.At(0, 0, 0) = 2;
+  EXPECT_EQ(Differences(SaveAs("maps/test.Map"), expected), std::vector<std::string>{});
+
+  LoadFrom((work / "other.map").string());
+  MoveTo({400, 300});
+  Require(WaitFor([&] {
+    Picture p = Look("loaded");
+    file = p.Has() ? ReadStatusLine(p, 10, 530, 64) : "";
+    return file.find(Shapes("/OTHER.MAP")) != std::string::npos;
+  }), "the file line does not name the track loaded");
+  EXPECT_EQ(file.find("UNSAVED"), std::string::npos) << file;
+  Control(Exit);
+  Require(WaitControls(false), "EXIT right after a LOAD did not leave the editor");
+}
+
+// Input that comes while the game is busy reaches it all in one frame: a
+// Ctrl+Z and then a click on SAVE. The undo is done before the SAVE, and
+// the dialog does not take the Ctrl let go before it opened as held (Ctrl+A
+// would then select the name at the "a" of ".map").
+TEST_F(EditorGame, CtrlZAndSaveInOneFrameUndoFirstAndTypeTheWholeName) {
+  Start();
+  EnterEditorFromMenu();
+  Control(TileUp);
+  Control(TileSet); // tile 2 at (0, 0)
+  WaitCellLine("X 0 Y 0  TILE 2 ROT 0  ROAD  OBJECT 1 ROT 0", "tile SET");
+  kill(pid, SIGSTOP);
+  Xdo("key --delay 30 ctrl+z");
+  MoveTo(ControlCentre[Save]);
+  Xdo("click 1");
+  kill(pid, SIGCONT);
+  AnswerDialog("undone.map");
+  Require(WaitFor([&] { return fs::file_size(game / "undone.map", ec) == 104040u; }, 20),
+          "no undone.map: the typed name was not the one saved");
+  EXPECT_EQ(FileBytes(game / "undone.map"), FileOf(StandardTrack())) << "the Ctrl+Z was dropped";
 }
 
 // A left click on a cell of the 3D view moves the cursor there; a click on a

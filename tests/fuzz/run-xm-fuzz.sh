@@ -20,10 +20,10 @@ if ! command -v clang++ > /dev/null; then
 fi
 rm -rf "$build/corpus"
 mkdir -p "$build/corpus"
-flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root -isystem /usr/include/stb"
 # The player runs on the platform's null back end: no window, no sound device.
 sources="$(ls "$root"/music/*.cpp) $(ls "$root"/platform/*.cpp "$root"/platform/gui/*.cpp) $root/platform/null/null_backend.cpp"
-clang++ $flags $sources "$here/fuzz_xm.cpp" -o "$build/fuzz_xm" -lGL -lpthread
+clang++ $flags $sources "$here/fuzz_xm.cpp" -o "$build/fuzz_xm" -lGL -lz -lpthread
 cp "$here"/corpus/xm/* "$build/corpus/"
 cd "$build"
 ./fuzz_xm -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 corpus

@@ -20,6 +20,12 @@
 #include "trackeditor/editor_internal.h"
 #include "views/views.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -180,6 +186,22 @@ TEST_F(EditorRules, PressesMadeBeforeEntryDoNotCount) {
   EXPECT_EQ(EditorMode.view.cursorX, 0);
 }
 
+// The Escape that ended a test drive may still be down when the editor comes
+// back: it does not end the editor, and the next press does.
+TEST_F(EditorRules, EscapeHeldFromBeforeEntryCountsOnlyWhenPressedAgain) {
+  RemoveEditorControls();
+  Script("down escape");
+  EnterEditor();
+  Steps(18);
+  EXPECT_EQ(EditorMode.exitRequested, 0) << "the held Escape ended the editor";
+  Script("up escape");
+  Steps(6);
+  EXPECT_EQ(EditorMode.exitRequested, 0);
+  Script("down escape");
+  Steps(6);
+  EXPECT_EQ(EditorMode.exitRequested, 1);
+}
+
 // n clicks of one control, then optionally one of another.
 std::vector<int> Repeat(int id, int n, int then = -1) {
   std::vector<int> clicks(n, id);
@@ -281,24 +303,140 @@ TEST_F(EditorRules, CancelledDialogsChangeNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // maps/ only
 }
 
-// LOAD of a name that is not an existing file (a scripted answer can give
-// one; the dialog itself does not) keeps the grid and creates nothing.
-TEST_F(EditorRules, LoadOfANameThatIsNoFileKeepsTheGrid) {
-  Click(2); // NEW: the grid differs from every file here
-  std::vector<int32_t> grid(TrackMapBlock, TrackMapBlock + MapValueCount);
-  for (const std::string& name : {std::string(".map"), (folder / "nothing.map").string(), folder.string()}) {
-    SCOPED_TRACE(name);
-    Script("dialog " + name);
-    Click(0);
-    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), TrackMapBlock)) << "the grid was wiped";
-  }
-  EXPECT_FALSE(fs::exists(folder / ".map"));
+// What a LOAD must leave alone when it fails.
+struct EditorKept {
+  std::vector<int32_t> grid;
+  std::string trackPath;
+  size_t steps, position;
+  bool unsaved;
+};
+
+static EditorKept WhatTheEditorHas() {
+  return {std::vector<int32_t>(TrackMapBlock, TrackMapBlock + MapValueCount), EditorMode.trackPath,
+          EditorMode.history.steps.size(), EditorMode.history.position, HasUnsavedChanges(EditorMode.history)};
+}
+
+// LOAD of `path` fails: the grid, its file name and the history are as they
+// were, and the bottom line says why in red. "" when so, else what differs.
+static std::string LoadFailsKeepingTheWork(const std::string& path, const std::string& shown) {
+  EditorKept before = WhatTheEditorHas();
+  EditorMode.view.status.clear();
+  Script("dialog " + path);
+  Click(0);
+  EditorKept after = WhatTheEditorHas();
+  std::string wrong;
+  if (after.grid != before.grid) wrong += " the grid changed;";
+  if (after.trackPath != before.trackPath) wrong += " the file name became " + after.trackPath + ";";
+  if (after.steps != before.steps || after.position != before.position) wrong += " the history changed;";
+  if (after.unsaved != before.unsaved) wrong += " the unsaved mark changed;";
+  if (EditorMode.view.status != shown) wrong += " the line says \"" + EditorMode.view.status + "\";";
+  if (EditorMode.view.statusIsFailure != 1) wrong += " not shown as a failure;";
+  return wrong;
+}
+
+// Every LOAD that fails, whatever the reason, keeps the work: the grid, its
+// file name and the history stay, the line says why, nothing is created, and
+// a SAVE afterwards writes the work (not an empty grid) over the track.
+TEST_F(EditorRules, EveryFailedLoadKeepsTheGridItsNameAndTheHistory) {
+  EditorMode.view.cursorX = 4;
+  EditorMode.view.cursorY = 5;
+  Click(6); // tile SET: unsaved work, one step
+  std::vector<int32_t> work(TrackMapBlock, TrackMapBlock + MapValueCount);
+  std::ofstream(folder / "short.map") << "8 bytes!";
+  std::ofstream(folder / "empty.map").flush();
+  std::ofstream(folder / "long.map") << std::string(104041, 'x');
+  struct Case {
+    std::string path, shown;
+  };
+  std::vector<Case> cases = {
+      {"short.map", "LOAD FAILED: wrong size"},
+      {"empty.map", "LOAD FAILED: wrong size"},
+      {"long.map", "LOAD FAILED: wrong size"},
+      {"maps", "LOAD FAILED: that is a folder"},
+      {"nothing.map", "LOAD FAILED: no such file"},
+      {".map", "LOAD FAILED: no such file"},
+#ifndef _WIN32
+      // A regular file whose read fails (the kernel refuses to read address 0).
+      {"/proc/self/mem", "LOAD FAILED: read error"},
+#endif
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadFailsKeepingTheWork(c.path, c.shown), "") << c.path;
   EXPECT_FALSE(fs::exists(folder / "nothing.map"));
+  EXPECT_FALSE(fs::exists(folder / ".map"));
+  EXPECT_EQ(Questions, std::vector<std::string>(cases.size(), "Discard unsaved changes?"));
+
+  // The history still takes the SET back and does it again.
+  ASSERT_TRUE(UndoEditorChange());
+  EXPECT_EQ(TrackMap(4, 5, FieldTile), StandardValue(4, 5, FieldTile));
+  ASSERT_TRUE(RedoEditorChange());
+  Script("dialog " + EditorMode.trackPath);
+  Click(1);
+  EXPECT_EQ(EditorMode.view.status, "SAVED " + EditorMode.trackPath);
+  std::vector<uint8_t> saved = FileBytes(folder / "maps" / "test.Map");
+  ASSERT_EQ(saved.size(), 104040u);
+  EXPECT_EQ(saved[(5 * 51 + 4) * 40], 1) << "the SAVE did not write the work";
+  // A LOAD that works clears what was said about the grid before.
+  Script("dialog maps/test.Map");
+  Click(0);
+  EXPECT_EQ(EditorMode.view.status, "");
+  EXPECT_EQ(EditorMode.view.checkText, "");
+  EXPECT_TRUE(std::equal(work.begin(), work.end(), TrackMapBlock));
+
   // The race's own rule is unchanged: a missing standard track is created empty.
   fs::remove(folder / "maps" / "test.Map");
   LoadTrackMap("maps/test.Map");
   EXPECT_TRUE(fs::exists(folder / "maps" / "test.Map"));
   EXPECT_EQ(TrackMap(11, 11, FieldTile), 0);
+}
+
+// A track the player may not read, or one another program holds open.
+TEST_F(EditorRules, LoadOfATrackThatCannotBeOpenedKeepsTheWork) {
+  Click(6);
+  fs::path track = folder / "maps" / "test.Map";
+#ifdef _WIN32
+  // Held open without sharing: the LOAD fails, and once the other program
+  // lets go, a SAVE under the same name writes the work, not zeros.
+  {
+    FileHeldOpen other(track);
+    ASSERT_TRUE(other.Held());
+    EXPECT_EQ(LoadFailsKeepingTheWork(track.string(), "LOAD FAILED: file is in use"), "");
+  }
+  Script("dialog " + track.string());
+  Click(1);
+  std::vector<uint8_t> saved = FileBytes(track);
+  ASSERT_EQ(saved.size(), 104040u);
+  EXPECT_EQ(saved[0], 1) << "the SAVE did not write the work";
+#else
+  ASSERT_EQ(chmod(track.c_str(), 0), 0);
+  auto check = [&] { return LoadFailsKeepingTheWork(track.string(), "LOAD FAILED: no permission"); };
+  if (geteuid() != 0) {
+    EXPECT_EQ(check(), "");
+    return;
+  }
+  // Root reads any file: the LOAD runs as an ordinary user in a child.
+  const uid_t nobody = 65534;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(100);
+    std::string wrong = check();
+    ssize_t written = write(report[1], wrong.data(), wrong.size());
+    _exit(written == static_cast<ssize_t>(wrong.size()) ? 0 : 101);
+  }
+  close(report[1]);
+  std::string wrong;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) wrong.append(buffer, static_cast<size_t>(n));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child could not become an ordinary user";
+  EXPECT_EQ(wrong, "");
+#endif
 }
 
 // Every SAVE tells its outcome; a failed one says why, and nothing was written.
@@ -382,6 +520,7 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   Click(0); // LOAD
   states.push_back(grid());
   EXPECT_EQ(EditorMode.history.steps.size(), 4u);
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history)) << "the grid just loaded is the saved one";
   EditorMode.view.cursorX = 30;
   keys("down z"); // Z alone
   EXPECT_EQ(grid(), states[3]);
@@ -394,7 +533,7 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   EXPECT_EQ(EditorMode.view.cursorY, 8);
   keys(ctrlZ);
   EXPECT_EQ(grid(), states[0]);
-  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+  EXPECT_TRUE(HasUnsavedChanges(EditorMode.history)); // the LOAD's grid is the saved one
   keys(ctrlZ); // past the start
   EXPECT_EQ(grid(), states[0]);
   keys(ctrlY);
@@ -411,6 +550,58 @@ TEST_F(EditorRules, UndoAndRedoKeysTakeBackEveryChange) {
   RemoveEditorControls();
   EnterEditor();
   EXPECT_TRUE(EditorMode.history.steps.empty());
+}
+
+// A grid that LOAD or NEW just put there has nothing unsaved: the line has
+// no UNSAVED mark and EXIT leaves without asking. Undoing it brings the
+// question back; doing it again takes it away.
+TEST_F(EditorRules, LoadAndNewLeaveNothingUnsaved) {
+  const std::pair<const char*, int> controls[] = {{"LOAD", 0}, {"NEW", 2}};
+  for (const auto& [what, id] : controls) {
+    SCOPED_TRACE(what);
+    Click(6); // an edit to be dropped
+    if (id == 0) Script("dialog maps/test.Map");
+    Questions.clear();
+    Click(id);
+    EXPECT_EQ(Questions, std::vector<std::string>{"Discard unsaved changes?"});
+    UpdateEditorStatusText();
+    EXPECT_EQ(EditorMode.view.fileText.find("UNSAVED"), std::string::npos) << EditorMode.view.fileText;
+    Questions.clear();
+    Click(3); // EXIT
+    EXPECT_TRUE(MayDiscardChanges());
+    EXPECT_TRUE(Questions.empty()) << "EXIT asked about a grid just loaded";
+    ASSERT_TRUE(UndoEditorChange());
+    EXPECT_TRUE(HasUnsavedChanges(EditorMode.history));
+    ASSERT_TRUE(RedoEditorChange());
+    EXPECT_FALSE(HasUnsavedChanges(EditorMode.history));
+    EditorMode.exitRequested = 0;
+  }
+}
+
+// With the history full, every new change drops the oldest step: the saved
+// state still tells the grid apart from the file. A SAVE and one more edit
+// leave the edit unsaved, so EXIT asks; once the saved state has dropped off
+// the history, no undo gets back to it.
+TEST_F(EditorRules, TheSavedStateHoldsWhenTheHistoryIsFull) {
+  TrackMap(0, 0, FieldObject) = 1;
+  for (int i = 0; i < HistoryDepth; i++) Click(19); // the object's rot >>
+  ASSERT_EQ(EditorMode.history.steps.size(), static_cast<size_t>(HistoryDepth));
+  Script("dialog maps/test.Map");
+  Click(1);
+  ASSERT_EQ(EditorMode.view.status, "SAVED maps/test.Map");
+  Click(19);
+  Questions.clear();
+  Click(3); // EXIT
+  EXPECT_FALSE(MayDiscardChanges() && Questions.empty()) << "EXIT left without asking";
+  EXPECT_EQ(Questions, std::vector<std::string>{"Discard unsaved changes?"});
+  ASSERT_TRUE(UndoEditorChange());
+  EXPECT_FALSE(HasUnsavedChanges(EditorMode.history)) << "one undo gives back the saved grid";
+  ASSERT_TRUE(RedoEditorChange());
+  for (int i = 0; i < HistoryDepth; i++) Click(19);
+  int readAsSaved = 0;
+  while (UndoEditorChange()) readAsSaved += !HasUnsavedChanges(EditorMode.history);
+  EXPECT_EQ(readAsSaved, 0) << "an undo reached a saved state that dropped off the history";
+  EditorMode.exitRequested = 0;
 }
 
 // NEW, LOAD and EXIT ask before unsaved changes go, and only then; SAVE over

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
 
 float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
 
@@ -265,7 +264,7 @@ void Mesh::Frustum(Vec3 base, float r0, float r1, float height, int segments, co
   const Material& cap = capMaterial ? *capMaterial : m;
   const float slope = (r0 - r1) / height; // normal tilt of the side
   for (int i = 0; i < segments; i++) {
-    float a0 = 2 * Pi * i / segments, a1 = 2 * Pi * (i + 1) / segments;
+    float a0 = 2 * PiF * i / segments, a1 = 2 * PiF * (i + 1) / segments;
     Vec3 d0 = V(std::cos(a0), 0, std::sin(a0)), d1 = V(std::cos(a1), 0, std::sin(a1));
     Vec3 n0 = Normalize(V(d0.x, slope, d0.z)), n1 = Normalize(V(d1.x, slope, d1.z));
     Vec3 b0 = base + d0 * r0, b1 = base + d1 * r0;
@@ -285,7 +284,7 @@ void Mesh::Frustum(Vec3 base, float r0, float r1, float height, int segments, co
 void Mesh::CylinderX(Vec3 centre, float radius, float halfWidth, int segments, const Material& tread,
                      const Decal* treadDecal, const Decal* side, const Material* sideMaterial) {
   for (int i = 0; i < segments; i++) {
-    float a0 = 2 * Pi * i / segments, a1 = 2 * Pi * (i + 1) / segments;
+    float a0 = 2 * PiF * i / segments, a1 = 2 * PiF * (i + 1) / segments;
     Vec3 d0 = V(0, std::cos(a0), std::sin(a0)), d1 = V(0, std::cos(a1), std::sin(a1));
     Vec3 p00 = centre + d0 * radius + V(-halfWidth, 0, 0), p01 = centre + d0 * radius + V(halfWidth, 0, 0);
     Vec3 p10 = centre + d1 * radius + V(-halfWidth, 0, 0), p11 = centre + d1 * radius + V(halfWidth, 0, 0);
@@ -338,14 +337,14 @@ void Mesh::CylinderX(Vec3 centre, float radius, float halfWidth, int segments, c
 
 void Mesh::Sphere(Vec3 centre, Vec3 radii, int segments, int rings, const Material& m, float cutBelow) {
   auto point = [&](int i, int j, Vec3& n) {
-    float lat = -Pi / 2 + Pi * j / rings;
-    float lon = 2 * Pi * i / segments;
+    float lat = -PiF / 2 + PiF * j / rings;
+    float lon = 2 * PiF * i / segments;
     Vec3 d = V(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
     n = Normalize(V(d.x / radii.x, d.y / radii.y, d.z / radii.z));
     return centre + V(d.x * radii.x, d.y * radii.y, d.z * radii.z);
   };
   int firstRing = 0;
-  while (firstRing < rings && std::sin(-Pi / 2 + Pi * (firstRing + 1) / rings) <= cutBelow) firstRing++;
+  while (firstRing < rings && std::sin(-PiF / 2 + PiF * (firstRing + 1) / rings) <= cutBelow) firstRing++;
   for (int j = firstRing; j < rings; j++)
     for (int i = 0; i < segments; i++) {
       Vec3 n00, n10, n01, n11;
@@ -356,7 +355,7 @@ void Mesh::Sphere(Vec3 centre, Vec3 radii, int segments, int rings, const Materi
     }
   if (firstRing > 0) {
     // Close the cut with a flat floor.
-    float lat = -Pi / 2 + Pi * firstRing / rings;
+    float lat = -PiF / 2 + PiF * firstRing / rings;
     Vec3 floorCentre = centre + V(0, std::sin(lat) * radii.y, 0);
     for (int i = 0; i < segments; i++) {
       Vec3 n0, n1;
@@ -440,11 +439,11 @@ std::vector<uint8_t> Picture3::ColumnBytes(int edge) const {
 namespace {
 
 Vec3 RotY(Vec3 p, float deg) {
-  float a = deg * Pi / 180, c = std::cos(a), s = std::sin(a);
+  float a = deg * PiF / 180, c = std::cos(a), s = std::sin(a);
   return V(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
 }
 Vec3 RotX(Vec3 p, float deg) {
-  float a = deg * Pi / 180, c = std::cos(a), s = std::sin(a);
+  float a = deg * PiF / 180, c = std::cos(a), s = std::sin(a);
   return V(p.x, p.y * c - p.z * s, p.y * s + p.z * c);
 }
 
@@ -464,7 +463,7 @@ void DrawMesh(Picture3& pic, const Camera& cam, const Mesh& mesh, const Atlas& a
   Vec3 fwd = Normalize(cam.target - cam.eye);
   Vec3 right = Normalize(Cross(fwd, V(0, 1, 0)));
   Vec3 up = Cross(right, fwd);
-  const float f = 1.0f / std::tan(cam.fovDegrees * Pi / 360.0f);
+  const float f = 1.0f / std::tan(cam.fovDegrees * PiF / 360.0f);
   const float aspect = static_cast<float>(pic.width) / pic.height;
   struct Projected {
     float x, y, w, u, v; // screen position, 1/depth, texture coordinates divided by depth
@@ -540,7 +539,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 void Mesh::Ring(Vec3 base, float outer, float inner, float height, int segments, const Material& wall,
                 const Material& top, const Material& hole) {
   for (int i = 0; i < segments; i++) {
-    float a0 = 2 * Pi * i / segments, a1 = 2 * Pi * (i + 1) / segments;
+    float a0 = 2 * PiF * i / segments, a1 = 2 * PiF * (i + 1) / segments;
     Vec3 d0 = V(std::cos(a0), 0, std::sin(a0)), d1 = V(std::cos(a1), 0, std::sin(a1));
     Vec3 up = V(0, height, 0);
     Vec3 o0 = base + d0 * outer, o1 = base + d1 * outer, i0 = base + d0 * inner, i1 = base + d1 * inner;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/numbers.h"
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
 };

@@ -16,7 +16,6 @@ const CarLayout CarLayouts[3] = {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
 
 using Profile = std::vector<std::pair<float, float>>;
 
@@ -64,7 +63,7 @@ Colour HearseWheelDisc(float d, float a, float side) {
   // Chrome hub cap with six slots, so the turning wheel shows.
   Colour chrome = Mix(C(0.55f, 0.57f, 0.6f), C(1.0f, 1.0f, 1.0f), 0.5f + 0.5f * std::cos(a * 2 + d * 6));
   if (d > 0.30f && d < 0.48f) {
-    float k = std::fmod(a / (2 * Pi) * 6 + 6, 1.0f);
+    float k = std::fmod(a / (2 * PiF) * 6 + 6, 1.0f);
     if (k < 0.28f) return Scale(C(0.08f, 0.08f, 0.09f), side);
   }
   if (d < 0.12f) chrome = C(0.95f, 0.95f, 0.95f);
@@ -76,13 +75,13 @@ Colour RacerWheelDisc(float d, float a, float side) {
   if (d > 0.95f) return Scale(C(0.05f, 0.05f, 0.05f), side);
   if (d > 0.70f) {
     // Tyre wall with two yellow letter bands.
-    float k = std::fmod(a / (2 * Pi) * 2 + 2, 1.0f);
+    float k = std::fmod(a / (2 * PiF) * 2 + 2, 1.0f);
     if (d > 0.79f && d < 0.87f && k > 0.1f && k < 0.4f) return Scale(C(0.95f, 0.8f, 0.1f), side);
     return Scale(C(0.11f, 0.11f, 0.12f), side);
   }
   if (d > 0.64f) return Scale(C(0.75f, 0.76f, 0.78f), side * 1.2f); // rim lip
   // Five spokes in silver on a dark well.
-  float k = std::fmod(a / (2 * Pi) * 5 + 5, 1.0f);
+  float k = std::fmod(a / (2 * PiF) * 5 + 5, 1.0f);
   bool spoke = k < 0.22f || d < 0.2f;
   if (d < 0.09f) return Scale(C(0.9f, 0.1f, 0.1f), side); // centre nut
   return spoke ? Scale(C(0.72f, 0.74f, 0.78f), side * 1.2f) : Scale(C(0.13f, 0.13f, 0.15f), side);
@@ -129,11 +128,11 @@ void Finish(Mesh& m, const CarLayout& layout) { m.Transform(V(0, -layout.bodyHei
 Profile ArchBand(float zc, float yc, float r, float thickness, float a0, float a1, int steps) {
   Profile p;
   for (int i = 0; i <= steps; i++) {
-    float a = (a0 + (a1 - a0) * i / steps) * Pi / 180;
+    float a = (a0 + (a1 - a0) * i / steps) * PiF / 180;
     p.push_back({zc + (r + thickness) * std::cos(a), yc + (r + thickness) * std::sin(a)});
   }
   for (int i = steps; i >= 0; i--) {
-    float a = (a0 + (a1 - a0) * i / steps) * Pi / 180;
+    float a = (a0 + (a1 - a0) * i / steps) * PiF / 180;
     p.push_back({zc + r * std::cos(a), yc + r * std::sin(a)});
   }
   return p;
@@ -143,7 +142,7 @@ Profile ArchBand(float zc, float yc, float r, float thickness, float a0, float a
 void AddArch(Profile& p, float zc, float yc, float r, float bottom) {
   p.push_back({zc + r, bottom});
   for (int i = 0; i <= 8; i++) {
-    float a = Pi * i / 8;
+    float a = PiF * i / 8;
     p.push_back({zc + r * std::cos(a), yc + r * std::sin(a)});
   }
   p.push_back({zc - r, bottom});
@@ -224,7 +223,7 @@ CarArt MakeHearse() {
     // Landau bar: a chrome S on the blind rear quarter.
     if (z > 1.68f && z < 2.26f) {
       float t = (z - 1.68f) / 0.58f;
-      float sy = 1.56f + 0.14f * std::sin(t * 2 * Pi) * (1 - t * 0.3f);
+      float sy = 1.56f + 0.14f * std::sin(t * 2 * PiF) * (1 - t * 0.3f);
       if (std::fabs(y - sy) < 0.028f) c = C(0.92f, 0.93f, 0.96f);
       if (std::fabs(y - sy) < 0.012f) c = C(1, 1, 1);
     }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
 
 // 1: a pine tree of three tiers of ragged branches on a trunk.
 void MakePine(ObjectArt& art) {
@@ -31,7 +30,7 @@ void MakePine(ObjectArt& art) {
     for (int i = 0; i < n; i++) {
       // Alternate long and short points around the rim: branch tips.
       auto rim = [&](int k) {
-        float a = 2 * Pi * k / n + t * 0.4f;
+        float a = 2 * PiF * k / n + t * 0.4f;
         float rr = r * (k % 2 == 0 ? 1.0f : 0.72f);
         return V(rr * std::cos(a), y0 + (k % 2 == 0 ? 0.0f : 0.06f), rr * std::sin(a));
       };
@@ -173,7 +172,7 @@ std::vector<uint8_t> MakeObjectIcon(const ObjectArt& art) {
   cam.fovDegrees = 34.0f;
   Vec3 dir = Normalize(V(0.75f, 0.55f, 1.0f));
   cam.target = centre;
-  cam.eye = centre + dir * (reach / std::tan(17.0f * Pi / 180.0f) * 1.05f);
+  cam.eye = centre + dir * (reach / std::tan(17.0f * PiF / 180.0f) * 1.05f);
   DrawMesh(pic, cam, art.mesh, art.atlas, Placement{});
   // A 2-pixel frame in light grey.
   for (int i = 0; i < 256; i++)

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numbers.h"
 #include "tools/songc/song.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double MiddleC = 261.6255653;  // Hz of C-4
 constexpr double XmC4Rate = 8363.0;      // sample rate that XM plays for C-4 at no tuning
 

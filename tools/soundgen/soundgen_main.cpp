@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/numbers.h"
+
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr int EffectRate = 44100;
 constexpr int MotorRate = 8000;
 

@@ -14,8 +14,8 @@ using namespace paint;
 // towards the top right, the way the car drives.
 constexpr float BendRadius = 0.62f;    // of the edge length
 constexpr float RoadHalfWidth = 0.14f;
-constexpr float StartLineAngle = 252.0f * Pi / 180.0f;
-constexpr float CarAngle = 222.0f * Pi / 180.0f;
+constexpr float StartLineAngle = 252.0f * PiF / 180.0f;
+constexpr float CarAngle = 222.0f * PiF / 180.0f;
 
 // The car seen from above in its own frame (along: forwards, across: to its
 // left), in units of the edge length. Returns the colour over `base`.
@@ -58,7 +58,7 @@ Image PaintIcon(int size) {
       float dx = u - 1.0f, dy = v - 1.0f;
       float radius = std::sqrt(dx * dx + dy * dy);
       float angle = std::atan2(dy, dx);
-      if (angle < 0) angle += 2 * Pi;
+      if (angle < 0) angle += 2 * PiF;
       float across = radius - BendRadius;
       float edge = std::fabs(across) - RoadHalfWidth;
       c = Over(c, Rgb(235, 235, 235), Cover(edge / px));         // the white edge lines

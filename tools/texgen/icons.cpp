@@ -95,7 +95,7 @@ Image Ice() {
   auto flake = [](float x, float y) {
     float d = 1e9f;
     for (int k = 0; k < 6; k++) {
-      float a = k * Pi / 3 + Pi / 2;
+      float a = k * PiF / 3 + PiF / 2;
       float ex = 64 + std::cos(a) * 44, ey = 64 - std::sin(a) * 44;
       d = std::min(d, SegmentDistance(x, y, 64, 64, ex, ey) - 3.5f);
       for (float at : {0.55f, 0.8f}) {

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/numbers.h"
+
 namespace paint {
 
-constexpr float Pi = 3.14159265358979f;
 
 struct Color {
   float r = 0, g = 0, b = 0, a = 1; // 0..255 for colour, 0..1 for alpha

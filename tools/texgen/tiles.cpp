@@ -244,7 +244,7 @@ RoadAt StraightShape(float px, float py) { return {py, px, false}; }
 RoadAt CurveShape(float px, float py) {
   float dx = 128 - px, dy = 128 - py;
   float theta = std::atan2(dy, dx);
-  return {128 - std::hypot(dx, dy), theta / (Pi / 2) * 6 * StripePeriod, false};
+  return {128 - std::hypot(dx, dy), theta / (PiF / 2) * 6 * StripePeriod, false};
 }
 
 RoadAt InnerShape(float px, float py) { return {std::hypot(128 - px, 128 - py), 0, true}; }
@@ -266,7 +266,7 @@ RoadAt WideShape(float px, float py) {
   float bx = px + 128 * cx, by = py + 128 * cy;
   float dx = 256 - bx, dy = 256 - by;
   float theta = std::atan2(dy, dx);
-  return {256 - std::hypot(dx, dy), theta / (Pi / 2) * 12 * StripePeriod, false};
+  return {256 - std::hypot(dx, dy), theta / (PiF / 2) * 12 * StripePeriod, false};
 }
 
 Image PaintRoad(RoadShape shape, Edge style) {
@@ -378,7 +378,7 @@ Image PaintOil() {
     for (int x = 0; x < N; x++) {
       float px = x + 0.5f - 64, py = y + 0.5f - 64;
       float r = std::hypot(px, py);
-      float edge = 40 + PeriodicNoise(std::atan2(py, px) / (2 * Pi) * 8 + 8, 0.5f, 8, 230) * 9;
+      float edge = 40 + PeriodicNoise(std::atan2(py, px) / (2 * PiF) * 8 + 8, 0.5f, 8, 230) * 9;
       float d = r - edge;
       Color c = img.at(x, y);
       Color oil = Rgb(18, 18, 24);
@@ -431,10 +431,10 @@ Image PaintBarrier(int kind) {
         along = px;
       } else if (kind == 1) { // grass in the north-west quarter
         w = std::hypot(px, py) - 64;
-        along = std::atan2(py, px) / (Pi / 2) * 3 * StripePeriod;
+        along = std::atan2(py, px) / (PiF / 2) * 3 * StripePeriod;
       } else { // sand in the south-east quarter
         w = 64 - std::hypot(128 - px, 128 - py);
-        along = std::atan2(128 - py, 128 - px) / (Pi / 2) * 3 * StripePeriod;
+        along = std::atan2(128 - py, 128 - px) / (PiF / 2) * 3 * StripePeriod;
       }
       // w < 0 on the grass side, > 0 on the sand side (towards the road).
       Color ground = w < 0 ? Grass(x, y) : Sand(x, y);
