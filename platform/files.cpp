@@ -315,4 +315,27 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   close(folder);
   return 0;
 }
+
+intptr_t TakeFileLock(const char* path) {
+  int fd = open(path, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // A lock file that is not ours to write still locks when read.
+  if (fd < 0 && errno == EACCES) fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int locked;
+  while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) {
+    int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+void ReleaseFileLock(intptr_t lock) {
+  if (lock < 0) return;
+  flock(static_cast<int>(lock), LOCK_UN);
+  close(static_cast<int>(lock));
+}
 #endif

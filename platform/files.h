@@ -49,6 +49,14 @@ int ReplaceFile(const char* path, const void* data, size_t size);
 // file that appeared in the meantime is never truncated).
 void CreateEmptyFile(const char* path);
 
+// A lock between the game's processes on the file at path, a file of its own
+// (created when missing and left in place): TakeFileLock waits while another
+// process holds it and returns a handle for ReleaseFileLock, or -1 when the
+// file cannot be opened or locked (errno says why). flock on POSIX systems,
+// LockFileEx on Windows; a process that ends lets go of its locks.
+intptr_t TakeFileLock(const char* path);
+void ReleaseFileLock(intptr_t lock);
+
 // True for a file name that ReplaceFile gives its temporaries (the file
 // dialogs never list them).
 bool IsReplaceTemporary(const std::string& name);

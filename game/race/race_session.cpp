@@ -8,7 +8,6 @@
 // each on a car of its own.
 #include "game/race/race_session.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/engine.h"
 #include "game/race/hud.h"
 #include "game/race/laps.h"
+#include "game/race/track_record.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -67,33 +67,16 @@ void BeginLap(RaceState& race) {
   StartGhost(race);
 }
 
-std::string HashText(uint64_t hash) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-  return text;
+// What the record's reading and storing tell the player.
+void Say(const std::vector<std::string>& said) {
+  for (const std::string& line : said) std::fprintf(stderr, "dashlings: %s\n", line.c_str());
 }
 
-// Loads the record of this track's content. A record made on another
-// content of the track is set aside under a name with its content hash, and
-// one set aside earlier for this content is taken back.
+// Loads the record of this track's content (track_record.h).
 void LoadRecord() {
-  std::string problem = ReadTrackRecord(Session.recordPath.c_str(), Session.trackHash, Session.best);
-  if (problem == "made on another track") {
-    std::string aside = Session.recordPath + "." + HashText(Session.best.trackHash);
-    std::fprintf(stderr, "dashlings: %s was made on another version of the track; kept as %s\n",
-                 Session.recordPath.c_str(), aside.c_str());
-    std::rename(Session.recordPath.c_str(), aside.c_str());
-    std::string mine = Session.recordPath + "." + HashText(Session.trackHash);
-    if (std::rename(mine.c_str(), Session.recordPath.c_str()) == 0)
-      problem = ReadTrackRecord(Session.recordPath.c_str(), Session.trackHash, Session.best);
-    else
-      problem = "missing";
-  }
-  if (problem.empty()) {
-    Session.hasBest = true;
-  } else if (problem != "missing") {
-    std::fprintf(stderr, "dashlings: %s ignored: %s\n", Session.recordPath.c_str(), problem.c_str());
-  }
+  std::vector<std::string> said;
+  Session.hasBest = LoadTrackRecord(Session.recordPath, Session.trackHash, Session.best, said);
+  Say(said);
 }
 
 void CompleteLap(RaceState& race, LapEvent event) {
@@ -112,12 +95,16 @@ void CompleteLap(RaceState& race, LapEvent event) {
   PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
   if (laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
   if (event == LapBestCompleted && !Session.replay && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
-    if (!Session.recordPath.empty()) {
-      std::string problem = WriteLapRecordFile(Session.recordPath.c_str(), lap);
-      if (!problem.empty()) std::fprintf(stderr, "dashlings: the best lap was not stored: %s\n", problem.c_str());
-    }
     Session.best = lap;
     Session.hasBest = true;
+    if (!Session.recordPath.empty()) {
+      // A faster record that another game stored meanwhile stays, and is the
+      // best to beat and the ghost from now on.
+      std::vector<std::string> said;
+      if (StoreBestLap(Session.recordPath, lap, Session.best, said) == RecordWasFaster)
+        race.cars[PlayerCar].laps.bestLapSteps = static_cast<int>(Session.best.inputs.size());
+      Say(said);
+    }
   }
   BeginLap(race);
 }

@@ -3,6 +3,7 @@
 #include "game/race/record_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -85,13 +86,20 @@ std::vector<uint8_t> EncodeLapRecord(const LapRecord& r) {
 
 std::string DecodeLapRecord(const uint8_t* d, size_t size, LapRecord& r) {
   if (size < LapRecordHeaderBytes + 4 || std::memcmp(d, Magic, 4) != 0) return "not a lap record";
+  // The checksum comes first: a flipped bit anywhere, the version too, reads
+  // as damage, and only an intact file speaks for its version.
   uint32_t version = Get32(d + 4);
+  uint32_t steps = Get32(d + 16);
+  bool lengthFits = size == LapRecordHeaderBytes + steps + 4;
+  if (Fnv32(d, size - 4) != Get32(d + size - 4)) {
+    bool knownLength = steps >= 1 && steps <= static_cast<uint32_t>(MaxLapRecordSteps);
+    return version == LapRecordVersion && knownLength && !lengthFits ? "cut short or padded"
+                                                                      : "checksum does not match";
+  }
   if (version > LapRecordVersion) return "written by a newer version (" + std::to_string(version) + ")";
   if (version != LapRecordVersion) return "unknown version " + std::to_string(version);
-  uint32_t steps = Get32(d + 16);
   if (steps < 1 || steps > static_cast<uint32_t>(MaxLapRecordSteps)) return "bad lap length";
-  if (size != LapRecordHeaderBytes + steps + 4) return "cut short or padded";
-  if (Fnv32(d, size - 4) != Get32(d + size - 4)) return "checksum does not match";
+  if (!lengthFits) return "cut short or padded";
   r = LapRecord{};
   r.trackHash = static_cast<uint64_t>(Get32(d + 8)) | static_cast<uint64_t>(Get32(d + 12)) << 32;
   r.carModel = GetInt(d + 20);
@@ -99,17 +107,28 @@ std::string DecodeLapRecord(const uint8_t* d, size_t size, LapRecord& r) {
   CarState& s = r.start;
   s.cellX = GetInt(d + 24);
   s.cellY = GetInt(d + 28);
-  float* fields[] = {&s.offsetX, &s.offsetY, &s.heading, &s.speed, &s.velocityX, &s.velocityY, &s.steerRate,
-                     &s.driftDivisor, &s.surfaceGrip, &s.wheelAngle, &s.wheelSpin};
-  for (int i = 0; i < 11; i++) *fields[i] = GetFloat(d + 32 + 4 * i);
+  struct Value {
+    float* field;
+    const char* name;
+  };
+  const Value values[] = {{&s.offsetX, "start offset"},       {&s.offsetY, "start offset"},
+                          {&s.heading, "start heading"},      {&s.speed, "start speed"},
+                          {&s.velocityX, "start velocity"},   {&s.velocityY, "start velocity"},
+                          {&s.steerRate, "start steering"},   {&s.driftDivisor, "start drift"},
+                          {&s.surfaceGrip, "start grip"},     {&s.wheelAngle, "start wheel angle"},
+                          {&s.wheelSpin, "start wheel spin"}, {&r.endOffsetX, "end offset"},
+                          {&r.endOffsetY, "end offset"},      {&r.endHeading, "end heading"}};
+  for (int i = 0; i < 11; i++) *values[i].field = GetFloat(d + 32 + 4 * i);
   s.carModel = r.carModel;
   r.endCellX = GetInt(d + 76);
   r.endCellY = GetInt(d + 80);
-  r.endOffsetX = GetFloat(d + 84);
-  r.endOffsetY = GetFloat(d + 88);
-  r.endHeading = GetFloat(d + 92);
+  for (int i = 0; i < 3; i++) *values[11 + i].field = GetFloat(d + 84 + 4 * i);
   if (!CellInGrid(s.cellX) || !CellInGrid(s.cellY) || !CellInGrid(r.endCellX) || !CellInGrid(r.endCellY))
     return "cell outside the grid";
+  for (const Value& v : values) {
+    if (!std::isfinite(*v.field)) return std::string(v.name) + " not a number";
+    if (std::fabs(*v.field) > MaxLapRecordValue) return std::string(v.name) + " out of range";
+  }
   const uint8_t* keys = d + LapRecordHeaderBytes;
   r.inputs.resize(steps);
   for (size_t i = 0; i < r.inputs.size(); i++) {
@@ -137,6 +156,10 @@ std::string ReadTrackRecord(const char* path, uint64_t trackHash, LapRecord& out
 
 std::string WriteLapRecordFile(const char* path, const LapRecord& record) {
   std::vector<uint8_t> bytes = EncodeLapRecord(record);
+  // Nothing is stored that could not be read back.
+  LapRecord check;
+  std::string problem = DecodeLapRecord(bytes.data(), bytes.size(), check);
+  if (!problem.empty()) return std::string("cannot write ") + path + ": " + problem;
   // The old record is replaced only by a complete new one.
   int error = ReplaceFile(path, bytes.data(), bytes.size());
   if (error != 0) return std::string("cannot write ") + path + ": " + std::strerror(error);

@@ -18,7 +18,10 @@
 //   96  N  the inputs as the keys that ask for them, one byte per step: bit 0
 //          Up, 1 Down, 2 Left, 3 Right, 4 Left Ctrl; the other bits are 0
 //   96+N 4 FNV-1a 32-bit checksum of all the bytes before it
-// The file is exactly 100 + N bytes long.
+// The file is exactly 100 + N bytes long. Every version ends in that checksum
+// and keeps the magic and the version where they are, so that a file of a
+// newer version is told from a damaged one. Every float of the start and end
+// states is finite and at most MaxLapRecordValue in size.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +34,10 @@
 constexpr uint32_t LapRecordVersion = 1;
 constexpr int MaxLapRecordSteps = 80 * 60 * 30; // half an hour of race steps
 constexpr size_t LapRecordHeaderBytes = 96;
+// Larger than any state a car reaches in days of driving (the heading is
+// never wrapped and grows by under a radian a step), small enough that the
+// heading in degrees fits an int.
+constexpr float MaxLapRecordValue = 1e7f;
 
 // A step's driver input as the file stores it: the keys that ask for it,
 // one bit each.
@@ -83,5 +90,6 @@ std::string ReadLapRecordFile(const char* path, LapRecord& out);
 std::string ReadTrackRecord(const char* path, uint64_t trackHash, LapRecord& out);
 // Writes a record file atomically: a temporary file beside it, flushed and
 // renamed over the old one, so a crash leaves the old record or the new one.
+// A record that would not read back (DecodeLapRecord) is not written.
 // Returns "" on success, otherwise what failed (the old file is then kept).
 std::string WriteLapRecordFile(const char* path, const LapRecord& record);

@@ -227,3 +227,30 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   if (error != 0) DeleteFileA(temporary.c_str());
   return error;
 }
+
+intptr_t TakeFileLock(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = ErrnoOf(GetLastError());
+    return -1;
+  }
+  OVERLAPPED whole = {};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
+    errno = ErrnoOf(GetLastError());
+    CloseHandle(file);
+    return -1;
+  }
+  return reinterpret_cast<intptr_t>(file);
+}
+
+void ReleaseFileLock(intptr_t lock) {
+  if (lock == -1) return;
+  HANDLE file = reinterpret_cast<HANDLE>(lock);
+  OVERLAPPED whole = {};
+  UnlockFileEx(file, 0, 1, 0, &whole);
+  CloseHandle(file);
+}

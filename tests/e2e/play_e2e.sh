@@ -313,14 +313,24 @@ tap escape")
   differs menu race2 || fail "no second race"
   ;;
 replay_bad_files)
-  # A lap of another track and a lap cut short: one clear line, exit code 1.
+  # Each bad lap is refused before a window opens, with exit code 1 and one
+  # line that gives its own reason.
   seeds="$(dirname "$0")/../fuzz/corpus/record"
-  for f in valid_lap cut_short; do
+  while IFS='|' read -r f reason; do
     timeout 30 "$GAME" --replay "$seeds/$f" --script /dev/null > "$work/out" 2>&1 <<< ""
     rc=$?
     [ "$rc" = 1 ] || fail "$f: exit code $rc"
-    grep -q "cannot replay" "$work/out" || fail "$f: no message"
-  done
+    line=$(grep "cannot replay" "$work/out")
+    [ "$line" = "dashlings: cannot replay $seeds/$f: $reason" ] || fail "$f: said '$line', not '$reason'"
+  done << 'CASES'
+valid_lap|made on another track
+cut_short|cut short or padded
+newer_version|written by a newer version (7)
+version_bit_flipped|checksum does not match
+bad_keys|bad key state
+nan_heading|start heading not a number
+absurd_heading|start heading out of range
+CASES
   ;;
 *) fail "unknown case $CASE" ;;
 esac

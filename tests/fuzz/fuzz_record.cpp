@@ -1,6 +1,7 @@
 // fuzz_record.cpp - a lap record file from the input read as the game reads
 // the track's best lap (ReadTrackRecord). A file the reader accepts must
-// encode back to the same bytes and its lap must drive through the real car
+// encode back to the same bytes (each step's keys as the input they ask for
+// stores them) and its lap must drive through the real car
 // model on the grid without a crash; any other file must be refused with a
 // reason. The grid is the all-zero track plus a reset ring, so that the
 // model's every surface is reached from fuzzed start cells.
@@ -35,8 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (problem == "missing") std::abort();
     return 0;
   }
+  // Written again, the header is the same and each step holds the keys that
+  // ask for the input its keys asked for (Up and Down both held store as Up).
   std::vector<uint8_t> again = EncodeLapRecord(record);
-  if (again.size() != size || std::memcmp(again.data(), data, size) != 0) {
+  bool same = again.size() == size && std::memcmp(again.data(), data, LapRecordHeaderBytes) == 0;
+  for (size_t i = LapRecordHeaderBytes; same && i + 4 < size; i++)
+    same = again[i] == EncodeDriveInput(DecodeDriveInput(data[i]));
+  if (!same) {
     std::fprintf(stderr, "fuzz: an accepted record does not encode back to its bytes\n");
     std::abort();
   }

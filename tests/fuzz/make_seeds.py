@@ -247,7 +247,13 @@ def lap_record(keys, version=1, cell=(16, 11), heading=110.0, model=0):
 drive = [1] * 200 + [1 | 4] * 100 + [1 | 16 | 8] * 80 + [2] * 50
 put("record", "valid_lap", lap_record(drive))
 put("record", "handbrake_slides", lap_record([1 | 16 | (4 if (i // 40) % 2 else 8) for i in range(400)], model=2))
-put("record", "start_on_border", lap_record([1] * 300, cell=(50, 0), heading=-3.0e9))
+put("record", "start_on_border", lap_record([1] * 300, cell=(50, 0), heading=-3.0e6))
 put("record", "cut_short", lap_record(drive)[:-9])
 put("record", "newer_version", lap_record(drive, version=7))
+flipped = bytearray(lap_record(drive))
+flipped[7] ^= 0x04  # version 1 reads as 67108865
+put("record", "version_bit_flipped", bytes(flipped))
 put("record", "bad_keys", lap_record([0xFF] * 20))
+put("record", "both_ways_held", lap_record([1 | 2, 4 | 8, 31, 2 | 16] * 50))
+put("record", "nan_heading", lap_record(drive, heading=float("nan")))
+put("record", "absurd_heading", lap_record(drive, heading=1.0e30))

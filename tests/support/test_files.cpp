@@ -9,6 +9,10 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -52,6 +56,27 @@ std::string OwnExecutable() {
   return "/proc/self/exe";
 #endif
 }
+
+#ifndef _WIN32
+int RunAsOrdinaryUser(const fs::path& folder, const std::function<int()>& check) {
+  if (geteuid() != 0) return check();
+  const uid_t nobody = 65534;
+  std::error_code ignored;
+  if (lchown(folder.c_str(), nobody, nobody) != 0) return 100;
+  for (auto it = fs::recursive_directory_iterator(folder, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored))
+    if (lchown(it->path().c_str(), nobody, nobody) != 0) return 100;
+  pid_t child = fork();
+  if (child < 0) return 100;
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(100);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 101;
+  return WEXITSTATUS(status);
+}
+#endif
 
 #ifdef _WIN32
 FileHeldOpen::FileHeldOpen(const fs::path& file)

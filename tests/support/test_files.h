@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // A fresh, empty folder under the system's temporary folder, named from stem
@@ -19,6 +20,16 @@ void MakeReadOnly(const std::filesystem::path& file);
 
 // The running program's executable, a file that cannot be opened for writing.
 std::string OwnExecutable();
+
+#ifndef _WIN32
+// Runs check as an ordinary user: in a child process that becomes "nobody"
+// when the test runs as root (root writes through every permission, so a
+// check of what a read-only place refuses would test nothing), directly
+// otherwise. The folder and everything in it is handed to that user first.
+// Returns what check returned; 100 when the child could not become that
+// user, 101 when it did not end normally.
+int RunAsOrdinaryUser(const std::filesystem::path& folder, const std::function<int()>& check);
+#endif
 
 #ifdef _WIN32
 // Holds a file open without sharing while it lasts, as a program that has

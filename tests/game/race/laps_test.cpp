@@ -195,6 +195,10 @@ TEST(LapCounterTest, SplitAgainstTheBestAndTheBestKept) {
       {3, 29 * 3 + 1, LapBestCompleted, 88, 0, false},
       {2, 2 + 29 * 2 + 1, LapBestCompleted, 61, 61 - 88, true},
       {4, 1 + 29 * 4 + 1, LapCompleted, 61, 118 - 61, true},
+      {2, 3 + 29 * 2 + 1, LapCompleted, 61, 62 - 61, true},
+      {2, 1 + 29 * 2 + 1, LapBestCompleted, 60, 60 - 61, true},
+      // As fast as the best: no new best.
+      {2, 1 + 29 * 2 + 1, LapCompleted, 60, 0, true},
   };
   for (const Lap& l : laps) {
     LapEvent last = LapNothing;
@@ -211,7 +215,7 @@ TEST(LapCounterTest, SplitAgainstTheBestAndTheBestKept) {
       EXPECT_EQ(counter.lastSplitSteps, l.split);
     }
   }
-  EXPECT_EQ(counter.lapsDone, 3);
+  EXPECT_EQ(counter.lapsDone, 6);
   // A stored record is the best to beat from the first lap on.
   ResetLapCounter(counter, 50);
   EXPECT_EQ(counter.bestLapSteps, 50);

@@ -181,3 +181,26 @@ TEST_F(RaceSessionTest, PauseStopsTheRaceAndResetPutsTheCarBackOnTheStart) {
   EXPECT_EQ(Player().speed, 0.0f);
   EXPECT_EQ(Player().heading, 110.0f);
 }
+
+// Another game on the same track stored a faster lap while this race ran:
+// this race's first lap, its own best so far, leaves that record in place
+// and races on against it.
+TEST_F(RaceSessionTest, FasterRecordStoredMeanwhileStaysTheRecord) {
+  LapRecord other = {};
+  other.trackHash = TrackContentHash();
+  other.start = Player();
+  other.endCellX = Player().cellX;
+  other.endCellY = Player().cellY;
+  other.inputs.assign(100, DriveInput{1, 0, false});
+  ASSERT_EQ(WriteLapRecordFile("maps/test.Map.best", other), "");
+  Pilot pilot;
+  for (int step = 0; step < 80 * 100 && GetRaceSession(race).lapsDone == 0; step++) {
+    pilot.Step(Player());
+    RaceStep(race);
+  }
+  ASSERT_EQ(GetRaceSession(race).lapsDone, 1) << "the pilot did not finish a lap";
+  EXPECT_EQ(GetRaceSession(race).bestLapSteps, 100);
+  LapRecord stored;
+  ASSERT_EQ(ReadTrackRecord("maps/test.Map.best", TrackContentHash(), stored), "");
+  EXPECT_EQ(stored.inputs.size(), 100u);
+}

@@ -7,10 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include <limits>
 
 #include "assets/assets.h"
 #include "game/race/record_file.h"
@@ -51,6 +48,10 @@ void Reseal(std::vector<uint8_t>& bytes) {
   uint32_t h = 2166136261u;
   for (size_t i = 0; i + 4 < bytes.size(); i++) h = (h ^ bytes[i]) * 16777619u;
   for (int k = 0; k < 4; k++) bytes[bytes.size() - 4 + k] = static_cast<uint8_t>(h >> (8 * k));
+}
+std::vector<uint8_t> Resealed(std::vector<uint8_t> bytes) {
+  Reseal(bytes);
+  return bytes;
 }
 
 class RecordFile : public ::testing::Test {
@@ -115,38 +116,103 @@ TEST_F(RecordFile, BadFilesAreRefusedWithTheirReason) {
   std::vector<uint8_t> padded = good;
   padded.push_back(0);
   cases.push_back({"padded", padded, "cut short or padded"});
+  cases.push_back({"padded, sealed", Resealed(padded), "cut short or padded"});
   cases.push_back({"garbage", std::vector<uint8_t>(700, 0xA5), "not a lap record"});
-  std::vector<uint8_t> newer = good;
-  newer[4] = 2;
-  cases.push_back({"newer version", newer, "written by a newer version (2)"});
+  std::vector<uint8_t> version = good;
+  version[4] = 2;
+  cases.push_back({"newer version", Resealed(version), "written by a newer version (2)"});
+  version[4] = 0;
+  cases.push_back({"version 0", Resealed(version), "unknown version 0"});
+  // One bit of the version field flipped (1 reads as 67108865): damage.
+  version = good;
+  version[7] ^= 0x04;
+  cases.push_back({"flipped version bit", version, "checksum does not match"});
   std::vector<uint8_t> flipped = good;
   flipped[300] ^= 0x10;
   cases.push_back({"flipped key byte", flipped, "checksum does not match"});
   std::vector<uint8_t> huge = good;
   huge[18] = 0x7F; // lap length far beyond half an hour
-  cases.push_back({"huge length", huge, "bad lap length"});
+  cases.push_back({"huge length", huge, "checksum does not match"});
+  cases.push_back({"huge length, sealed", Resealed(huge), "bad lap length"});
+  std::vector<uint8_t> key = good;
+  key[LapRecordHeaderBytes + 3] = 0x40;
+  cases.push_back({"key bit 6, sealed", Resealed(key), "bad key state"});
   for (const Case& c : cases)
     EXPECT_EQ(DecodeLapRecord(c.bytes.data(), c.bytes.size(), out), c.reason) << c.name;
-  // A well-formed file with values the game cannot use.
-  std::vector<uint8_t> b = good;
-  b[LapRecordHeaderBytes + 3] = 0x40;
-  Reseal(b);
-  EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "bad key state");
-  LapRecord bad = SampleRecord();
-  bad.endCellX = 51;
-  b = EncodeLapRecord(bad);
-  EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "cell outside the grid");
 }
+
+// Well-formed files with values the game cannot use: each is refused before
+// the race turns it into a car, and such a record is never written.
+TEST_F(RecordFile, ValuesTheGameCannotUseAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case { const char* name; void (*spoil)(LapRecord&, float, float); const char* reason; };
+  const Case cases[] = {
+      {"end cell 51", [](LapRecord& r, float, float) { r.endCellX = 51; }, "cell outside the grid"},
+      {"start cell -1", [](LapRecord& r, float, float) { r.start.cellY = -1; }, "cell outside the grid"},
+      {"car model 3", [](LapRecord& r, float, float) { r.carModel = 3; }, "bad car model"},
+      {"NaN heading", [](LapRecord& r, float n, float) { r.start.heading = n; }, "start heading not a number"},
+      {"heading 1e30", [](LapRecord& r, float, float) { r.start.heading = 1e30f; }, "start heading out of range"},
+      {"heading -1e8", [](LapRecord& r, float, float) { r.start.heading = -1e8f; }, "start heading out of range"},
+      {"infinite speed", [](LapRecord& r, float, float i) { r.start.speed = i; }, "start speed not a number"},
+      {"NaN offset", [](LapRecord& r, float n, float) { r.start.offsetY = n; }, "start offset not a number"},
+      {"velocity -inf", [](LapRecord& r, float, float i) { r.start.velocityX = -i; }, "start velocity not a number"},
+      {"grip 1e9", [](LapRecord& r, float, float) { r.start.surfaceGrip = 1e9f; }, "start grip out of range"},
+      {"wheel spin 2e7", [](LapRecord& r, float, float) { r.start.wheelSpin = 2e7f; }, "start wheel spin out of range"},
+      {"NaN end offset", [](LapRecord& r, float n, float) { r.endOffsetX = n; }, "end offset not a number"},
+      {"end heading -inf", [](LapRecord& r, float, float i) { r.endHeading = -i; }, "end heading not a number"},
+  };
+  LapRecord out;
+  for (const Case& c : cases) {
+    LapRecord bad = SampleRecord();
+    c.spoil(bad, nan, inf);
+    std::vector<uint8_t> b = EncodeLapRecord(bad);
+    EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), c.reason) << c.name;
+    std::string path = TempPath("spoilt.lap");
+    EXPECT_EQ(WriteLapRecordFile(path.c_str(), bad), "cannot write " + path + ": " + c.reason) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+  }
+  // The largest values still allowed.
+  LapRecord edge = SampleRecord();
+  edge.start.heading = -MaxLapRecordValue;
+  edge.start.wheelSpin = MaxLapRecordValue;
+  edge.endHeading = MaxLapRecordValue;
+  std::vector<uint8_t> b = EncodeLapRecord(edge);
+  EXPECT_EQ(DecodeLapRecord(b.data(), b.size(), out), "");
+}
+
+#ifndef _WIN32
+namespace {
+
+// A failed write into a read-only folder: the old record and nothing else
+// is left. 0 when all holds, otherwise a bit mask of what did not.
+int WriteIntoReadOnlyFolder(const std::string& dir) {
+  std::string path = dir + "/track.best";
+  LapRecord r = SampleRecord(), back;
+  if (WriteLapRecordFile(path.c_str(), r) != "") return 1;
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  LapRecord other = r;
+  other.inputs.resize(10);
+  std::string problem = WriteLapRecordFile(path.c_str(), other);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  int wrong = 0;
+  if (problem.empty()) wrong |= 2;
+  if (ReadLapRecordFile(path.c_str(), back) != "" || back.inputs.size() != r.inputs.size()) wrong |= 4;
+  if (std::distance(std::filesystem::directory_iterator(dir), {}) != 1) wrong |= 8; // no temporary left
+  return wrong;
+}
+
+}  // namespace
+#endif
 
 TEST_F(RecordFile, FailedWriteKeepsTheOldRecord) {
   std::string dir = TempPath("dir");
   std::filesystem::create_directories(dir);
-  std::string path = dir + "/track.best";
-  LapRecord r = SampleRecord(), back;
-  ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
 #ifdef _WIN32
   // Windows lets anyone write into a read-only folder: the record held open
   // by another program stands in for what cannot be replaced.
+  std::string path = dir + "/track.best";
+  LapRecord r = SampleRecord(), back;
+  ASSERT_EQ(WriteLapRecordFile(path.c_str(), r), "");
   LapRecord other = r;
   other.inputs.resize(10);
   std::string problem;
@@ -158,20 +224,13 @@ TEST_F(RecordFile, FailedWriteKeepsTheOldRecord) {
   EXPECT_NE(problem, "");
   ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
   EXPECT_EQ(back.inputs.size(), r.inputs.size());
-#else
-  // A read-only folder: the temporary file cannot be made beside the record.
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  LapRecord other = r;
-  other.inputs.resize(10);
-  std::string problem = WriteLapRecordFile(path.c_str(), other);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-  if (getuid() != 0) {
-    EXPECT_NE(problem, "");
-    ASSERT_EQ(ReadLapRecordFile(path.c_str(), back), "");
-    EXPECT_EQ(back.inputs.size(), r.inputs.size());
-  }
-#endif
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no temporary left
+#else
+  // Root writes into a read-only folder: the checks then run as an ordinary
+  // user in a child process.
+  EXPECT_EQ(RunAsOrdinaryUser(folder, [&] { return WriteIntoReadOnlyFolder(dir); }), 0)
+      << "bit mask of the checks that failed";
+#endif
 }
 
 TEST_F(RecordFile, TrackHashFollowsEveryField) {
