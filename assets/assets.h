@@ -70,7 +70,7 @@ constexpr TileRow TileTable[] = {
     {"maps/sand3.zkt", "gravel", {"V", "V", "V", "V"}}, // 24
     {"maps/sand4.zkt", "dirt", {"D", "D", "D", "D"}}, // 25
     {"maps/sand5.zkt", "snow", {"N", "N", "N", "N"}}, // 26
-    {"maps/sand6.zkt", "stone setts", {"T", "T", "T", "T"}}, // 27
+    {"maps/sand6.zkt", "stone paving", {"T", "T", "T", "T"}}, // 27
     {"maps/sand7.zkt", "grass edge", {"G", "GS", "S", "SG"}}, // 28
     {"maps/sand8.zkt", "grass outer corner", {"GS", "S", "S", "SG"}}, // 29
     {"maps/sand9.zkt", "grass inner corner", {"G", "GS", "SG", "G"}}, // 30

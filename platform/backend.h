@@ -20,6 +20,9 @@ namespace backend {
 void Start();                // brings up the system's services (once, first)
 void Stop();                 // releases them before the process ends
 std::string ExecutableFolder(); // with a trailing separator, "" when unknown
+// The program's arguments after its name, in UTF-8 (main's argv, or on
+// Windows the wide command line, which the ANSI argv cannot always hold).
+std::vector<std::string> Arguments(int argc, char** argv);
 uint32_t Ticks();            // milliseconds since an arbitrary origin
 void Sleep(uint32_t ms);
 
@@ -113,6 +116,9 @@ using MixFunction = void (*)(int16_t* out, int frames);
 bool OpenAudio(MixFunction mix);
 void CloseAudio();
 bool AudioIsOpen();
+// Frames the device plays before the first frame of the block being mixed
+// now: how far ahead of the device the mixer runs.
+int AudioLeadFrames();
 void LockAudio();            // keeps mix from running until UnlockAudio
 void UnlockAudio();
 

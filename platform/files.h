@@ -9,8 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+// A path named in UTF-8, as every path inside the game is (on Windows the
+// narrow std::filesystem::path constructor would read the ANSI code page).
+inline std::filesystem::path Utf8Path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // Data files are opened without waiting and refused unless they are regular
 // files: a FIFO, a device or a folder in place of one never blocks the game.

@@ -39,7 +39,7 @@ constexpr size_t MaxSeedBytes = 16 << 20;
 
 static bool IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(path, error);
+  return fs::is_directory(Utf8Path(path), error);
 }
 
 std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
@@ -52,6 +52,26 @@ std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
   if (home != nullptr && home[0] == '/') return withoutSlashes(home) + "/.local/share/dashlings/";
   return "";
 }
+
+#ifdef _WIN32
+// Put beside the game by the Windows installer.
+static const char* const InstalledMark = "installed.txt";
+
+static bool IsFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(Utf8Path(path), error);
+}
+
+// Whether a file can be made in the folder (a portable copy may sit in a
+// folder of Program Files, or on a read-only medium).
+static bool CanWriteIn(const std::string& folder) {
+  std::string probe = folder + "dashlings-write-check.tmp";
+  if (ReplaceFile(probe.c_str(), "", 0) != 0) return false;
+  std::error_code error;
+  fs::remove(Utf8Path(probe), error);
+  return true;
+}
+#endif
 
 // The player's folder of the user running the game; "" when there is no home.
 static std::string UserPlayerFolder() {
@@ -86,15 +106,39 @@ void EnterGameFolder() {
       std::fprintf(stderr, "dashlings: no home folder; keeping your files in %s\n",
                    Folders.playerFolder.c_str());
     }
-    fs::create_directories(Folders.playerFolder, error);
+    fs::create_directories(Utf8Path(Folders.playerFolder), error);
     if (error)
       std::fprintf(stderr, "dashlings: cannot make the folder for your files %s: %s\n",
                    Folders.playerFolder.c_str(), error.message().c_str());
     folder = data;
   }
 #endif
+#ifdef _WIN32
+  // Installed (the installer leaves InstalledMark beside the game), or a
+  // portable folder that cannot be written: the player's files go to
+  // %APPDATA%\Dashlings.
+  if (IsFile(folder + InstalledMark) || !CanWriteIn(folder)) {
+    const wchar_t* roaming = _wgetenv(L"APPDATA");
+    std::string mine = roaming && roaming[0] ? (fs::path(roaming) / "Dashlings").string() : "";
+    std::error_code error;
+    if (!mine.empty()) fs::create_directories(Utf8Path(mine), error);
+    if (mine.empty() || error || !IsFolder(mine)) {
+      std::string text = "There is no folder for your tracks and records: " +
+                         (mine.empty() ? std::string("APPDATA is not set") : mine + " cannot be made") +
+                         ". The game runs, but it cannot keep what you save.";
+      std::fprintf(stderr, "dashlings: %s\n", text.c_str());
+      ShowMessage("Dashlings", text.c_str());
+    } else {
+      for (char& c : mine)
+        if (c == '\\') c = '/';
+      Folders.installed = true;
+      Folders.dataFolder = folder;
+      Folders.playerFolder = mine + "/";
+    }
+  }
+#endif
   std::error_code error;
-  fs::current_path(folder, error);
+  fs::current_path(Utf8Path(folder), error);
   if (error) std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
 }
 
@@ -104,7 +148,7 @@ const std::string& PlayerFolder() { return Folders.playerFolder; }
 
 std::string PlayerPath(const std::string& relative) {
   if (relative.empty() || Folders.playerFolder.empty()) return relative;
-  if (fs::path(relative).is_absolute()) return relative;
+  if (Utf8Path(relative).is_absolute()) return relative;
   return Folders.playerFolder + relative;
 }
 
@@ -113,14 +157,14 @@ bool SeedPlayerFile(const std::string& relative) {
   std::string target = PlayerPath(relative);
   std::error_code error;
   // Whatever the player has under that name (even a broken link) is theirs.
-  if (fs::exists(fs::symlink_status(target, error))) return true;
+  if (fs::exists(fs::symlink_status(Utf8Path(target), error))) return true;
   std::vector<uint8_t> bytes;
   std::string source = Folders.dataFolder + relative;
   if (ReadWholeFile(source.c_str(), MaxSeedBytes, bytes) != 0) {
     std::fprintf(stderr, "dashlings: cannot read %s to copy it for you\n", source.c_str());
     return false;
   }
-  fs::create_directories(fs::path(target).parent_path(), error);
+  fs::create_directories(Utf8Path(target).parent_path(), error);
   int failure = ReplaceFile(target.c_str(), bytes.data(), bytes.size());
   if (failure != 0) {
     std::fprintf(stderr, "dashlings: cannot copy %s to %s\n", source.c_str(), target.c_str());

@@ -21,18 +21,22 @@ constexpr size_t MaxScriptBytes = 16 << 20;
 void InitPlatform(int argc, char** argv) {
   backend::Start();
   std::string scriptPath;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
+  const std::vector<std::string> arguments = backend::Arguments(argc, argv);
+  const size_t count = arguments.size();
+  for (size_t i = 0; i < count; i++) {
+    const std::string& a = arguments[i];
     Process.args.push_back(a);
-    if (a == "--script" && i + 1 < argc) {
-      scriptPath = argv[++i];
-    } else if (a == "--frame-log" && i + 1 < argc) {
-      if (!OpenFrameLog(argv[++i])) std::fprintf(stderr, "dashlings: cannot write the frame log %s\n", argv[i]);
-    } else if (a == "--shots" && i + 1 < argc) {
+    if (a == "--script" && i + 1 < count) {
+      scriptPath = arguments[++i];
+    } else if (a == "--frame-log" && i + 1 < count) {
+      if (!OpenFrameLog(arguments[i + 1].c_str()))
+        std::fprintf(stderr, "dashlings: cannot write the frame log %s\n", arguments[i + 1].c_str());
+      i++;
+    } else if (a == "--shots" && i + 1 < count) {
       // Made absolute now: the game changes its working directory later.
       std::error_code error;
-      std::filesystem::path shots = std::filesystem::absolute(argv[++i], error);
-      SetScreenshotFolder(error ? std::string(argv[i]) : shots.string());
+      std::filesystem::path shots = std::filesystem::absolute(Utf8Path(arguments[++i]), error);
+      SetScreenshotFolder(error ? arguments[i] : shots.string());
     } else if (a.rfind("--", 0) == 0) {
       // a flag of the game's own (HasFlag)
     } else if (Process.firstParameter.empty()) {

@@ -92,3 +92,6 @@ std::string DefaultScreenshotFolder();
 
 // ---- sound (sound.cpp) ----
 void ShutdownSound();
+// Under DASHLINGS_SOUND_TRACE: says when the frame after an effect's first
+// start was shown (called once a frame is presented).
+void TraceShownEffect();

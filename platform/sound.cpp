@@ -28,6 +28,8 @@ struct EffectSlotData {
   bool playing;
   bool loop;
   uint64_t phase;               // position in samples, 32.32 fixed point
+  bool traced;                  // its first start was traced
+  bool traceMix;                // that start is yet to be mixed
 };
 
 // Opened by InitSound, kept until the program ends.
@@ -44,6 +46,11 @@ struct SoundState {
   // of the two threads' accesses a defined one.)
   std::atomic<uint32_t> published;
   OutputLimiter limiter; // device thread only
+  // With DASHLINGS_SOUND_TRACE set, the first start of each effect is traced:
+  // when the frame after it was shown, and when its first sample reaches the
+  // device (the mix time plus what the device plays before it).
+  bool trace;
+  int traceShown;        // the effect whose frame is yet to be shown, -1 none
 };
 SoundState Sound;
 
@@ -101,8 +108,17 @@ void Mix(int16_t* out, int frames) {
     int32_t sum[2 * MixChunkFrames];
     int16_t* chunk = out + 2 * start;
     for (int i = 0; i < 2 * n; i++) sum[i] = chunk[i];
-    for (EffectSlotData& slot : Sound.slots)
-      if (slot.playing) MixEffect(slot, sum, n);
+    for (int k = 0; k < SlotCount; k++) {
+      EffectSlotData& slot = Sound.slots[k];
+      if (!slot.playing) continue;
+      if (slot.traceMix) {
+        slot.traceMix = false;
+        uint32_t ahead = static_cast<uint32_t>(backend::AudioLeadFrames() + start);
+        std::fprintf(stderr, "sound trace: effect %d reaches the device at %u ms\n", k,
+                     backend::Ticks() + ahead * 1000 / OutputRate);
+      }
+      MixEffect(slot, sum, n);
+    }
     LimitOutput(Sound.limiter, sum, chunk, n);
   }
 }
@@ -126,6 +142,9 @@ void InitSound() {
   // again (for every song) could cost the same wait each time.
   if (Sound.tried) return;
   Sound.tried = true;
+  const char* trace = std::getenv("DASHLINGS_SOUND_TRACE");
+  Sound.trace = trace && trace[0];
+  Sound.traceShown = -1;
   if (!backend::OpenAudio(Mix)) return; // the back end said why
   // A program that ends without ShutdownSound (returning from main, exit)
   // destroys the slots while the audio thread may still be mixing them: close
@@ -170,7 +189,17 @@ static void StartEffect(int slot, bool loop) {
     s.phase = 0;
     s.loop = loop;
     s.playing = true;
+    if (Sound.trace && !s.traced) {
+      s.traced = s.traceMix = true;
+      Sound.traceShown = slot;
+    }
   }
+}
+
+void TraceShownEffect() {
+  if (!Sound.trace || Sound.traceShown < 0) return;
+  std::fprintf(stderr, "sound trace: effect %d shown at %u ms\n", Sound.traceShown, backend::Ticks());
+  Sound.traceShown = -1;
 }
 
 void PlayEffect(int slot) { StartEffect(slot, false); }

@@ -71,6 +71,7 @@ void SwapGameWindow() {
   DrawControls();
   TakePendingScreenshot();
   LogFrameSwap(PresentAtItsTime);
+  TraceShownEffect();
 }
 
 int GetSwapInterval() { return backend::WindowExists() ? backend::GetSwapInterval() : -1; }

@@ -5,7 +5,7 @@
 # --windows adds what the Windows build and its tests under wine need; --deb
 # what tools/test-deb.sh needs to make a clean Debian root.
 set -e
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 pulseaudio pulseaudio-utils zip"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 pulseaudio pulseaudio-utils zip unzip nsis"
 DEB_TEST_PACKAGES="debootstrap"
 # dpkg-dev and file: cpack's Debian package and its library dependencies.
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \

@@ -5,7 +5,6 @@
 // Every cell that a control changes is the cursor cell; no control changes
 // any other cell. Cell values are not range-checked: a loaded value outside
 // the usual ranges stays until a control overwrites it.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -262,9 +261,8 @@ void SaveTrackMapDialog() {
   // files are told apart by the system's file identity (on Windows stat's
   // st_ino is always 0), and names end at either separator there.
   std::error_code unknown;
-  bool same = std::filesystem::equivalent(EditorMode.trackPath, path, unknown);
-  struct stat info;
-  if (!same && stat(path.c_str(), &info) == 0) {
+  bool same = std::filesystem::equivalent(Utf8Path(EditorMode.trackPath), Utf8Path(path), unknown);
+  if (!same && std::filesystem::exists(Utf8Path(path), unknown)) {
     size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.size() > 20) name = "..." + name.substr(name.size() - 17);

@@ -69,5 +69,9 @@ void backend::ReleaseFont() {}
 bool backend::OpenAudio(MixFunction) { return false; }
 void backend::CloseAudio() {}
 bool backend::AudioIsOpen() { return false; }
+std::vector<std::string> backend::Arguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+int backend::AudioLeadFrames() { return 0; }
 void backend::LockAudio() {}
 void backend::UnlockAudio() {}

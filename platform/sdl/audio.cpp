@@ -19,8 +19,9 @@ namespace {
 struct AudioState {
   SDL_AudioDeviceID device;
   backend::MixFunction mix;
+  int bufferFrames; // the device's buffer, which plays while the next is mixed
 };
-AudioState Audio = {0, nullptr};
+AudioState Audio = {0, nullptr, 0};
 
 void Callback(void*, Uint8* stream, int len) { Audio.mix(reinterpret_cast<int16_t*>(stream), len / 4); }
 
@@ -37,6 +38,7 @@ struct DeviceOpening {
   std::condition_variable finished;
   OpeningState state = OpeningRuns;
   SDL_AudioDeviceID device = 0;
+  int bufferFrames = 0;
   std::string error; // why there is no device
 };
 
@@ -46,6 +48,7 @@ DeviceOpening* Opening;
 int OpenDevice(void* data) {
   DeviceOpening* opening = static_cast<DeviceOpening*>(data);
   SDL_AudioDeviceID device = 0;
+  int bufferFrames = 0;
   std::string error;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound (") + SDL_GetError() + ")";
@@ -59,6 +62,7 @@ int OpenDevice(void* data) {
     SDL_AudioSpec got;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (device == 0) error = std::string("no sound device (") + SDL_GetError() + ")";
+    else bufferFrames = got.samples;
   }
   std::lock_guard<std::mutex> hold(opening->lock);
   if (opening->state == OpeningAbandoned) {
@@ -67,6 +71,7 @@ int OpenDevice(void* data) {
     return 0;
   }
   opening->device = device;
+  opening->bufferFrames = bufferFrames;
   opening->error = error;
   opening->state = OpeningDone;
   opening->finished.notify_all();
@@ -97,6 +102,7 @@ bool backend::OpenAudio(MixFunction mix) {
     return false;
   }
   Audio.device = opening->device;
+  Audio.bufferFrames = opening->bufferFrames;
   SDL_PauseAudioDevice(Audio.device, 0);
   return true;
 }
@@ -107,6 +113,8 @@ void backend::CloseAudio() {
 }
 
 bool backend::AudioIsOpen() { return Audio.device != 0; }
+
+int backend::AudioLeadFrames() { return Audio.bufferFrames; }
 
 void backend::LockAudio() { SDL_LockAudioDevice(Audio.device); }
 

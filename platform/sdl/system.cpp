@@ -31,6 +31,10 @@ std::string backend::ExecutableFolder() {
   return folder;
 }
 
+std::vector<std::string> backend::Arguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
 uint32_t backend::Ticks() { return SDL_GetTicks(); }
 
 void backend::Sleep(uint32_t ms) { SDL_Delay(ms); }

@@ -1,9 +1,19 @@
-// audio.cpp - the Windows back end's sound device: wave-out at 48 kHz, stereo,
-// signed 16-bit. One 64 KB ring of 16 blocks is handed to the device once as
-// a single looping buffer (begin and end of a loop, endless loop count); a
-// polling thread asks the device how far it has played and has the platform's
-// mixer refill every block the device has moved past. Without a device the
-// open fails and the platform plays nothing.
+// audio.cpp - the Windows back end's sound device: wave-out at 48 kHz,
+// stereo, signed 16-bit, fed a few short blocks at a time.
+//
+// Six blocks of 5 ms each are queued on the device. Each one the device has
+// played signals an event; the feeding thread wakes, has the platform's mixer
+// fill it again and queues it behind the others. So the mixer runs at most
+// the queue's length ahead of the device, and a sound started by the game is
+// heard this soon:
+//   up to 30 ms  the queue ahead of what is mixed now (6 x 5 ms)
+//   up to  5 ms  until the feeding thread next wakes and mixes
+//   the system's own mixing period (about 10 ms on Windows, 10-20 ms in wine)
+// 45 ms at most on our side, where the one 340 ms looping ring before this
+// was. The thread runs at time-critical priority, and the queue covers a wake
+// up to 25 ms late; the blocks that came back all played before the thread got
+// to them are counted as underruns. Without a device the open fails and the
+// platform plays nothing.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -16,41 +26,65 @@
 
 namespace {
 
-constexpr DWORD RingBytes = 65536;
-constexpr DWORD BlockBytes = 4096;
-constexpr DWORD BlockCount = RingBytes / BlockBytes;
+constexpr int Rate = 48000;
+constexpr DWORD BlockFrames = 240;  // 5 ms
+constexpr DWORD BlockCount = 6;
+constexpr DWORD FrameBytes = 4;
 
 // Opened by OpenAudio, kept until CloseAudio.
 struct AudioState {
   HWAVEOUT device;
-  WAVEHDR header;
-  alignas(16) uint8_t ring[RingBytes];
+  HANDLE blockDone;                 // set by the device as each block is played
+  WAVEHDR headers[BlockCount];
+  alignas(16) int16_t blocks[BlockCount][BlockFrames * 2];
   backend::MixFunction mix;
-  std::mutex lock;            // held while the mixer runs and by LockAudio
-  std::thread poller;
+  std::mutex lock;                  // held while the mixer runs and by LockAudio
+  std::thread feeder;
   std::atomic<bool> stop;
-  DWORD fillIndex;            // the next block to refill
+  DWORD next;                       // the block queued longest ago
+  uint64_t framesQueued;            // every frame handed to the device so far
+  std::atomic<int> lead;            // frames ahead of the device at the last mix
+  int underruns;
 };
 AudioState Audio;
 
-void FillBlock(DWORD block) {
-  std::lock_guard<std::mutex> hold(Audio.lock);
-  Audio.mix(reinterpret_cast<int16_t*>(Audio.ring + block * BlockBytes), static_cast<int>(BlockBytes / 4));
+// Frames the device has played since it was opened (its own count, which
+// includes whatever the system holds behind it).
+uint64_t FramesPlayed() {
+  MMTIME time = {};
+  time.wType = TIME_SAMPLES;
+  if (waveOutGetPosition(Audio.device, &time, sizeof time) != MMSYSERR_NOERROR) return Audio.framesQueued;
+  if (time.wType == TIME_BYTES) return time.u.cb / FrameBytes;
+  return time.u.sample;
 }
 
-// Refills each block as soon as the device has played it.
-void Poll() {
+// Mixes block b and hands it to the device.
+bool Queue(DWORD b) {
+  WAVEHDR& header = Audio.headers[b];
+  uint64_t played = FramesPlayed();
+  Audio.lead.store(Audio.framesQueued > played ? static_cast<int>(Audio.framesQueued - played) : 0);
+  {
+    std::lock_guard<std::mutex> hold(Audio.lock);
+    Audio.mix(Audio.blocks[b], static_cast<int>(BlockFrames));
+  }
+  header.dwFlags &= ~WHDR_DONE;
+  if (waveOutWrite(Audio.device, &header, sizeof header) != MMSYSERR_NOERROR) return false;
+  Audio.framesQueued += BlockFrames;
+  return true;
+}
+
+// Refills each block the device has given back, oldest first.
+void Feed() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   while (!Audio.stop.load()) {
-    MMTIME time = {};
-    time.wType = TIME_BYTES;
-    waveOutGetPosition(Audio.device, &time, sizeof time);
-    DWORD playing = (time.u.cb / BlockBytes) % BlockCount;
-    while (Audio.fillIndex != playing && !Audio.stop.load()) {
-      FillBlock(Audio.fillIndex);
-      Audio.fillIndex = (Audio.fillIndex + 1) % BlockCount;
+    WaitForSingleObject(Audio.blockDone, 20);
+    DWORD done = 0;
+    while (done < BlockCount && (Audio.headers[(Audio.next + done) % BlockCount].dwFlags & WHDR_DONE)) done++;
+    if (done == BlockCount) Audio.underruns++;
+    for (DWORD i = 0; i < done && !Audio.stop.load(); i++) {
+      if (!Queue(Audio.next)) return;
+      Audio.next = (Audio.next + 1) % BlockCount;
     }
-    Sleep(5);
   }
 }
 
@@ -61,47 +95,65 @@ bool backend::OpenAudio(MixFunction mix) {
   WAVEFORMATEX format = {};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 2;
-  format.nSamplesPerSec = 48000;
+  format.nSamplesPerSec = Rate;
   format.wBitsPerSample = 16;
-  format.nBlockAlign = 4;
-  format.nAvgBytesPerSec = 48000 * 4;
-  MMRESULT opened = waveOutOpen(&Audio.device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+  format.nBlockAlign = FrameBytes;
+  format.nAvgBytesPerSec = Rate * FrameBytes;
+  Audio.blockDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  MMRESULT opened = Audio.blockDone ? waveOutOpen(&Audio.device, WAVE_MAPPER, &format,
+                                                  reinterpret_cast<DWORD_PTR>(Audio.blockDone), 0, CALLBACK_EVENT)
+                                    : MMSYSERR_NOMEM;
   if (opened != MMSYSERR_NOERROR) {
     Audio.device = nullptr;
+    if (Audio.blockDone) CloseHandle(Audio.blockDone);
+    Audio.blockDone = nullptr;
     std::fprintf(stderr, "dashlings: no sound device (wave-out error %u)\n", opened);
     return false;
   }
   Audio.mix = mix;
-  Audio.fillIndex = 0;
-  for (DWORD b = 0; b < BlockCount; b++) FillBlock(b);
-  Audio.header = WAVEHDR{};
-  Audio.header.lpData = reinterpret_cast<LPSTR>(Audio.ring);
-  Audio.header.dwBufferLength = RingBytes;
-  Audio.header.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
-  Audio.header.dwLoops = 0xFFFFFFFFu;
-  if (waveOutPrepareHeader(Audio.device, &Audio.header, sizeof Audio.header) != MMSYSERR_NOERROR ||
-      waveOutWrite(Audio.device, &Audio.header, sizeof Audio.header) != MMSYSERR_NOERROR) {
+  Audio.next = 0;
+  Audio.framesQueued = 0;
+  Audio.underruns = 0;
+  bool queued = true;
+  for (DWORD b = 0; b < BlockCount && queued; b++) {
+    WAVEHDR& header = Audio.headers[b];
+    header = WAVEHDR{};
+    header.lpData = reinterpret_cast<LPSTR>(Audio.blocks[b]);
+    header.dwBufferLength = BlockFrames * FrameBytes;
+    queued = waveOutPrepareHeader(Audio.device, &header, sizeof header) == MMSYSERR_NOERROR && Queue(b);
+  }
+  if (!queued) {
+    waveOutReset(Audio.device);
+    for (WAVEHDR& header : Audio.headers)
+      if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(Audio.device, &header, sizeof header);
     waveOutClose(Audio.device);
+    CloseHandle(Audio.blockDone);
     Audio.device = nullptr;
-    std::fprintf(stderr, "dashlings: no sound device (the ring was refused)\n");
+    Audio.blockDone = nullptr;
+    std::fprintf(stderr, "dashlings: no sound device (its blocks were refused)\n");
     return false;
   }
   Audio.stop.store(false);
-  Audio.poller = std::thread(Poll);
+  Audio.feeder = std::thread(Feed);
   return true;
 }
 
 void backend::CloseAudio() {
   if (!Audio.device) return;
   Audio.stop.store(true);
-  if (Audio.poller.joinable()) Audio.poller.join();
+  if (Audio.feeder.joinable()) Audio.feeder.join();
   waveOutReset(Audio.device);
-  waveOutUnprepareHeader(Audio.device, &Audio.header, sizeof Audio.header);
+  for (WAVEHDR& header : Audio.headers) waveOutUnprepareHeader(Audio.device, &header, sizeof header);
   waveOutClose(Audio.device);
+  CloseHandle(Audio.blockDone);
   Audio.device = nullptr;
+  Audio.blockDone = nullptr;
+  if (Audio.underruns) std::fprintf(stderr, "dashlings: the sound ran dry %d times\n", Audio.underruns);
 }
 
 bool backend::AudioIsOpen() { return Audio.device != nullptr; }
+
+int backend::AudioLeadFrames() { return Audio.lead.load(); }
 
 void backend::LockAudio() { Audio.lock.lock(); }
 

@@ -21,21 +21,7 @@
 
 namespace {
 
-std::string LastFolder; // of the last chosen file, with a trailing '\', kept for the run
-
-// UTF-8 text in the ANSI code page that the dialogs' A functions and the
-// file service take (a character it lacks becomes '?').
-std::string Ansi(const std::string& utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (n <= 0) return "";
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  int m = WideCharToMultiByte(CP_ACP, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-  if (m <= 0) return "";
-  std::string ansi(static_cast<size_t>(m), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), n, ansi.data(), m, nullptr, nullptr);
-  return ansi;
-}
+std::wstring LastFolder; // of the last chosen file, with a trailing '\', kept for the run
 
 }  // namespace
 
@@ -43,35 +29,36 @@ bool backend::SystemFileDialog(const char* title, const char* initialName, const
                                const std::string& extension, bool mustExist, std::string& path) {
   // One filter entry: the type line, then its pattern; the list ends with an
   // empty entry.
-  std::string filter = Ansi(fileType);
-  filter.push_back('\0');
-  filter += extension.empty() ? std::string("*.*") : "*" + extension;
-  filter.push_back('\0');
-  filter.push_back('\0');
-  std::string caption = Ansi(title);
-  std::string folder = LastFolder;
+  std::wstring filter = win32::Wide(fileType);
+  filter.push_back(L'\0');
+  filter += win32::Wide(extension.empty() ? std::string("*.*") : "*" + extension);
+  filter.push_back(L'\0');
+  filter.push_back(L'\0');
+  std::wstring caption = win32::Wide(title);
+  std::wstring folder = LastFolder;
   if (folder.empty()) {
-    char here[MAX_PATH];
-    DWORD n = GetCurrentDirectoryA(sizeof here, here);
-    if (n > 0 && n < sizeof here) folder.assign(here, n);
+    wchar_t here[MAX_PATH * 4];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH * 4, here);
+    if (n > 0 && n < MAX_PATH * 4) folder.assign(here, n);
   }
-  char file[MAX_PATH * 4] = {};
-  std::string initial = Ansi(initialName);
-  if (initial.size() < sizeof file) initial.copy(file, initial.size());
+  wchar_t file[MAX_PATH * 4] = {};
+  std::wstring initial = win32::Wide(initialName);
+  if (initial.size() < MAX_PATH * 4) initial.copy(file, initial.size());
+  std::wstring defaultExtension = extension.size() > 1 ? win32::Wide(extension.substr(1)) : L""; // without its dot
 
-  OPENFILENAMEA dialog = {};
+  OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = win32::Window();
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file;
-  dialog.nMaxFile = sizeof file;
+  dialog.nMaxFile = MAX_PATH * 4;
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.lpstrTitle = caption.c_str();
-  dialog.lpstrDefExt = extension.size() > 1 ? extension.c_str() + 1 : nullptr; // without its dot
+  dialog.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
   if (mustExist) dialog.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  BOOL chosen = mustExist ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
+  BOOL chosen = mustExist ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   // Back to the game's window, which the dialog had disabled.
   if (HWND window = win32::Window()) {
     SetForegroundWindow(window);
@@ -85,8 +72,8 @@ bool backend::SystemFileDialog(const char* title, const char* initialName, const
     // A dialog that could not even be made: the GUI kit's own is shown.
     return !(error == CDERR_DIALOGFAILURE || error <= CDERR_REGISTERMSGFAIL);
   }
-  path = file;
-  LastFolder = path.substr(0, dialog.nFileOffset);
+  LastFolder.assign(file, dialog.nFileOffset);
+  path = win32::Utf8(file);
   // Shown with '/' as the game writes its other paths (the executable's folder).
   for (char& c : path)
     if (c == '\\') c = '/';

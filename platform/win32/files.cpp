@@ -7,8 +7,8 @@
 // a temporary beside the target, flushes it to the disk and moves it over the
 // old file with MoveFileEx(REPLACE_EXISTING | WRITE_THROUGH); a file that
 // another program holds open without sharing cannot be replaced (EBUSY).
-// Paths go through the ANSI calls, which take at most MAX_PATH - 1
-// characters: a longer path is refused as too long. A save in
+// Paths are UTF-8 and go through the wide calls, which take at most
+// MAX_PATH - 1 characters: a longer path is refused as too long. A save in
 // progress keeps its temporary open without sharing, which is what makes a
 // temporary left by a killed save (and only such a one) removable.
 #include <fcntl.h>
@@ -54,12 +54,13 @@ HANDLE OpenRegular(const char* path) {
     errno = ENOENT;
     return INVALID_HANDLE_VALUE;
   }
-  DWORD attributes = GetFileAttributesA(path);
+  std::wstring name = win32::Wide(path);
+  DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
     errno = EINVAL;
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     errno = ErrnoOf(GetLastError());
@@ -90,7 +91,7 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 // Whether another program holds the file open without sharing its deletion,
 // which is what keeps a rename from replacing it.
 bool HeldByAnother(const std::string& path) {
-  HANDLE probe = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  HANDLE probe = CreateFileW(win32::Wide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
   CloseHandle(probe);
@@ -102,14 +103,14 @@ bool HeldByAnother(const std::string& path) {
 // DeleteFile fails for it; only abandoned ones go.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   for (const std::string& stem : {ReplaceTempStem(name), OldReplaceTempStem(name)}) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + stem + "*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(win32::Wide(folder + stem + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) continue;
     do {
-      std::string entry = found.cFileName;
+      std::string entry = win32::Utf8(found.cFileName);
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsReplaceTempOf(entry, name)) continue;
-      DeleteFileA((folder + entry).c_str());
-    } while (FindNextFileA(search, &found));
+      DeleteFileW(win32::Wide(folder + entry).c_str());
+    } while (FindNextFileW(search, &found));
     FindClose(search);
   }
 }
@@ -160,7 +161,7 @@ std::FILE* OpenRegularFile(const char* path) {
 void CreateEmptyFile(const char* path) {
   if (path == nullptr || path[0] == '\0') return;
   // CREATE_NEW: never truncate a file that appeared in the meantime.
-  HANDLE created = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE created = CreateFileW(win32::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (created != INVALID_HANDLE_VALUE) CloseHandle(created);
 }
 
@@ -172,16 +173,16 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return EISDIR;
-  if (name.size() > 255 || target.size() >= MAX_PATH) return ENAMETOOLONG;
+  if (win32::Wide(name).size() > 255 || win32::Wide(target).size() >= MAX_PATH) return ENAMETOOLONG;
 
   if (!folder.empty()) {
-    DWORD folderAttributes = GetFileAttributesA(folder.c_str());
+    DWORD folderAttributes = GetFileAttributesW(win32::Wide(folder).c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES) return ErrnoOf(GetLastError());
     if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOENT;
   }
   // Only a regular file that may be written is replaced: a folder never is,
   // and a read-only track stays as it is.
-  DWORD attributes = GetFileAttributesA(target.c_str());
+  DWORD attributes = GetFileAttributesW(win32::Wide(target).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return EINVAL;
@@ -203,8 +204,8 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
     temporary = folder + NewReplaceTempName(name, seed);
-    if (temporary.size() >= MAX_PATH) return ENAMETOOLONG;
-    file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (win32::Wide(temporary).size() >= MAX_PATH) return ENAMETOOLONG;
+    file = CreateFileW(win32::Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return ErrnoOf(GetLastError());
   }
   if (file == INVALID_HANDLE_VALUE) return EEXIST;
@@ -219,20 +220,21 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   if (error == 0 && !FlushFileBuffers(file)) error = ErrnoOf(GetLastError());
   CloseHandle(file);
   if (error == 0 &&
-      !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      !MoveFileExW(win32::Wide(temporary).c_str(), win32::Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DWORD failure = GetLastError();
     bool held = (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION) && HeldByAnother(target);
     error = held ? EBUSY : ErrnoOf(failure);
   }
-  if (error != 0) DeleteFileA(temporary.c_str());
+  if (error != 0) DeleteFileW(win32::Wide(temporary).c_str());
   return error;
 }
 
 intptr_t TakeFileLock(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  std::wstring name = win32::Wide(path);
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     errno = ErrnoOf(GetLastError());

@@ -4,6 +4,9 @@
 
 #include <mmsystem.h>
 
+// Before main reads its arguments or prints a line.
+static const bool ProgramStarted = (win32::StartProgram(), true);
+
 void backend::Start() {
   // A 1 ms timer resolution: the frame pacing sleeps a few milliseconds.
   timeBeginPeriod(1);
@@ -12,10 +15,10 @@ void backend::Start() {
 void backend::Stop() { timeEndPeriod(1); }
 
 std::string backend::ExecutableFolder() {
-  char path[MAX_PATH * 2];
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return "";
-  std::string folder(path, n);
+  wchar_t path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  if (n == 0 || n >= MAX_PATH * 4) return "";
+  std::string folder = win32::Utf8(path);
   for (char& c : folder)
     if (c == '\\') c = '/';
   size_t slash = folder.find_last_of('/');
@@ -26,11 +29,8 @@ uint32_t backend::Ticks() { return timeGetTime(); }
 
 void backend::Sleep(uint32_t ms) { ::Sleep(ms); }
 
-// No gamepad on Windows yet: the game plays by keyboard there.
-void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
-
 int backend::ShowBox(const char* caption, const char* text, bool yesNo) {
-  int answer = MessageBoxA(nullptr, text, caption, yesNo ? MB_YESNO : MB_OK);
+  int answer = MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), yesNo ? MB_YESNO : MB_OK);
   if (answer == 0) return -1;
   return answer == IDYES || answer == IDOK ? 1 : 0;
 }

@@ -28,10 +28,10 @@ bool Ready() {
   if (Text.tried) return Text.font != nullptr;
   Text.tried = true;
   std::string file = backend::ExecutableFolder() + "datgui/controls.ttf";
-  if (AddFontResourceExA(file.c_str(), FR_PRIVATE, nullptr) > 0) Text.added = file;
+  if (AddFontResourceExW(win32::Wide(file).c_str(), FR_PRIVATE, nullptr) > 0) Text.added = file;
   Text.dc = CreateCompatibleDC(nullptr);
-  Text.font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "DejaVu Sans");
+  Text.font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"DejaVu Sans");
   if (!Text.dc || !Text.font) return false;
   SelectObject(Text.dc, Text.font);
   return true;
@@ -51,8 +51,8 @@ bool backend::TextSize(const std::string& text, int& width, int& height) {
 
 int backend::FontHeight() {
   if (!Ready()) return 0;
-  TEXTMETRICA metrics;
-  return GetTextMetricsA(Text.dc, &metrics) ? metrics.tmHeight : 0;
+  TEXTMETRICW metrics;
+  return GetTextMetricsW(Text.dc, &metrics) ? metrics.tmHeight : 0;
 }
 
 bool backend::RenderText(const std::string& text, std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -90,6 +90,6 @@ bool backend::RenderText(const std::string& text, std::vector<uint8_t>& rgba, in
 void backend::ReleaseFont() {
   if (Text.font) DeleteObject(Text.font);
   if (Text.dc) DeleteDC(Text.dc);
-  if (!Text.added.empty()) RemoveFontResourceExA(Text.added.c_str(), FR_PRIVATE, nullptr);
+  if (!Text.added.empty()) RemoveFontResourceExW(win32::Wide(Text.added).c_str(), FR_PRIVATE, nullptr);
   Text = FontState{false, nullptr, nullptr, ""};
 }

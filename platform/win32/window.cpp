@@ -209,7 +209,9 @@ bool RegisterOnce() {
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  // The game's own icon (resource 1), where the executable carries it.
+  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+  if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
   wc.lpszClassName = ClassName;
   registered = RegisterClassA(&wc) != 0;
   return registered;
@@ -282,8 +284,17 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
   if (format) SetPixelFormat(Win.dc, format, &pfd);
   Win.context = wglCreateContext(Win.dc);
   if (!Win.context || !wglMakeCurrent(Win.dc, Win.context)) {
-    std::fprintf(stderr, "dashlings: cannot create an OpenGL context (error %lu)\n", GetLastError());
+    DWORD error = GetLastError();
+    std::fprintf(stderr, "dashlings: cannot create an OpenGL context (error %lu)\n", error);
     CloseWindow();
+    // The player sees no console: they are told once, in a box.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      MessageBoxW(nullptr, L"Dashlings needs OpenGL, and this computer offers none to its window.\n"
+                  L"Installing the graphics card's own driver usually brings it.",
+                  L"Dashlings cannot start", MB_OK | MB_ICONERROR);
+    }
     return false;
   }
   if (Win.letterbox && !CreateOffscreenPicture(Win.pictureWidth, Win.pictureHeight, FindGlFunction))
