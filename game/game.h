@@ -32,18 +32,24 @@ enum EffectSlot {
 // the usage and ends it with exit code 2. Needs no display. Returns the
 // screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
 int CheckCommandLine(int argc, char** argv);
+// The options that take the next argument as their value ("--replay").
+std::vector<const char*> OptionsTakingValues();
 
 // Runs the start-up sequence, then the outer loop. Never returns.
 [[noreturn]] void StartUp();
+// The main menu and what it leads to, for a run whose services are started
+// (after a replay). Never returns.
+[[noreturn]] void EnterMainMenu();
 
 // The start-up sequence up to the catalogue: sound, engine, the screen (the
 // "Fullscreen?" question), the clear colour, the effects, the grid and the
 // catalogue. StartUp and the benchmark both begin with it.
 void StartServices();
 
-// The common exit: music stopped, services released, exit code 0.
+// The common exit: music stopped, services released, exit code 0 (1 when a
+// screenshot asked for could not be saved; 128 + the signal's number after
+// an end signal).
 [[noreturn]] void ProgramEnd();
-
 
 // ---------------------------------------------------------------------------
 // Main menu

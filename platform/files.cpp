@@ -226,11 +226,13 @@ std::FILE* OpenRegularFile(const char* path) {
   return file;
 }
 
-void CreateEmptyFile(const char* path) {
-  if (path == nullptr || path[0] == '\0') return;
+bool CreateEmptyFile(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
   // O_EXCL: never truncate a file that appeared in the meantime.
   int created = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (created >= 0) close(created);
+  if (created < 0) return false;
+  close(created);
+  return true;
 }
 
 int ReplaceFile(const char* path, const void* data, size_t size) {

@@ -53,8 +53,9 @@ std::FILE* OpenRegularFile(const char* path);
 int ReplaceFile(const char* path, const void* data, size_t size);
 
 // Creates an empty file at path unless something exists there already (a
-// file that appeared in the meantime is never truncated).
-void CreateEmptyFile(const char* path);
+// file that appeared in the meantime is never truncated). True when this call
+// made it: the name is then this caller's, whoever else tries it.
+bool CreateEmptyFile(const char* path);
 
 // A lock between the game's processes on the file at path, a file of its own
 // (created when missing and left in place): TakeFileLock waits while another

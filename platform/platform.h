@@ -38,18 +38,33 @@
 // ---------------------------------------------------------------------------
 // Process
 
-// Parses the command line and brings up SDL's core. Recognised options:
+// Parses the command line, makes SIGTERM, SIGINT and SIGHUP end the program
+// (see EndSignalTaken) and brings up the back end. Recognised options:
 //   --script FILE   drive the program from a script instead of the player
-//   --shots DIR     folder for the screenshots a script takes ("shot NAME")
-// The first parameter that is not one of these options is the program's
-// first command-line parameter (FirstParameter). Call once, first of all.
-void InitPlatform(int argc, char** argv);
+//   --shots DIR     folder for the screenshots a script takes ("shot NAME"),
+//                   made when missing
+// A script that cannot be read, or a --shots folder that cannot be made, is
+// reported and ends the program with exit code 2 before anything starts.
+// valueOptions names the caller's own options that take the next argument as
+// their value (OptionValue). The first argument that is neither an option
+// nor an option's value is the first command-line parameter (FirstParameter).
+// Call once, first of all.
+void InitPlatform(int argc, char** argv, const std::vector<const char*>& valueOptions = {});
 
 // The first command-line parameter ("" when there is none).
 const char* FirstParameter();
 
 // True when the command line holds the given flag (for example "--demo").
 bool HasFlag(const char* flag);
+
+// The value given to an option that takes one ("" when it is not given).
+std::string OptionValue(const char* option);
+
+// The end signal (SIGTERM, SIGINT, SIGHUP) the process took, 0 before one.
+// The input pump and the file dialogs end the program once one is taken, as
+// closing the window does (with the close handler), and every way out of the
+// program then exits with code 128 + the signal's number.
+int EndSignalTaken();
 
 // Folder holding the executable, with a trailing '/'.
 std::string ExecutableFolder();
@@ -70,6 +85,31 @@ uint32_t TickMs();
 void SleepMs(uint32_t ms);
 
 // ---------------------------------------------------------------------------
+// Notices to the player (platform/notices.cpp): what the game has to say
+// while it plays (a replay saved, a record set aside, no sound device, the
+// outcome of a SAVE), printed and shown in the game's own font.
+
+// How long a notice stays on the screen, and how many are shown at once.
+constexpr uint32_t NoticeShownMs = 4000;
+constexpr size_t MaxShownNotices = 3;
+
+struct PlayerNotice {
+  uint32_t id;           // 1, 2, ... in the order they were told
+  std::string text;      // as printed, without the "dashlings: "
+  bool failure;          // something did not work (shown in red)
+  bool onScreen;         // shown at least once
+  uint32_t firstShownAt; // TickMs of the first picture that showed it
+};
+
+// Prints "dashlings: TEXT" (on stderr for a failure, else stdout) and shows
+// TEXT for NoticeShownMs; the oldest of more than MaxShownNotices goes.
+void TellPlayer(const std::string& text, bool failure = false);
+
+// The notices to show in the picture drawn at `now`, oldest first. Each
+// stays NoticeShownMs from the first call that returned it.
+std::vector<PlayerNotice> NoticesOnScreen(uint32_t now);
+
+// ---------------------------------------------------------------------------
 // Game folders (platform/player_files.cpp): where the game's data is read and
 // where the player's own files (tracks, lap records, replays, screenshots) go.
 //
@@ -84,7 +124,8 @@ void SleepMs(uint32_t ms);
 
 // Finds the layout and makes the data folder the working directory, so that
 // the data is found by relative paths whatever folder the game was started
-// from; when installed, also creates the player's folder. Call once, after
+// from; the player's folder is made when the first file is put there
+// (SeedPlayerFile). Call once, after
 // InitPlatform.
 void EnterGameFolder();
 
@@ -99,10 +140,17 @@ const std::string& PlayerFolder();
 // the player's folder; an absolute path stays as it is.
 std::string PlayerPath(const std::string& relative);
 
-// When installed, copies the game's data file `relative` into the player's
-// folder under the same name unless the player has something of that name
-// there (it is never overwritten). False when the copy failed.
+// When the player has a folder of their own (installed, or a scratch folder),
+// copies the game's data file `relative` into it under the same name unless
+// the player has something of that name there (it is never overwritten).
+// False when the copy failed.
 bool SeedPlayerFile(const std::string& relative);
+
+// Makes a fresh, empty folder in the system's temporary folder the player's
+// folder for the rest of the run (the demo plays there and leaves the
+// player's own files alone); it is removed when the program ends. False when
+// none could be made (the player's folder is then unchanged).
+bool UseScratchPlayerFolder();
 
 // ---------------------------------------------------------------------------
 // Pacing clocks (platform/step_clock.cpp: plain arithmetic over TickMs values)
@@ -401,6 +449,8 @@ void InjectKey(Key key, bool down);
 void RequestScreenshot(const char* name);
 // True while a screenshot waits for the next presented frame.
 bool ScreenshotPending();
+// Screenshots that could not be written (each is reported on stderr).
+int FailedScreenshotCount();
 
 // Folder for the screenshots a script takes, as --shots or the game named it;
 // "" when none was named: then they go to the game folder, or to the

@@ -42,14 +42,17 @@ static bool IsFolder(const std::string& path) {
   return fs::is_directory(Utf8Path(path), error);
 }
 
-std::string PlayerFolderFrom(const char* xdgDataHome, const char* home) {
+std::string PlayerFolderFrom(const char* xdgDataHome, const char* home, const char* passwordHome) {
   // The XDG rules: a relative or empty XDG_DATA_HOME is ignored.
   auto withoutSlashes = [](std::string path) {
     while (!path.empty() && path.back() == '/') path.pop_back();
     return path; // "" for the root
   };
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return withoutSlashes(xdgDataHome) + "/dashlings/";
-  if (home != nullptr && home[0] == '/') return withoutSlashes(home) + "/.local/share/dashlings/";
+  auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+  if (absolute(xdgDataHome)) return withoutSlashes(xdgDataHome) + "/dashlings/";
+  // A relative HOME would put the files wherever the game was started.
+  if (!absolute(home)) home = passwordHome;
+  if (absolute(home)) return withoutSlashes(home) + "/.local/share/dashlings/";
   return "";
 }
 
@@ -76,13 +79,14 @@ static bool CanWriteIn(const std::string& folder) {
 // The player's folder of the user running the game; "" when there is no home.
 static std::string UserPlayerFolder() {
   const char* home = std::getenv("HOME");
+  const char* passwordHome = nullptr;
 #ifndef _WIN32
-  // Without HOME the password database names the home folder.
-  if (home == nullptr || home[0] == '\0') {
-    if (const struct passwd* user = getpwuid(getuid())) home = user->pw_dir;
+  // Without an absolute HOME the password database names the home folder.
+  if (home == nullptr || home[0] != '/') {
+    if (const struct passwd* user = getpwuid(getuid())) passwordHome = user->pw_dir;
   }
 #endif
-  return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home);
+  return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home, passwordHome);
 }
 
 void EnterGameFolder() {
@@ -99,17 +103,11 @@ void EnterGameFolder() {
     Folders.installed = true;
     Folders.dataFolder = data;
     Folders.playerFolder = UserPlayerFolder();
-    if (Folders.playerFolder.empty()) {
-      // Nowhere of the player's own: the files go to the working directory's
-      // "dashlings" folder rather than into the read-only install.
-      Folders.playerFolder = fs::absolute("dashlings", error).string() + "/";
-      std::fprintf(stderr, "dashlings: no home folder; keeping your files in %s\n",
-                   Folders.playerFolder.c_str());
-    }
-    fs::create_directories(Utf8Path(Folders.playerFolder), error);
-    if (error)
-      std::fprintf(stderr, "dashlings: cannot make the folder for your files %s: %s\n",
-                   Folders.playerFolder.c_str(), error.message().c_str());
+    // Nowhere of the player's own: the game plays from its read-only data
+    // and keeps nothing (never the working directory, which may be anyone's).
+    if (Folders.playerFolder.empty())
+      std::fprintf(stderr, "dashlings: no home folder (HOME is not an absolute path and the password database "
+                           "has no entry for you); your tracks, records and replays are not kept\n");
     folder = data;
   }
 #endif
@@ -153,7 +151,9 @@ std::string PlayerPath(const std::string& relative) {
 }
 
 bool SeedPlayerFile(const std::string& relative) {
-  if (!Folders.installed) return true;
+  // The portable folder's files are the player's already; without a folder of
+  // their own nothing is written.
+  if (Folders.playerFolder.empty()) return true;
   std::string target = PlayerPath(relative);
   std::error_code error;
   // Whatever the player has under that name (even a broken link) is theirs.
@@ -165,6 +165,9 @@ bool SeedPlayerFile(const std::string& relative) {
     return false;
   }
   fs::create_directories(Utf8Path(target).parent_path(), error);
+  if (error)
+    std::fprintf(stderr, "dashlings: cannot make the folder for your files %s: %s\n", Folders.playerFolder.c_str(),
+                 error.message().c_str());
   int failure = ReplaceFile(target.c_str(), bytes.data(), bytes.size());
   if (failure != 0) {
     std::fprintf(stderr, "dashlings: cannot copy %s to %s\n", source.c_str(), target.c_str());
@@ -174,3 +177,42 @@ bool SeedPlayerFile(const std::string& relative) {
 }
 
 std::string DefaultScreenshotFolder() { return Folders.playerFolder.empty() ? "." : PlayerPath("screenshots"); }
+
+namespace {
+
+// The scratch folder of this run, removed when the program ends.
+std::string ScratchFolder;
+
+void RemoveScratchFolder() {
+  if (ScratchFolder.empty()) return;
+  std::error_code error;
+  fs::remove_all(ScratchFolder, error);
+  ScratchFolder.clear();
+}
+
+}  // namespace
+
+bool UseScratchPlayerFolder() {
+  std::error_code error;
+  fs::path base = fs::temp_directory_path(error);
+  if (error) return false;
+  std::string folder;
+#ifndef _WIN32
+  std::string pattern = (base / "dashlings-play-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) return false;
+  folder = name.data();
+#else
+  for (int attempt = 0; attempt < 100 && folder.empty(); attempt++) {
+    fs::path candidate = base / ("dashlings-play-" + std::to_string(TickMs()) + "-" + std::to_string(std::rand()));
+    if (fs::create_directory(candidate, error)) folder = candidate.string();
+  }
+  if (folder.empty()) return false;
+#endif
+  if (ScratchFolder.empty()) std::atexit(RemoveScratchFolder);
+  else RemoveScratchFolder();
+  ScratchFolder = folder;
+  Folders.playerFolder = folder + "/";
+  return true;
+}

@@ -22,6 +22,7 @@ void ApplyScriptEvent(const ScriptEvent& e) {
 }  // namespace
 
 void PumpInput() {
+  EndIfSignalled();
   ScriptEvent scripted;
   while (NextScriptEvent(scripted)) ApplyScriptEvent(scripted);
   backend::Event e;

@@ -1,6 +1,7 @@
 // screenshots.cpp - the read-back of the picture being drawn, and screenshots:
 // one asked for (by a script's "shot", the demo, the picture set) is taken
 // from the next frame presented, into the screenshot folder.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,7 @@ namespace {
 struct ScreenshotState {
   std::string folder;  // "" until --shots or the game names one
   std::string pending; // the name of the shot the next frame gives, "" none
+  int failed;          // screenshots that could not be saved
 };
 ScreenshotState Shots;
 
@@ -66,8 +68,16 @@ void TakePendingScreenshot() {
   }
   std::string path = folder + "/" + Shots.pending + ".png";
   Shots.pending.clear();
+  errno = 0;
   if (SaveScreenshot(path.c_str())) {
     std::printf("screenshot %s\n", path.c_str());
     std::fflush(stdout);
+  } else {
+    // Every picture that did not reach its file is said, and counted.
+    Shots.failed++;
+    std::fprintf(stderr, "dashlings: cannot save the screenshot %s: %s\n", path.c_str(),
+                 errno ? std::strerror(errno) : "no picture to read");
   }
 }
+
+int FailedScreenshotCount() { return Shots.failed; }

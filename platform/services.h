@@ -49,6 +49,12 @@ void PumpInput();
 // ---- process (process.cpp) ----
 // Closing the window: runs the close handler and ends the program.
 [[noreturn]] void CloseRequested();
+// Ends the program as closing the window does once an end signal was taken
+// (process.cpp); called where the game thread takes its input.
+void EndIfSignalled();
+// While on, a child process forked to show a message box is ended when an
+// end signal arrives, so that the box returns (process.cpp).
+void WatchBoxChildren(bool on);
 
 // ---- GUI kit (gui/) ----
 // Gives a mouse event to the window controls first; true when a control took it.
@@ -85,8 +91,10 @@ void TakePendingScreenshot();
 
 // ---- game folders (player_files.cpp) ----
 // The player's folder by the XDG rules: XDG_DATA_HOME/dashlings/ when that is
-// an absolute path, else HOME/.local/share/dashlings/; "" when neither is.
-std::string PlayerFolderFrom(const char* xdgDataHome, const char* home);
+// an absolute path, else HOME/.local/share/dashlings/, with the password
+// database's home folder in place of a HOME that is not absolute; "" when
+// none is.
+std::string PlayerFolderFrom(const char* xdgDataHome, const char* home, const char* passwordHome);
 // Where screenshots go when no --shots folder was given.
 std::string DefaultScreenshotFolder();
 

@@ -145,7 +145,10 @@ void InitSound() {
   const char* trace = std::getenv("DASHLINGS_SOUND_TRACE");
   Sound.trace = trace && trace[0];
   Sound.traceShown = -1;
-  if (!backend::OpenAudio(Mix)) return; // the back end said why
+  if (!backend::OpenAudio(Mix)) { // the back end said why
+    TellPlayer("no sound device: playing without sound", true);
+    return;
+  }
   // A program that ends without ShutdownSound (returning from main, exit)
   // destroys the slots while the audio thread may still be mixing them: close
   // the device first. Registered after Sound was built, so it runs before Sound

@@ -276,6 +276,7 @@ void SaveTrackMapDialog() {
   }
   EditorMode.view.status = SaveOutcomeText(path, error);
   EditorMode.view.statusIsFailure = error != 0 ? 1 : 0;
+  TellPlayer(EditorMode.view.status, error != 0);
   EditorMode.view.checkText = TrackCheckText();
   EditorMode.statusShownAt = TickMs();
 }

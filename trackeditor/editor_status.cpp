@@ -3,6 +3,7 @@
 // "Set Colmap" places, the track's file with a mark for unsaved changes, and
 // what the track check found. Rebuilt before every frame; game thread.
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "track/track.h"
@@ -27,8 +28,21 @@ std::string TrackCheckText() {
   return found.empty() ? "TRACK CHECK: NOTHING IN THE WAY" : found;
 }
 
+// The last notice to the player (TellPlayer) that the status line took; kept
+// for the whole run.
+static uint32_t NoticeTaken;
+
 void UpdateEditorStatusText() {
   EditorViewState& view = EditorMode.view;
+  // A notice told since (a SAVE's outcome, or anything the game had to say)
+  // takes the outcome line for its time.
+  std::vector<PlayerNotice> notices = NoticesOnScreen(TickMs());
+  if (!notices.empty() && notices.back().id > NoticeTaken) {
+    NoticeTaken = notices.back().id;
+    view.status = notices.back().text;
+    view.statusIsFailure = notices.back().failure ? 1 : 0;
+    EditorMode.statusShownAt = notices.back().firstShownAt;
+  }
   const int x = view.cursorX, y = view.cursorY;
   const int32_t tile = TrackMap(x, y, FieldTile), object = TrackMap(x, y, FieldObject);
   std::string cell = "X " + std::to_string(x) + " Y " + std::to_string(y) + "  ";

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -12,6 +15,30 @@
 namespace {
 
 constexpr int GlyphW = 11, GlyphH = 9, LineH = 13;
+
+// The notice lines: the editor's status glyphs, bottom up from y 552 (the
+// menu's button caption at 580 stays clear).
+constexpr int NoticeGlyphW = 12, NoticeGlyphH = 16, NoticeLeft = 10, NoticeBottomTop = 552, NoticeLineH = 22;
+constexpr size_t NoticeRoom = (ScreenWidth - 2 * NoticeLeft) / NoticeGlyphW;
+
+bool NoticesHidden;
+
+// A notice in the characters the font draws (capitals, digits, space and
+// ! - . / : ?): a comma becomes ".", anything else "-"; one too long for the
+// line keeps its start and its end (a file name) with "..." between.
+std::string NoticeInFont(const std::string& text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    bool drawn = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c != 0 && std::strchr(" !-./:?", c) != nullptr);
+    shown += drawn ? static_cast<char>(c) : (c == ',' || c == ';') ? '.' : '-';
+  }
+  if (shown.size() > NoticeRoom) {
+    size_t head = NoticeRoom / 3;
+    shown = shown.substr(0, head) + "..." + shown.substr(shown.size() - (NoticeRoom - head - 3));
+  }
+  return shown;
+}
 
 void Line(int row, const char* text, float r = 1.0f, float g = 1.0f, float b = 1.0f) {
   DrawText(1, text, 2, 8 + row * LineH, GlyphW, GlyphH, r, g, b, 1.0f);
@@ -80,5 +107,43 @@ void DrawPausedBanner() {
   DrawRect(0, 270, ScreenWidth, 330, 0.0f, 0.0f, 0.0f, 0.5f);
   // Six glyphs 30 wide, the first one glyph in from x.
   DrawText(1, "PAUSED", ScreenWidth / 2 - 4 * 30, 282, 30, 36, 1.0f, 1.0f, 1.0f, 1.0f);
+  EndBlend();
+}
+
+void DrawReplayEndedBanner() {
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+  DrawRect(0, 250, ScreenWidth, 350, 0.0f, 0.0f, 0.0f, 0.55f);
+  // Twelve glyphs 30 wide, centred; the keys below in the small glyphs.
+  DrawText(1, "REPLAY ENDED", ScreenWidth / 2 - 7 * 30, 262, 30, 36, 1.0f, 1.0f, 1.0f, 1.0f);
+  const char* keys = "ENTER: WATCH AGAIN   BACKSPACE: MENU";
+  int width = static_cast<int>(std::string(keys).size()) * NoticeGlyphW;
+  DrawText(1, keys, (ScreenWidth - width) / 2 - NoticeGlyphW, 314, NoticeGlyphW, NoticeGlyphH, 1.0f, 0.85f, 0.3f,
+           1.0f);
+  EndBlend();
+}
+
+void HideNotices() { NoticesHidden = true; }
+
+void DrawNotices() {
+  if (NoticesHidden) return;
+  std::vector<PlayerNotice> notices = NoticesOnScreen(TickMs());
+  if (notices.empty()) return;
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+  int top = NoticeBottomTop - static_cast<int>(notices.size() - 1) * NoticeLineH;
+  for (const PlayerNotice& n : notices) {
+    std::string shown = NoticeInFont(n.text);
+    int width = static_cast<int>(shown.size()) * NoticeGlyphW;
+    DrawRect(NoticeLeft - 4, top - 3, NoticeLeft + width + 4, top + NoticeGlyphH + 3, 0.0f, 0.0f, 0.0f, 0.6f);
+    float gb = n.failure ? 0.35f : 1.0f;
+    // DrawText sets the first glyph one glyph width and a pixel right of x.
+    DrawText(1, shown.c_str(), NoticeLeft - NoticeGlyphW - 1, top, NoticeGlyphW, NoticeGlyphH, 1.0f, gb, gb, 1.0f);
+    top += NoticeLineH;
+  }
   EndBlend();
 }

@@ -1,5 +1,6 @@
 // hud.h - the race's lap display, drawn over the race picture in the game's
-// bitmap font in the top-left corner, and the "PAUSED" banner.
+// bitmap font in the top-left corner, the "PAUSED" and "REPLAY ENDED"
+// banners, and the notice lines that the race and the menu show.
 #pragma once
 
 struct HudValues {
@@ -19,3 +20,11 @@ void FormatLapTime(int steps, char* out, int size);
 void DrawLapHud(const HudValues& values);
 // Draws "PAUSED" in the middle of the picture.
 void DrawPausedBanner();
+// Draws "REPLAY ENDED" in the middle of the picture, with the keys that go on.
+void DrawReplayEndedBanner();
+// Draws the notices to the player (TellPlayer) along the bottom left, the
+// newest lowest, each on a dark strip; failures in red.
+void DrawNotices();
+// From now on DrawNotices draws nothing (the picture set's frames must not
+// depend on what the run had to say).
+void HideNotices();

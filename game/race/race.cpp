@@ -241,7 +241,16 @@ void RunRace() {
       CloseScreen();
       ProgramEnd();
     }
-    if ((BackToMenuRequested() || escape) && !Replaying) {
+    // At the end of a replay Enter plays it again from its start.
+    if (Replaying && ReplayFinished() && IsKeyDown(KeyEnter)) {
+      StartRace(race);
+      clock = {};
+      StartRaceFrames(frames, refreshRate, TickMs());
+      shown = PictureOfRace(race, 1.0f);
+      wasRunning = true;
+      continue;
+    }
+    if (BackToMenuRequested() || escape) {
       // Back to the menu (or the editor), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
@@ -275,5 +284,7 @@ void RunReplay(const char* path) {
   StartServices();
   Replaying = true;
   RunRace();
-  ProgramEnd();
+  // Backspace: the caller goes on to the main menu, whose races are the
+  // player's own.
+  Replaying = false;
 }

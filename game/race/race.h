@@ -81,9 +81,11 @@ void RunRace();
 // track loaded, no record read or stored); Escape or Backspace ends it.
 void RunTestDrive();
 // --replay FILE: the recorded lap driven again with the real car model and
-// all four cameras. Never returns; ends the program with exit code 1 when
-// the file cannot be used.
-[[noreturn]] void RunReplay(const char* path);
+// all four cameras. At its end "REPLAY ENDED" shows: Enter plays it again,
+// Escape ends the program; Backspace (at any time) returns, for the caller
+// to go on to the main menu. Ends the program with exit code 1 when the file
+// cannot be used.
+void RunReplay(const char* path);
 
 // Called before every race step when set (the demo's driver uses it).
 extern void (*RaceStepHook)(const RaceState& race);

@@ -67,9 +67,10 @@ void BeginLap(RaceState& race) {
   StartGhost(race);
 }
 
-// What the record's reading and storing tell the player.
+// What the record's reading and storing tell the player, on the terminal and
+// on the screen: a record set aside, one not stored.
 void Say(const std::vector<std::string>& said) {
-  for (const std::string& line : said) std::fprintf(stderr, "dashlings: %s\n", line.c_str());
+  for (const std::string& line : said) TellPlayer(line, true);
 }
 
 // Loads the record of this track's content (track_record.h).
@@ -120,21 +121,39 @@ void StepGhost(RaceCar& ghost) {
   StepRaceCar(ghost, NextDriveInput(ghost));
 }
 
+// Most replays saved under one second's name ("-2" ... before ".lap").
+constexpr int MaxReplaysPerSecond = 1000;
+
+// F12: the last lap under a name of its own, "replays/lap-DATE-TIME.lap", or
+// with "-2", "-3", ... when that second's name is taken (by an earlier save
+// or another game): the name is claimed by creating the file, then written.
 void SaveLastLapAsReplay() {
   if (!Session.hasLast) {
-    std::fprintf(stderr, "dashlings: no lap completed yet, nothing to save\n");
+    TellPlayer("no lap completed yet, nothing to save", true);
     return;
   }
   std::error_code error;
   std::filesystem::create_directories(PlayerPath("replays"), error);
   char stamp[64];
   std::time_t now = std::time(nullptr);
-  std::strftime(stamp, sizeof stamp, "replays/lap-%Y%m%d-%H%M%S.lap", std::localtime(&now));
-  std::string name = PlayerPath(stamp);
+  std::strftime(stamp, sizeof stamp, "replays/lap-%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string name;
+  for (int n = 1; n <= MaxReplaysPerSecond && name.empty(); n++) {
+    std::string candidate = PlayerPath(std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".lap");
+    if (CreateEmptyFile(candidate.c_str())) name = candidate;
+    else if (!std::filesystem::exists(candidate, error)) break; // the folder refuses new files
+  }
+  if (name.empty()) {
+    TellPlayer("the replay was not saved: no new file can be made in " + PlayerPath("replays"), true);
+    return;
+  }
   std::string problem = WriteLapRecordFile(name.c_str(), Session.last);
-  if (problem.empty()) std::printf("dashlings: the last lap was saved as %s\n", name.c_str());
-  else std::fprintf(stderr, "dashlings: the replay was not saved: %s\n", problem.c_str());
-  std::fflush(stdout);
+  if (problem.empty()) {
+    TellPlayer("the last lap was saved as " + name);
+  } else {
+    std::remove(name.c_str()); // the empty file that claimed the name
+    TellPlayer("the replay was not saved: " + problem, true);
+  }
 }
 
 void ReportReplayEnd(const CarState& car) {
@@ -298,7 +317,9 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     v.speed = player.speed;
     DrawLapHud(v);
   }
-  if (Session.paused || Session.focusLost) DrawPausedBanner();
+  if (ReplayFinished()) DrawReplayEndedBanner();
+  else if (Session.paused || Session.focusLost) DrawPausedBanner();
+  DrawNotices();
 }
 
 RaceSessionView GetRaceSession(const RaceState& race) {

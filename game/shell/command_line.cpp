@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "game/game.h"
 
@@ -23,8 +24,8 @@ struct GameOption {
 constexpr GameOption GameOptions[] = {
     {"--windowed", nullptr, "play in a window (answers \"Fullscreen?\" with No)"},
     {"--fullscreen", nullptr, "play in the full screen (answers \"Fullscreen?\" with Yes)"},
-    {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car;"},
-    {nullptr, nullptr, "saves screenshots and prints their folder"},
+    {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car,"},
+    {nullptr, nullptr, "on a copy of the standard track (with --shots: its screenshots)"},
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
     {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
     {"--replay", "FILE", "drive a saved lap (.lap) again with every camera"},
@@ -69,6 +70,13 @@ void PrintUsage(std::FILE* out) {
 
 }  // namespace
 
+std::vector<const char*> OptionsTakingValues() {
+  std::vector<const char*> names;
+  for (const GameOption& o : GameOptions)
+    if (o.name && o.value) names.push_back(o.name);
+  return names;
+}
+
 int CheckCommandLine(int argc, char** argv) {
   int screen = -1;
   for (int i = 1; i < argc; i++) {
@@ -85,7 +93,9 @@ int CheckCommandLine(int argc, char** argv) {
     const GameOption* option = FindOption(a);
     if (!option) RefuseCommandLine(a, nullptr);
     if (option->value) {
-      if (i + 1 >= argc) RefuseCommandLine(a, option->value);
+      // An option's value is the next argument, unless that is an option
+      // itself: "--script --help" lacks its file.
+      if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) RefuseCommandLine(a, option->value);
       i++;
     }
     if (std::strcmp(a, "--windowed") == 0) screen = 0;

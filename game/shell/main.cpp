@@ -2,6 +2,8 @@
 // platform, finds the game's folders (the data from any working directory,
 // the player's files in their own folder) and hands over to the start-up
 // sequence (or the demo, the benchmark or a replay).
+#include <string>
+
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/race/race.h"
@@ -11,14 +13,19 @@
 int main(int argc, char** argv) {
   int screen = CheckCommandLine(argc, argv);
   if (screen >= 0) PresetScreenMode(screen == 1);
-  InitPlatform(argc, argv);
+  InitPlatform(argc, argv, OptionsTakingValues());
   EnterGameFolder();
+  // The demo plays on a copy of its own and leaves the player's files alone.
+  if (HasFlag("--demo")) PrepareDemo();
   // The installed game's player starts with their own copy of the standard track.
   SeedPlayerFile(StandardTrack);
   SetCloseHandler(ProgramEnd);
   if (HasFlag("--bench")) RunBenchmark();
   if (HasFlag("--pictures")) RunPictureSet();
-  if (HasFlag("--demo")) PrepareDemo();
-  if (HasFlag("--replay")) RunReplay(FirstParameter());
+  std::string replay = OptionValue("--replay");
+  if (HasFlag("--replay")) {
+    RunReplay(replay.c_str());
+    EnterMainMenu(); // the replay's services are started already
+  }
   StartUp();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/hud.h"
 #include "platform/platform.h"
 
 // Set at program start (all 0) and kept for the whole run, editor visits included.
@@ -105,6 +106,7 @@ void RunMenuFrame() {
     if (Menu.clickFlag == 1 && !keyed) Menu.mode = b.mode;
   }
   EndBlend();
+  DrawNotices();
   FlipScreen();
 
   Menu.clickFlag = Menu.lastEvent == EventLeftButtonUp ? 1 : 0;

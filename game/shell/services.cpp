@@ -1,6 +1,8 @@
 // services.cpp - what every way of running the game starts first (sound,
 // engine, the 800 x 600 window, the effects, the grid and the catalogue) and
 // the common program end.
+#include <cstdio>
+
 #include "engine/engine.h"
 #include "game/game.h"
 #include "music/music.h"
@@ -25,5 +27,8 @@ void StartServices() {
 
 void ProgramEnd() {
   StopSong();
-  ExitProgram(0);
+  // A run that was asked for pictures and lost some of them did not succeed.
+  int lost = FailedScreenshotCount();
+  if (lost > 0) std::fprintf(stderr, "dashlings: %d screenshot%s not saved\n", lost, lost == 1 ? " was" : "s were");
+  ExitProgram(lost > 0 ? 1 : 0);
 }

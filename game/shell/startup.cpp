@@ -57,8 +57,12 @@ static void WaitForMenuFrame() {
   }
 }
 
-void StartUp() {
-  StartServices();
+void EnterMainMenu() {
   BuildMenuBackdrop();
   RunOuterLoop();
+}
+
+void StartUp() {
+  StartServices();
+  EnterMainMenu();
 }

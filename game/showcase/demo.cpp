@@ -4,19 +4,22 @@
 // question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
 // standard track through all four cameras and the three cars with the lap
 // display on, the best lap's ghost beside the car on the second lap, pauses
-// with P, resumes and presses Escape, saving screenshots at its key moments
-// (the first lap's time, the ghost, the second lap's split, "PAUSED").
+// with P, resumes and presses Escape. It plays in a scratch folder with a copy
+// of the standard track, so its laps and records never reach the player's
+// files; with --shots it saves screenshots at its key moments (the menu, each
+// camera and car, the first lap's time, the ghost, the second lap's split,
+// "PAUSED") into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "engine/engine.h"
 #include "game/showcase/demo_driver.h"
 #include "game/game.h"
+#include "game/race/hud.h"
 #include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "game/race/record_file.h"
@@ -48,6 +51,7 @@ wait 400
 click
 )";
 
+// Set by PrepareDemo: the --shots folder, "" for a demo without pictures.
 std::string DemoFolder;
 
 // The demo's driver (demo_driver.cpp) presses the keys a player would; this
@@ -78,7 +82,9 @@ void Tap(Key key) {
   InjectKey(key, false);
 }
 
-void Shot(const char* name) { RequestScreenshot(name); }
+void Shot(const char* name) {
+  if (!DemoFolder.empty()) RequestScreenshot(name);
+}
 
 struct DemoEvent {
   int step;
@@ -266,24 +272,30 @@ void BenchFrame(RaceState& race, int frame) {
 }  // namespace
 
 void PrepareDemo() {
-  std::string folder = ScreenshotFolder();
-  if (folder.empty() && GameIsInstalled()) {
-    // The installed game keeps its pictures with the player's files.
-    folder = PlayerPath("screenshots/demo-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(std::rand()));
-  } else if (folder.empty() || folder == ".") {
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) base = ".";
-    folder = (base / ("dashlings-demo-" + std::to_string(TickMs()) + "-" + std::to_string(std::rand()))).string();
+  if (!UseScratchPlayerFolder()) {
+    std::fprintf(stderr, "dashlings: cannot make a temporary folder for the demo to play in\n");
+    ExitProgram(1);
   }
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  DemoFolder = folder;
-  SetScreenshotFolder(folder);
-  LoadInputScript(DemoScript);
+  DemoFolder = ScreenshotFolder();
+  std::string script = DemoScript;
+  if (DemoFolder.empty()) {
+    // No pictures asked for: the script's shots are left out.
+    std::string kept;
+    size_t start = 0;
+    while (start < script.size()) {
+      size_t end = script.find('\n', start);
+      if (end == std::string::npos) end = script.size();
+      std::string line = script.substr(start, end - start);
+      if (line.rfind("shot ", 0) != 0) kept += line + "\n";
+      start = end + 1;
+    }
+    script = kept;
+  } else {
+    std::atexit(SayDemoFolder);
+  }
+  LoadInputScript(script);
   RaceStepHook = DemoDriverStep;
   RacePassHook = DemoPass;
-  std::atexit(SayDemoFolder);
 }
 
 // The pictures take turns, a second each, over several rounds, so that a
@@ -291,6 +303,7 @@ void PrepareDemo() {
 // median of its rounds, and each camera's ratio is to FilledFrame's median.
 void RunBenchmark() {
   LoadInputScript("answer no\n");
+  HideNotices();
   StartServices();
   RaceState race;
   StartRace(race);

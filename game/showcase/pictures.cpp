@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/hud.h"
 #include "game/race/race.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -67,6 +68,7 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
 void RunPictureSet() {
   // The pointer rests on the PRACTICE button for the menu picture.
   LoadInputScript("answer no\nmove 300 360\n");
+  HideNotices();
   StartServices();
   BuildMenuBackdrop();
   PollEvent();

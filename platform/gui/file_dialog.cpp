@@ -134,6 +134,7 @@ std::string RunDialog(const char* title, const char* initialName, const char* fi
       GuiEnd();
     }
     SwapGameWindow();
+    EndIfSignalled();
     backend::Event e;
     if (backend::NextEvent(e, 40)) {
       HandleEvent(e);

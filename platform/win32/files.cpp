@@ -158,11 +158,13 @@ std::FILE* OpenRegularFile(const char* path) {
   return stream;
 }
 
-void CreateEmptyFile(const char* path) {
-  if (path == nullptr || path[0] == '\0') return;
+bool CreateEmptyFile(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
   // CREATE_NEW: never truncate a file that appeared in the meantime.
   HANDLE created = CreateFileW(win32::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (created != INVALID_HANDLE_VALUE) CloseHandle(created);
+  if (created == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(created);
+  return true;
 }
 
 int ReplaceFile(const char* path, const void* data, size_t size) {

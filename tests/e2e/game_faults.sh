@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real game under faults, on a virtual display of its own:
-#   audio_missing        no sound device at start: the game runs silently
+#   audio_missing        no sound device at start: the game runs silently,
+#                        and says so in the menu in red
 #   audio_vanishes       the sound device fails while the menu music and the
 #                        race play: the game goes on silently
 #   data_partial         a game folder with missing folders and cut, empty or
@@ -63,6 +64,10 @@ audio_missing)
   run_script "$RACE"
   grep -q "no sound" "$work/out" || fail "the game did not notice the missing device"
   [ -s "$work/shots/menu.png" ] && [ -s "$work/shots/race.png" ] || fail "frames missing"
+  # The notice's red glyphs on the bottom line of the menu (y 552..568).
+  red=$(convert "$work/shots/menu.png" -crop 780x17+10+552 +repage -fx 'r > 0.8 && g < 0.5 && b < 0.5' \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  [ "$red" -gt 300 ] || fail "no notice of the missing sound device in the menu ($red red pixels)"
   ;;
 audio_vanishes)
   copy_game

@@ -4,8 +4,10 @@
 # installed it would. It must find its data from its own place (the pictures
 # are the picture set's, pixel for pixel), keep every file it writes in the
 # player's folder and nowhere else (the install stays as installed), and copy
-# the standard track there once, never over the player's own.
-# Usage: installed_game.sh BUILD_DIR CASE    (CASE: layout, demo)
+# the standard track there once, never over the player's own. The demo plays
+# in a scratch copy and leaves the player's folder as it was; a user without
+# any home folder plays on and nothing is written.
+# Usage: installed_game.sh BUILD_DIR CASE    (CASE: layout, demo, no_home)
 set -u
 BUILD="$1"; CASE="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -104,14 +106,53 @@ layout)
   [ -z "$stray" ] || fail "files written outside the player's folders: $stray"
   ;;
 demo)
-  # The demo drives two laps: its lap record goes beside the player's track,
-  # its screenshots into the player's screenshot folder.
+  # The demo drives its two laps in a scratch copy: a new player's folder is
+  # not even made, no temporary folder stays behind, no picture is saved.
+  mkdir "$work/tmp"
+  export TMPDIR="$work/tmp"
   (cd / && timeout 300 "$GAME" --demo) > "$work/demo.out" 2>&1 || { tail "$work/demo.out"; fail "the installed demo failed"; }
+  grep -q '^demo: lap 2 completed' "$work/demo.out" || { tail "$work/demo.out"; fail "the demo did not drive its laps"; }
+  [ ! -e "$player" ] || fail "the demo wrote into the player's folder: $(find "$player" | head -5)"
+  [ -z "$(ls -A "$work/tmp")" ] || fail "the demo left $(ls "$work/tmp") in the temporary folder"
+  grep -q '^demo screenshots' "$work/demo.out" && fail "the demo saved pictures without --shots"
+  # A player with files of their own: the demo with --shots into a folder it
+  # makes; the player's folder stays byte for byte as it was.
+  start_and_quit
+  printf 'my record' > "$player/maps/test.Map.best"
+  player_sums() { (cd "$player" && find . -print0 | sort -z | xargs -0 ls -ld --time-style=+%s%N; find . -type f -print0 | sort -z | xargs -0 md5sum); }
+  player_sums > "$work/player.before"
+  (cd / && timeout 300 "$GAME" --demo --shots "$work/shots/new") > "$work/demo.out" 2>&1 ||
+    { tail "$work/demo.out"; fail "the installed demo with --shots failed"; }
   folder=$(sed -n 's/^demo screenshots: //p' "$work/demo.out")
-  case "$folder" in "$player/screenshots/"*) ;; *) fail "the demo's screenshots went to '$folder'" ;; esac
+  [ "$folder" = "$work/shots/new" ] || fail "the demo's screenshots went to '$folder'"
   [ "$(ls "$folder"/*.png | wc -l)" -ge 10 ] || fail "the demo saved few screenshots in $folder"
-  [ -s "$player/maps/test.Map.best" ] || { tail "$work/demo.out"; fail "no lap record $player/maps/test.Map.best"; }
+  player_sums | diff "$work/player.before" - || fail "the demo changed the player's folder"
+  [ -z "$(ls -A "$work/tmp")" ] || fail "the demo left $(ls "$work/tmp") in the temporary folder"
   check_only_player_files
+  ;;
+no_home)
+  # A user with no password entry and no HOME, started from a folder anyone
+  # may write: the game says so once, plays, and writes nothing anywhere.
+  if [ "$(id -u)" != 0 ]; then
+    [ "${CI:-}" = true ] && fail "CI runs as root: no user without a password entry to be here"
+    echo "skipped: only root can run the game as a user without a password entry"
+    exit 77
+  fi
+  uid=54321
+  while getent passwd "$uid" > /dev/null; do uid=$((uid + 1)); done
+  chmod 755 "$work"
+  mkdir -m 777 "$work/cwd"
+  printf 'answer no\nwait 500\nmove 300 360\nwait 300\nclick\nwait 1000\ntap f12\nwait 500\nsay raced\nquit\n' > "$work/script"
+  chmod 644 "$work/script"
+  (cd "$work/cwd" && setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    env -u HOME -u XDG_DATA_HOME timeout 120 "$GAME" --script "$work/script") > "$work/out" 2>&1
+  rc=$?
+  [ "$rc" = 0 ] || { cat "$work/out"; fail "exit code $rc without a home folder"; }
+  grep -qx raced "$work/out" || { cat "$work/out"; fail "the game did not play without a home folder"; }
+  [ "$(grep -c 'no home folder' "$work/out")" = 1 ] || { cat "$work/out"; fail "the missing home folder was not said once"; }
+  [ -z "$(ls -A "$work/cwd")" ] || fail "files written into the working folder: $(find "$work/cwd" | head -5)"
+  install_sums > "$work/install.after"
+  diff -q "$work/install.before" "$work/install.after" > /dev/null || fail "the game changed its installed files"
   ;;
 *) fail "unknown case $CASE" ;;
 esac

@@ -312,12 +312,69 @@ tap escape")
   differs race1 menu || fail "Backspace did not leave the race"
   differs menu race2 || fail "no second race"
   ;;
+replay_ended)
+  # A replay ends on "REPLAY ENDED": Enter plays it again, Backspace goes to
+  # the menu. The lap is a seed lap moved onto the standard track.
+  python3 - "$(dirname "$0")/../fuzz/corpus/record/valid_lap" "$(dirname "$GAME")/maps/test.Map" "$work/lap.lap" <<'PY'
+import struct, sys
+lap = bytearray(open(sys.argv[1], "rb").read())
+h = 14695981039346656037
+for b in open(sys.argv[2], "rb").read():
+    h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+lap[8:16] = struct.pack("<Q", h)
+c = 2166136261
+for b in lap[:-4]:
+    c = ((c ^ b) * 16777619) & 0xFFFFFFFF
+lap[-4:] = struct.pack("<I", c)
+open(sys.argv[3], "wb").write(lap)
+PY
+  start_game "$work/rc" --windowed --replay "$work/lap.lap"
+  win=$(wait_window_size Dashlings 800 600) || fail "no window"
+  ends() { grep -c '^replay: ended' "$work/rc.out" 2>/dev/null; }
+  wait_ends() {
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    until [ "$(ends)" -ge "$1" ]; do
+      [ $SECONDS -lt $deadline ] || { cat "$work/rc.out"; fail "the replay did not end ($1)"; }
+      sleep 0.1
+    done
+  }
+  # White glyphs of the banner's big line (y 262..298) over its dark strip.
+  banner_pixels() {
+    import -window "$win" "$work/now.png" 2>/dev/null &&
+      convert "$work/now.png" -crop 420x36+190+262 +repage -fuzz 6% -fill black +opaque white \
+        -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+  }
+  wait_ends 1
+  deadline=$((SECONDS + WAIT_SECONDS))
+  until [ "$(banner_pixels)" -gt 1500 ]; do
+    [ $SECONDS -lt $deadline ] || fail "no REPLAY ENDED at the end of the replay"
+    sleep 0.2
+  done
+  cp "$work/now.png" "$work/ended.png"
+  answer_box "$win" Return
+  wait_ends 2
+  answer_box "$win" BackSpace
+  # The menu: PRACTICE's caption under the pointer along the bottom line.
+  deadline=$((SECONDS + WAIT_SECONDS))
+  step=0
+  until import -window "$win" "$work/menu.png" 2>/dev/null && [ "$(caption_pixels "$work/menu.png")" -gt 50 ]; do
+    [ $SECONDS -lt $deadline ] || fail "Backspace did not lead to the menu"
+    step=$((1 - step))
+    xdotool mousemove --window "$win" $((300 + step)) 360
+    sleep 0.2
+  done
+  "$XCLOSE" "$win"
+  rc=$(wait_exit "$work/rc") || fail "the game did not end"
+  [ "$rc" = 0 ] || { cat "$work/rc.out"; fail "exit code $rc"; }
+  [ -n "${DASH_KEEP_SHOTS:-}" ] && cp "$work/ended.png" "$work/menu.png" "$DASH_KEEP_SHOTS/"
+  ;;
 replay_bad_files)
   # Each bad lap is refused before a window opens, with exit code 1 and one
   # line that gives its own reason.
   seeds="$(dirname "$0")/../fuzz/corpus/record"
+  : > "$work/empty-script"
   while IFS='|' read -r f reason; do
-    timeout 30 "$GAME" --replay "$seeds/$f" --script /dev/null > "$work/out" 2>&1 <<< ""
+    timeout 30 "$GAME" --replay "$seeds/$f" --script "$work/empty-script" > "$work/out" 2>&1 <<< ""
     rc=$?
     [ "$rc" = 1 ] || fail "$f: exit code $rc"
     line=$(grep "cannot replay" "$work/out")

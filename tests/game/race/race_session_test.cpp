@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -180,6 +182,59 @@ TEST_F(RaceSessionTest, PauseStopsTheRaceAndResetPutsTheCarBackOnTheStart) {
   EXPECT_EQ(Player().cellY, 11);
   EXPECT_EQ(Player().speed, 0.0f);
   EXPECT_EQ(Player().heading, 110.0f);
+}
+
+// F12 tells its outcome on the screen as well as on the terminal, and saves
+// quickly in a row never overwrite each other.
+TEST_F(RaceSessionTest, SavedLapsGetNamesOfTheirOwnAndTheOutcomeIsShown) {
+  std::filesystem::remove_all("replays");
+  auto newestNotice = [] {
+    std::vector<PlayerNotice> shown = NoticesOnScreen(TickMs());
+    return shown.empty() ? PlayerNotice{} : shown.back();
+  };
+  TapKey(KeyF12);
+  PlayerNotice nothing = newestNotice();
+  EXPECT_EQ(nothing.text, "no lap completed yet, nothing to save");
+  EXPECT_TRUE(nothing.failure);
+  // The notice is drawn over the race picture, along the bottom left.
+  RacePicture picture = PictureOfRace(race, 1.0f);
+  DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
+  std::vector<uint8_t> scene = Pixels();
+  DrawRacePicture(picture);
+  std::vector<uint8_t> shown = Pixels();
+  int changed = 0;
+  for (int y = 540; y < 575; y++)
+    for (int x = 0; x < 400; x++) {
+      size_t i = (static_cast<size_t>(y) * ScreenWidth + x) * 3;
+      changed += shown[i] != scene[i] || shown[i + 1] != scene[i + 1] || shown[i + 2] != scene[i + 2];
+    }
+  EXPECT_GT(changed, 2000) << "no notice line on the race picture";
+
+  Pilot pilot;
+  for (int step = 0; step < 80 * 100 && GetRaceSession(race).lapsDone == 0; step++) {
+    pilot.Step(Player());
+    RaceStep(race);
+  }
+  ASSERT_EQ(GetRaceSession(race).lapsDone, 1) << "the pilot did not finish a lap";
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; i++) {
+    TapKey(KeyF12);
+    PlayerNotice saved = newestNotice();
+    EXPECT_FALSE(saved.failure) << saved.text;
+    ASSERT_EQ(saved.text.rfind("the last lap was saved as replays/lap-", 0), 0u) << saved.text;
+    names.push_back(saved.text.substr(std::string("the last lap was saved as ").size()));
+  }
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
+  EXPECT_NE(names[0], names[2]);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("replays")) {
+    LapRecord lap;
+    EXPECT_EQ(ReadTrackRecord(entry.path().string().c_str(), TrackContentHash(), lap), "") << entry.path();
+    EXPECT_EQ(lap.inputs, LastLapRecord().inputs);
+    files++;
+  }
+  EXPECT_EQ(files, 3);
 }
 
 // Another game on the same track stored a faster lap while this race ran:
