@@ -161,6 +161,7 @@ void RaceStepWith(RaceState& race, const DriveInput& input) {
 }
 
 void DrawRaceFrame(const RacePicture& picture) {
+  MarkFrameDrawing();
   DrawRacePicture(picture);
   FlipScreen();
 }
@@ -237,6 +238,7 @@ void RunRace() {
         // same on a slow machine and a fast one.
         bool shotWaiting = ScreenshotPending();
         for (int i = 0; i < steps; i++) {
+          MarkFrameSteps();
           if (RaceStepHook) RaceStepHook(race);
           RaceStep(race);
           if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
@@ -247,6 +249,8 @@ void RunRace() {
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
         shown = PictureOfRace(race, t);
+        // Shown one frame after its moment: drawn now, presented on time.
+        PresentFrameAt(moment + frames.frameMs);
         DrawRaceFrame(shown);
       }
     } else {
