@@ -228,6 +228,17 @@ void CloseGameWindow();
 // Presents the back buffer (draws the window controls over it first).
 void SwapGameWindow();
 
+// The next SwapGameWindow shows its frame at the TickMs moment given (with
+// fractions of a millisecond), not earlier: the picture is finished first,
+// then the swap waits for the moment, so that frames are shown evenly
+// however long each took to draw. A moment already past shows it at once.
+void PresentFrameAt(double tickMs);
+
+// The frame log's marks (see --frame-log): the first game step run for the
+// next frame begins, and its drawing begins. Nothing without a log.
+void MarkFrameSteps();
+void MarkFrameDrawing();
+
 // Swap interval of the context: 0 off, 1 wait for the vertical retrace.
 // GetSwapInterval returns -1 when the driver cannot tell.
 int GetSwapInterval();

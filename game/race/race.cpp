@@ -165,6 +165,7 @@ void RaceStepWith(RaceState& race, const DriveInput& input) {
 }
 
 void DrawRaceFrame(const RacePicture& picture) {
+  MarkFrameDrawing();
   DrawRacePicture(picture);
   FlipScreen();
 }
@@ -245,6 +246,7 @@ RaceResult RunRaceLoop() {
         // same on a slow machine and a fast one.
         bool shotWaiting = ScreenshotPending();
         for (int i = 0; i < steps; i++) {
+          MarkFrameSteps();
           if (RaceStepHook) RaceStepHook(race);
           RaceStep(race);
           if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
@@ -255,6 +257,8 @@ RaceResult RunRaceLoop() {
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
         shown = PictureOfRace(race, t);
+        // Shown one frame after its moment: drawn now, presented on time.
+        PresentFrameAt(moment + frames.frameMs);
         DrawRaceFrame(shown);
       }
     } else {

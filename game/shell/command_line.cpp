@@ -43,6 +43,8 @@ constexpr GameOption GameOptions[] = {
     {"--career-check", nullptr, "replay every career track's author lap and print its times"},
     {"--script", "FILE", "drive the game from a script of timed keys and clicks"},
     {"--shots", "DIR", "folder for the screenshots of --demo, --pictures and scripts"},
+    {"--frame-log", "FILE", "write a line per presented frame: its number, the end of its swap,"},
+    {nullptr, nullptr, "the time of its game steps, its drawing and its swap (ms)"},
     {"--help", nullptr, "show this help and exit"},
     {"--version", nullptr, "show the version and exit"},
 };

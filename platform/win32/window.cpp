@@ -31,6 +31,7 @@ struct WindowState {
   int pictureWidth, pictureHeight;
   bool displayChanged; // the display mode was switched for full screen
   bool letterbox;      // drawing goes to the off-screen picture
+  bool blitted;        // the picture is in the window's back buffer (FinishFrame)
   std::deque<backend::Event> events;
   bool textInput;
 };
@@ -321,23 +322,34 @@ void backend::CloseWindow() {
   if (Win.window) DestroyWindow(Win.window);
   Win.window = nullptr;
   Win.letterbox = false;
+  Win.blitted = false;
   if (Win.displayChanged) ChangeDisplaySettingsA(nullptr, 0);
   Win.displayChanged = false;
 }
 
+// The letterboxed picture scaled into the window, once per frame.
+static void BlitLetterbox() {
+  if (!Win.letterbox || Win.blitted) return;
+  RECT client;
+  GetClientRect(Win.window, &client);
+  int to[4];
+  BlitTarget(PictureRect(), client.bottom, to);
+  BlitOffscreenPicture(to, client.right, client.bottom);
+  Win.blitted = true;
+}
+
+void backend::FinishFrame() {
+  if (!Win.window) return;
+  BlitLetterbox();
+  glFinish();
+}
+
 void backend::Present() {
   if (!Win.window) return;
-  if (Win.letterbox) {
-    RECT client;
-    GetClientRect(Win.window, &client);
-    int to[4];
-    BlitTarget(PictureRect(), client.bottom, to);
-    BlitOffscreenPicture(to);
-    SwapBuffers(Win.dc);
-    BindOffscreenPicture();
-    return;
-  }
+  BlitLetterbox();
   SwapBuffers(Win.dc);
+  if (Win.letterbox) BindOffscreenPicture();
+  Win.blitted = false;
 }
 
 int backend::GetSwapInterval() {

@@ -64,7 +64,7 @@ done <<< "$cases"
 # The usage has a line for every option the game accepts.
 "$GAME" --help > "$work/help" || fail "--help: exit code $?"
 for option in --windowed --fullscreen --demo --bench --pictures '--replay FILE' '--script FILE' '--shots DIR' \
-              '--opponents N' '--level LEVEL' '--laps N' --no-contact --race-check --help --version info; do
+              '--frame-log FILE' '--opponents N' '--level LEVEL' '--laps N' --no-contact --race-check --help --version info; do
   grep -qE -- "^  $option +[a-z]" "$work/help" || { cat "$work/help"; fail "--help has no line for $option"; }
 done
 echo "ok"

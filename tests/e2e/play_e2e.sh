@@ -214,6 +214,31 @@ tap escape")
   [ "$moving" -gt 8000 ] || fail "motor did not rise with the speed ($moving Hz)"
   echo "$out" | grep '^effect 5' | head -1 | grep -q 'playing 1' || fail "motor not looping"
   ;;
+frame_log)
+  # One line per presented frame: numbered from 1, the swaps' ends in
+  # order; the menu's frames run no steps, the race's do, and every time
+  # is a real duration.
+  printf '%s\n' "$TO_RACE
+wait 1000
+frames
+tap escape" > "$work/script"
+  timeout 240 "$GAME" --script "$work/script" --frame-log "$work/frames.txt" > "$work/out" 2>&1 || fail "exit code $?"
+  presented=$(grep -E '^frames [0-9]+' "$work/out" | awk '{ print $2 }')
+  awk -v presented="$presented" '
+    /^#/ { next }
+    NF != 5 { print "line " NR ": " NF " fields"; bad = 1 }
+    $1 != ++n { print "frame " $1 " where " n " was due"; bad = 1 }
+    n > 1 && $2 < last { print "frame " n " swapped at " $2 " ms, before " last; bad = 1 }
+    $3 < 0 || $4 < 0 || $5 < 0 { print "frame " n ": a negative time"; bad = 1 }
+    $3 > 0 { stepped++; if (!firstStep) firstStep = n }
+    { last = $2 }
+    END {
+      if (n < presented) { print n " lines for " presented " presented frames"; bad = 1 }
+      if (firstStep < 5) { print "menu frames with steps (first at " firstStep ")"; bad = 1 }
+      if (stepped < 30) { print "only " stepped " race frames with steps"; bad = 1 }
+      exit bad
+    }' "$work/frames.txt" || fail "frame log: $(head -3 "$work/frames.txt")"
+  ;;
 frozen_while_inactive)
   run_script "$TO_RACE
 focus off
