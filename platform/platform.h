@@ -443,6 +443,13 @@ bool WritePng(const char* path, int width, int height, const uint8_t* pixels, in
 
 void LoadInputScript(const std::string& text);
 
+// The screen the game shows ("menu", "tracks", "race", "results"), for the
+// script's "until"; set by the game as it enters each.
+void SetScreenName(const char* name);
+// True while a script asks the game to drive the player's car itself
+// ("autodrive on"): the race then takes the careful demo driver's input.
+bool ScriptAutoDrive();
+
 // Scripted input from the program itself (the demo's driver): a key held or
 // released as a player's key would be, and a screenshot of the next frame.
 void InjectKey(Key key, bool down);

@@ -115,6 +115,20 @@ void DrawPausedBanner() {
   EndBlend();
 }
 
+void DrawCountdown(const char* text) {
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+  int glyphs = static_cast<int>(std::strlen(text));
+  constexpr int W = 70, H = 84;
+  // The first glyph is drawn one glyph in from x.
+  int x = ScreenWidth / 2 - W - glyphs * W / 2, y = 200;
+  DrawText(1, text, x + 4, y + 4, W, H, 0.0f, 0.0f, 0.0f, 0.6f);
+  DrawText(1, text, x, y, W, H, 1.0f, 0.85f, 0.2f, 1.0f);
+  EndBlend();
+}
+
 void DrawReplayEndedBanner() {
   Begin2D(ScreenWidth, ScreenHeight);
   DisableFog();

@@ -23,6 +23,8 @@ void FormatLapTime(int steps, char* out, int size);
 void DrawLapHud(const HudValues& values);
 // Draws "PAUSED" in the middle of the picture.
 void DrawPausedBanner();
+// Draws a countdown's "3", "2", "1" or "GO" large in the middle of the picture.
+void DrawCountdown(const char* text);
 // Draws "REPLAY ENDED" in the middle of the picture, with the keys that go on.
 void DrawReplayEndedBanner();
 // Draws the notices to the player (TellPlayer) along the bottom left, the

@@ -62,12 +62,16 @@ LapRecord ReplayLap;
 bool Replaying;
 // Set while the editor's grid is driven as it stands (RunTestDrive).
 bool TestDriving;
+// The track and rules of the race RunTrackRace runs; the standard track and
+// the free drive otherwise.
+std::string RaceTrack;
+RaceRules Rules;
 
 }  // namespace
 
 void StartRace(RaceState& race) {
   // A test drive drives the editor's grid as it is, saved or not.
-  std::string track = PlayerPath(StandardTrack);
+  std::string track = RaceTrack.empty() ? PlayerPath(StandardTrack) : RaceTrack;
   if (!TestDriving) LoadTrackMap(track.c_str());
   race = RaceState{};
   RaceCameraState& camera = race.camera;
@@ -83,7 +87,7 @@ void StartRace(RaceState& race) {
   FieldRules rules = NextFieldRules;
   if (TestDriving || Replaying) rules.opponents = 0;
   bool timeTrial = rules.opponents == 0;
-  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
   StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
@@ -101,7 +105,7 @@ void StartRace(RaceState& race) {
 
 void RaceStep(RaceState& race) {
   ReadCameraAndCarKeys(race);
-  DriveInput input = NextDriveInput(race.cars[PlayerCar]);
+  DriveInput input = HeldUntilGo(NextDriveInput(race.cars[PlayerCar]));
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
@@ -209,9 +213,13 @@ void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
   DrawCarShadow(p.offsetX, p.offsetY, p.carYaw);
 }
 
-void RunRace() {
+namespace {
+
+// The race loop: returns the result once the race is finished or left.
+RaceResult RunRaceLoop() {
   RaceState race;
   StartRace(race);
+  SetScreenName("race");
   FixedStepClock clock = {};
   RaceFrameClock frames = {};
   int refreshRate = DisplayRefreshRate();
@@ -275,17 +283,30 @@ void RunRace() {
       wasRunning = true;
       continue;
     }
-    if (BackToMenuRequested() || escape) {
-      // Back to the menu (or the editor), which starts its own song again.
+    if (BackToMenuRequested() || escape || (RaceFinished() && !Replaying)) {
+      // Back to the menu (or the editor, or the results), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
       EnableVSync();
-      return;
+      return GetRaceResult(race);
     }
     uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
 }
+
+}  // namespace
+
+RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules) {
+  RaceTrack = trackPath;
+  Rules = rules;
+  RaceResult result = RunRaceLoop();
+  RaceTrack.clear();
+  Rules = RaceRules{};
+  return result;
+}
+
+void RunRace() { RunRaceLoop(); }
 
 void RunTestDrive() {
   TestDriving = true;
@@ -308,7 +329,7 @@ void RunReplay(const char* path) {
   }
   StartServices();
   Replaying = true;
-  RunRace();
+  RunRaceLoop();
   // Backspace: the caller goes on to the main menu, whose races are the
   // player's own.
   Replaying = false;

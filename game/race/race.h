@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/car/car_model.h"
@@ -85,8 +86,34 @@ void DrawRacePicture(const RacePicture& picture);
 void DrawOpponentCars(const RacePicture& picture);
 void DrawRaceFrame(const RacePicture& picture);
 
-// The race on the standard track. Returns when the player goes back to the
-// menu (Backspace); Escape ends the program.
+struct LapRecord;
+
+// How a race is run. Left empty it is the free drive: no countdown, no end,
+// the ghost on, the record beside the track.
+struct RaceRules {
+  int laps;        // laps to the finish, 0 for none
+  bool countdown;  // 3-2-1-GO first, the car held and the clock stopped until GO
+  bool ghostOff;   // no ghost
+  std::string recordPath;         // the best lap's record; "" for "<track>.best"
+  const LapRecord* authorGhost;   // without a best lap the ghost drives this race from GO
+};
+
+// What a track race came to: the laps driven to the finish, or nothing.
+constexpr int MaxRaceLaps = 9;
+struct RaceResult {
+  bool finished;           // the last lap was completed
+  int laps;                // laps driven (the rules' count once finished)
+  int lapSteps[MaxRaceLaps];
+  int totalSteps;          // from GO to the finish line, restarts included
+  int bestLapSteps;        // the best of lapSteps
+  int recordBeforeSteps;   // the track's best lap before this race, 0 none
+};
+
+// A race on the track file `trackPath` (one of the player's files, its record
+// "<trackPath>.best" beside it) under `rules`. Returns when the last lap is
+// completed or the player goes back (Backspace); Escape ends the program.
+RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules);
+// The free drive on the standard track (RunTrackRace with no rules).
 void RunRace();
 // The editor's test drive: the race on the grid as the editor left it (no
 // track loaded, no record read or stored); Escape or Backspace ends it.

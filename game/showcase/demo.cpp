@@ -1,14 +1,18 @@
 // demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
-// question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
+// question, hovers the menu buttons, clicks PRACTICE, chooses the standard
+// track from the list, waits out the countdown, drives two laps of the
 // standard track through all four cameras and the three cars with the lap
 // display on, the best lap's ghost beside the car on the second lap, pauses
-// with P, resumes and presses Escape. It plays in a scratch folder with a copy
-// of the standard track, so its laps and records never reach the player's
-// files; with --shots it saves screenshots at its key moments (the menu, each
-// camera and car, the first lap's time, the ghost, the second lap's split,
-// "PAUSED") into that folder.
+// with P, resumes and goes back to the menu; then it races BOOST STRIP in
+// the career with the careful driver, respawns at a gate on the way, and
+// ends on the results with its medal. It plays in a scratch folder with a
+// copy of the standard track, so its laps, records and career progress never
+// reach the player's files; with --shots it saves screenshots at its key
+// moments (the menu, the list, the countdown, each camera and car, the first
+// lap's time, the ghost, the second lap's split, "PAUSED", the career, the
+// respawn, the results) into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +53,38 @@ shot 03-menu-quit
 move 300 360
 wait 400
 click
+until tracks
+wait 800
+shot 03-track-list
+tap enter
+until race
+wait 1200
+shot 03-countdown
+until menu
+wait 600
+move 300 420
+wait 400
+click
+until tracks
+wait 800
+shot 21-career
+tap down
+wait 150
+tap down
+wait 150
+autodrive on
+tap enter
+until race
+wait 11000
+shot 22-before-respawn
+tap enter
+wait 300
+shot 23-respawned
+until results
+wait 800
+shot 24-results-medal
+wait 600
+quit
 )";
 
 // Set by PrepareDemo: the --shots folder, "" for a demo without pictures.
@@ -142,9 +178,13 @@ void DemoDriverStep(const RaceState& raceState) {
     d.pausedAt = TickMs() | 1;
   }
   if (d.resumed && d.step > d.lapDoneStep + 140) {
+    // Back to the menu; the script goes on into the career, where the
+    // careful driver races on its own.
     Hold(d.heldSteer, KeyNone);
     Hold(d.heldPedal, KeyNone);
-    InjectKey(KeyEscape, true);
+    Tap(KeyBackspace);
+    RaceStepHook = nullptr;
+    RacePassHook = nullptr;
   }
 }
 

@@ -91,6 +91,8 @@ Key KeyOf(WPARAM w, LPARAM l) {
     case 'A': return KeyA;                   // file dialog: Ctrl+A selects the name
     case 'P': return KeyP;                   // race: pause
     case 'R': return KeyR;                   // race: back to the start cell
+    case 'G': return KeyG;                   // race: the ghost on and off
+    case 'N': return KeyN;                   // results: the next track
     case 'T': return KeyT;                   // editor: test drive
     case 'Y': return KeyY;                   // editor: Ctrl+Y redoes
     case 'Z': return KeyZ;                   // editor: Ctrl+Z undoes

@@ -40,7 +40,9 @@ wait 700
 move 300 360
 wait 300
 click
-wait 1200'
+wait 800
+tap enter
+wait 4200'
 
 case "$CASE" in
 menu_pixels)
@@ -117,28 +119,50 @@ quit' > /dev/null
   [ "$(pixel "$work/before.png" 300 372)" = "$(pixel "$work/after.png" 300 372)" ] ||
     fail "a click outside the hit box left the menu"
   ;;
-practice_and_career_same_race)
-  # The lap display is hidden (Tab): its running time would tell the two
-  # pictures apart by when they were taken, not by what race they show.
+practice_and_career_lists)
+  # PRACTICE and CAREER each open their own track list, and Enter races its
+  # first track: the standard track, and the career's first.
+  out=$(run_script 'answer no
+wait 700
+move 300 360
+wait 300
+click
+until tracks
+wait 300
+shot practice_list
+tap enter
+until race
+say practice race
+tap backspace
+until menu
+wait 300
+move 300 420
+wait 300
+click
+until tracks
+wait 300
+shot career_list
+tap enter
+until race
+say career race
+wait 4200
+tap tab
+wait 200
+shot career
+wait 200
+tap escape')
+  echo "$out"
+  shot_exists practice_list; shot_exists career_list
+  differs practice_list career_list || fail "PRACTICE and CAREER show the same list"
+  echo "$out" | grep -q '^practice race$' || fail "Enter on the practice list started no race"
+  echo "$out" | grep -q '^career race$' || fail "Enter on the career list started no race"
   run_script "$TO_RACE
 tap tab
 wait 200
 shot practice
 wait 200
 tap escape" > /dev/null
-  run_script 'answer no
-wait 700
-move 300 420
-wait 300
-click
-wait 1200
-tap tab
-wait 200
-shot career
-wait 200
-tap escape' > /dev/null
-  shot_exists practice; shot_exists career
-  differs practice career && fail "PRACTICE and CAREER start different races"
+  differs practice career || fail "the career's first track is the standard track"
   ;;
 cameras_and_cars)
   run_script "$TO_RACE
