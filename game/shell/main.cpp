@@ -9,7 +9,7 @@
 #include "game/career/career.h"
 #include "game/game.h"
 #include "game/race/race.h"
-#include "game/race/race_check.h"
+#include "game/career/race_check.h"
 #include "platform/platform.h"
 #include "track/track.h"
 

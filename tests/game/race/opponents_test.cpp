@@ -12,7 +12,7 @@
 #include "game/race/contact.h"
 #include "platform/numbers.h"
 #include "game/race/race.h"
-#include "game/race/race_check.h"
+#include "game/career/race_check.h"
 #include "track/track.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // race_check.cpp - the display-free race of every level on every shipped
 // track (race_check.h).
-#include "game/race/race_check.h"
+#include "game/career/race_check.h"
 
 #include <cstdio>
 #include <filesystem>
 
+#include "game/career/career_tracks.h"
 #include "game/race/race.h"
 #include "game/showcase/demo_driver.h"
 #include "track/track.h"
@@ -18,6 +19,9 @@ constexpr int StepsPerSecond = 80;
 std::vector<ShippedTrack> ShippedTracks() {
   std::vector<ShippedTrack> tracks;
   tracks.push_back({"standard", StandardTrack, 0});
+  // The career's tracks, measured against the careful driver's best lap (the
+  // driver that drove their author laps).
+  for (int t = 0; t < CareerTrackCount; t++) tracks.push_back({CareerTracks[t].name, CareerMapPath(t), 0});
   return tracks;
 }
 
