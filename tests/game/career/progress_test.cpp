@@ -96,3 +96,17 @@ TEST(Progress, ARaceIsTakenOnlyWhereItImproves) {
   EXPECT_FALSE(TakeCareerRace(p, CareerTrackCount, 100, MedalGold));
   EXPECT_FALSE(TakeCareerRace(p, 0, 0, MedalGold));
 }
+
+// A progress file an earlier build saved, committed once and never
+// regenerated: every track of the table with its own medal and best time.
+// A change to the layout or the checksum that would lose the players' medals
+// fails here, not only against the code that writes the file.
+TEST(Progress, SavedFileReadsEveryField) {
+  CareerProgress p = {};
+  ASSERT_EQ(ReadProgressFile(FIXTURES "/career.progress", p), "");
+  for (int t = 0; t < CareerTrackCount; t++) {
+    SCOPED_TRACE(CareerTracks[t].stem);
+    EXPECT_EQ(p.medals[t], static_cast<Medal>(t % 4));
+    EXPECT_EQ(p.bestSteps[t], t % 4 ? 1000 + 37 * t : 0);
+  }
+}
