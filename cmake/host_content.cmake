@@ -18,7 +18,7 @@ set(HOST_SOURCES ${HOST_BUILD}/gen/font_picture.cpp ${HOST_BUILD}/gen/songs.cpp)
 # changed generator or standard track), and the copy is a few megabytes.
 add_custom_target(host_content ALL
   COMMAND ${CMAKE_COMMAND} --build ${HOST_BUILD} --target dash_textures game_meshes game_sounds
-          dash_standard_track dash_font_picture dash_songs dash_controls_font
+          dash_standard_track dash_career_tracks dash_font_picture dash_songs dash_controls_font
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${HOST_GAME} ${GAME_DIR}
   BYPRODUCTS ${HOST_SOURCES}
   COMMENT "Making the content on the build host"

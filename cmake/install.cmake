@@ -58,6 +58,8 @@ install(CODE "
 # folder's maps/test.Map may be one the developer saved over it).
 install(DIRECTORY ${GAME_DIR}/maps DESTINATION ${DASH_DATA} FILES_MATCHING PATTERN "*.zkt")
 install(FILES ${CMAKE_BINARY_DIR}/gen/test.Map.generated DESTINATION ${DASH_DATA}/maps RENAME test.Map)
+# career/: the career's tracks and their author laps.
+install(DIRECTORY ${GAME_DIR}/career DESTINATION ${DASH_DATA} FILES_MATCHING PATTERN "*.map" PATTERN "*.map.author")
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/dashlings.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.github.dashlings.Dashlings.metainfo.xml DESTINATION share/metainfo)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "assets/assets.h"
@@ -30,16 +31,20 @@ enum EffectSlot {
 // and --version print their text and end the program with exit code 0; an
 // unknown option, or one without the value it takes, prints what is wrong and
 // the usage and ends it with exit code 2. Needs no display. Returns the
-// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither.
+// screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither. The
+// race's options (--opponents, --level, --laps, --no-contact) set the rules
+// of the races to come (NextFieldRules).
 int CheckCommandLine(int argc, char** argv);
 // The options that take the next argument as their value ("--replay").
 std::vector<const char*> OptionsTakingValues();
 
-// Runs the start-up sequence, then the outer loop. Never returns.
-[[noreturn]] void StartUp();
+// Runs the start-up sequence, then the outer loop; with a track file first
+// a practice race on it (--track). Never returns.
+[[noreturn]] void StartUp(const std::string& trackPath = std::string());
 // The main menu and what it leads to, for a run whose services are started
-// (after a replay). Never returns.
-[[noreturn]] void EnterMainMenu();
+// (after a replay); with a track file first a practice race on it. Never
+// returns.
+[[noreturn]] void EnterMainMenu(const std::string& trackPath = std::string());
 
 // The start-up sequence up to the catalogue: sound, engine, the screen (the
 // "Fullscreen?" question), the clear colour, the effects, the grid and the

@@ -72,26 +72,37 @@ int64_t MixNonNegative(const int16_t* values, int32_t* out, uint32_t m, int64_t 
 // MixNonNegative for 8 frames at a time in AVX2 registers, over the first
 // m - m % 8 frames; returns the number of frames mixed and leaves pos, left
 // and right where the plain loop takes over. Every value is the one the
-// plain loop computes: the frame positions are carried as 32-bit index and
-// fraction lanes; the 64-bit products come from vpmuldq (both factors fit in
-// signed 32 bits: s below 2^21, the fraction halved below 2^31, volumes at 0
-// or above); and the two shifts of a product only feed 32 bits that are the
-// same for a logical and an arithmetic shift - the interpolated value fits
-// in 32 bits, and the accumulator keeps the low 32 bits of its share.
-template <bool Ramp>
+// plain loop computes, in 32-bit lanes:
+// - The frame positions are carried as index and fraction lanes. Where the
+//   step is at most 2 samples a frame, the 8 frames read at most 17
+//   neighbouring values: two unaligned loads and a lane shuffle fetch their
+//   pairs (a gather elsewhere, and near the sample's end). The lanes hold
+//   frames 0, 1, 4, 5, 2, 3, 6, 7, so that the left, right interleave needs
+//   no shuffle across the register halves.
+// - The interpolation's product (s1 - s0) floor(phi / 2) needs 64 bits
+//   (vpmuldq: both factors fit in signed 32 bits); the interpolated value s
+//   fits in 32.
+// - With a volume v = 64 h + l (0 <= l < 64), (s v + r) >> 6 is
+//   s h + ((s l + r) >> 6): s l + r fits in 32 bits, and of s h the
+//   accumulator keeps only the low 32 bits, which vpmulld gives. Volumes
+//   that are whole multiples of 64 (every volume a finished ramp leaves
+//   from silence) skip the second product.
+template <bool Ramp, bool Whole>
 __attribute__((target("avx2"))) uint32_t MixNonNegativeAvx2(const int16_t* values, int32_t* out, uint32_t m,
                                                              int64_t& pos, const int64_t step, int32_t& left,
                                                              int32_t& right, const int32_t leftStep,
-                                                             const int32_t rightStep) {
+                                                             const int32_t rightStep, const int64_t lastWindow) {
   const uint32_t groups = m / 8;
   if (groups == 0) return 0;
+  static const int LaneFrame[8] = {0, 1, 4, 5, 2, 3, 6, 7};
   alignas(32) int32_t index[8], fraction[8], lefts[8], rights[8];
   for (int j = 0; j < 8; j++) {
-    const uint64_t p = static_cast<uint64_t>(pos) + static_cast<uint64_t>(step) * static_cast<uint64_t>(j);
+    const int f = LaneFrame[j];
+    const uint64_t p = static_cast<uint64_t>(pos) + static_cast<uint64_t>(step) * static_cast<uint64_t>(f);
     index[j] = static_cast<int32_t>(static_cast<uint32_t>(p >> 32));
     fraction[j] = static_cast<int32_t>(static_cast<uint32_t>(p));
-    lefts[j] = static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(leftStep) * j);
-    rights[j] = static_cast<int32_t>(static_cast<uint32_t>(right) + static_cast<uint32_t>(rightStep) * j);
+    lefts[j] = static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(leftStep) * f);
+    rights[j] = static_cast<int32_t>(static_cast<uint32_t>(right) + static_cast<uint32_t>(rightStep) * f);
   }
   __m256i idx = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
   __m256i frac = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction));
@@ -103,12 +114,31 @@ __attribute__((target("avx2"))) uint32_t MixNonNegativeAvx2(const int16_t* value
   const __m256i leftStep8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(leftStep) * 8));
   const __m256i rightStep8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(rightStep) * 8));
   const __m256i signBit = _mm256_set1_epi32(INT32_MIN);
-  const __m256i low32 = _mm256_set1_epi64x(0xFFFFFFFFll);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i sixtyThree = _mm256_set1_epi32(63);
   const __m256i thirtyTwo = _mm256_set1_epi32(32);
+  // The window: the lowest index of a group is frame 0's going forward and
+  // frame 7's going backward.
+  const bool window = step <= (int64_t(2) << 32) && step >= -(int64_t(2) << 32);
+  uint64_t lowest = static_cast<uint64_t>(pos) + (step < 0 ? static_cast<uint64_t>(step) * 7 : 0);
   const int* base = reinterpret_cast<const int*>(values);
-  for (uint32_t g = 0; g < groups; g++, out += 16) {
+  __m256i lh = _mm256_srai_epi32(lv, 6), ll = _mm256_and_si256(lv, sixtyThree);
+  __m256i rh = _mm256_srai_epi32(rv, 6), rl = _mm256_and_si256(rv, sixtyThree);
+  for (uint32_t g = 0; g < groups; g++, out += 16, lowest += step8) {
+    __m256i pair;
+    const int64_t first = static_cast<int64_t>(lowest) >> 32;
+    if (window && first <= lastWindow) {
+      const __m256i offset = _mm256_sub_epi32(idx, _mm256_set1_epi32(static_cast<int32_t>(first)));
+      const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + first));
+      const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + first + 1));
+      const __m256i half = _mm256_srli_epi32(offset, 1);
+      const __m256i pick = _mm256_slli_epi32(_mm256_and_si256(offset, one), 31);
+      pair = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(even, half), _mm256_permutevar8x32_epi32(odd, half),
+                                _mm256_srai_epi32(pick, 31));
+    } else {
+      pair = _mm256_i32gather_epi32(base, idx, 2);
+    }
     // s = 32 s0 + floor((s1 - s0) floor(phi / 2) / 2^26), as in Interpolate.
-    const __m256i pair = _mm256_i32gather_epi32(base, idx, 2);
     const __m256i s0 = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16);
     const __m256i d = _mm256_sub_epi32(_mm256_srai_epi32(pair, 16), s0);
     const __m256i half = _mm256_srli_epi32(frac, 1);
@@ -116,25 +146,17 @@ __attribute__((target("avx2"))) uint32_t MixNonNegativeAvx2(const int16_t* value
     const __m256i to = _mm256_mul_epi32(_mm256_srli_epi64(d, 32), _mm256_srli_epi64(half, 32));
     const __m256i t = _mm256_blend_epi32(_mm256_srli_epi64(te, 26), _mm256_slli_epi64(to, 6), 0xAA);
     const __m256i s = _mm256_add_epi32(_mm256_slli_epi32(s0, 5), t);
-    // (s v + 32 [s < 0]) >> 6 for each side, low 32 bits.
-    const __m256i round = _mm256_and_si256(_mm256_srai_epi32(s, 31), thirtyTwo);
-    const __m256i roundEven = _mm256_and_si256(round, low32);
-    const __m256i roundOdd = _mm256_srli_epi64(round, 32);
-    const __m256i sOdd = _mm256_srli_epi64(s, 32);
-    const __m256i le = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epi32(s, lv), roundEven), 6);
-    const __m256i lo = _mm256_slli_epi64(
-        _mm256_add_epi64(_mm256_mul_epi32(sOdd, Ramp ? _mm256_srli_epi64(lv, 32) : lv), roundOdd), 26);
-    const __m256i re = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epi32(s, rv), roundEven), 6);
-    const __m256i ro = _mm256_slli_epi64(
-        _mm256_add_epi64(_mm256_mul_epi32(sOdd, Ramp ? _mm256_srli_epi64(rv, 32) : rv), roundOdd), 26);
-    const __m256i l = _mm256_blend_epi32(le, lo, 0xAA);
-    const __m256i r = _mm256_blend_epi32(re, ro, 0xAA);
-    // Interleave into left, right pairs and add to the accumulator.
-    const __m256i a = _mm256_unpacklo_epi32(l, r);
-    const __m256i b = _mm256_unpackhi_epi32(l, r);
+    __m256i l = _mm256_mullo_epi32(s, lh), r = _mm256_mullo_epi32(s, rh);
+    if (!Whole) {
+      // + (s l + 32 [s < 0]) >> 6 for each side.
+      const __m256i round = _mm256_and_si256(_mm256_srai_epi32(s, 31), thirtyTwo);
+      l = _mm256_add_epi32(l, _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, ll), round), 6));
+      r = _mm256_add_epi32(r, _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, rl), round), 6));
+    }
+    // Lanes 0, 1, 4, 5 | 2, 3, 6, 7 interleave into frames 0-3 and 4-7.
     __m256i* o = reinterpret_cast<__m256i*>(out);
-    _mm256_storeu_si256(o, _mm256_add_epi32(_mm256_loadu_si256(o), _mm256_permute2x128_si256(a, b, 0x20)));
-    _mm256_storeu_si256(o + 1, _mm256_add_epi32(_mm256_loadu_si256(o + 1), _mm256_permute2x128_si256(a, b, 0x31)));
+    _mm256_storeu_si256(o, _mm256_add_epi32(_mm256_loadu_si256(o), _mm256_unpacklo_epi32(l, r)));
+    _mm256_storeu_si256(o + 1, _mm256_add_epi32(_mm256_loadu_si256(o + 1), _mm256_unpackhi_epi32(l, r)));
     // Next 8 positions: add the 64-bit step8 with the carry between lanes.
     const __m256i nextFrac = _mm256_add_epi32(frac, stepFraction);
     const __m256i carry = _mm256_cmpgt_epi32(_mm256_xor_si256(frac, signBit), _mm256_xor_si256(nextFrac, signBit));
@@ -143,6 +165,10 @@ __attribute__((target("avx2"))) uint32_t MixNonNegativeAvx2(const int16_t* value
     if (Ramp) {
       lv = _mm256_add_epi32(lv, leftStep8);
       rv = _mm256_add_epi32(rv, rightStep8);
+      lh = _mm256_srai_epi32(lv, 6);
+      ll = _mm256_and_si256(lv, sixtyThree);
+      rh = _mm256_srai_epi32(rv, 6);
+      rl = _mm256_and_si256(rv, sixtyThree);
     }
   }
   const uint32_t done = groups * 8;
@@ -156,34 +182,43 @@ __attribute__((target("avx2"))) uint32_t MixNonNegativeAvx2(const int16_t* value
 
 #endif
 
-// MixNonNegative, 8 frames at a time where the processor can.
+// MixNonNegative, 8 frames at a time where the processor can. lastWindow is
+// the highest index from which 17 values may be read at once.
 template <bool Ramp>
 int64_t MixNonNegativeFast(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, const int64_t step,
-                           int32_t left, int32_t right, const int32_t leftStep, const int32_t rightStep) {
+                           int32_t left, int32_t right, const int32_t leftStep, const int32_t rightStep,
+                           const int64_t lastWindow) {
 #if DASH_MIX_AVX2
   if (MixWithAvx2) {
-    const uint32_t done = MixNonNegativeAvx2<Ramp>(values, out, m, pos, step, left, right, leftStep, rightStep);
+    const bool whole = !Ramp && (left & 63) == 0 && (right & 63) == 0;
+    const uint32_t done =
+        whole ? MixNonNegativeAvx2<Ramp, true>(values, out, m, pos, step, left, right, leftStep, rightStep, lastWindow)
+              : MixNonNegativeAvx2<Ramp, false>(values, out, m, pos, step, left, right, leftStep, rightStep, lastWindow);
     out += 2 * static_cast<size_t>(done);
     m -= done;
   }
+#else
+  (void)lastWindow;
 #endif
   return MixNonNegative<Ramp>(values, out, m, pos, step, left, right, leftStep, rightStep);
 }
 
 // Mixes m frames from the 32.32 position pos; returns the new position.
 // The volumes advance by their ramp steps every frame.
-int64_t MixFrames(const int16_t* values, int32_t* out, uint32_t m, int64_t pos, int64_t step, Voice& v) {
+int64_t MixFrames(const Sample& sample, int32_t* out, uint32_t m, int64_t pos, int64_t step, Voice& v) {
+  const int16_t* values = sample.values;
+  const int64_t lastWindow = static_cast<int64_t>(sample.length) - 16;
   int32_t left = v.leftVolume, right = v.rightVolume;
   const int32_t leftStep = v.leftRampStep, rightStep = v.rightRampStep;
   if (leftStep == 0 && rightStep == 0) {
     if (left == 0 && right == 0) return pos + step * static_cast<int64_t>(m); // silent: only the position moves
-    if (left >= 0 && right >= 0) return MixNonNegativeFast<false>(values, out, m, pos, step, left, right, 0, 0);
+    if (left >= 0 && right >= 0) return MixNonNegativeFast<false>(values, out, m, pos, step, left, right, 0, 0, lastWindow);
   } else {
     // Both ends of a ramp at 0 or above: so is every volume between them.
     const int64_t leftEnd = left + static_cast<int64_t>(leftStep) * m;
     const int64_t rightEnd = right + static_cast<int64_t>(rightStep) * m;
     if (left >= 0 && right >= 0 && leftEnd >= 0 && rightEnd >= 0 && leftEnd <= INT32_MAX && rightEnd <= INT32_MAX) {
-      pos = MixNonNegativeFast<true>(values, out, m, pos, step, left, right, leftStep, rightStep);
+      pos = MixNonNegativeFast<true>(values, out, m, pos, step, left, right, leftStep, rightStep, lastWindow);
       v.leftVolume = static_cast<int32_t>(leftEnd);
       v.rightVolume = static_cast<int32_t>(rightEnd);
       return pos;
@@ -388,7 +423,7 @@ void MixVoice(Voice& v, int32_t* out, uint32_t r) {
         m = v.rampFramesLeft;
         cutShort = true;
       }
-      pos = MixFrames(s.values, out, m, pos, step, v);
+      pos = MixFrames(s, out, m, pos, step, v);
       out += 2 * m;
       r -= m;
       if (ramp) {

@@ -33,6 +33,10 @@ bool OpenWindow(int width, int height, const char* title, bool fullscreen);
 bool WindowExists();
 void CloseWindow();
 void Present();              // shows the back buffer (scaled when letterboxed)
+// Does what Present does before the swap (the letterboxed picture scaled
+// into the window) and waits for the renderer to finish; the next Present
+// then only swaps.
+void FinishFrame();
 int GetSwapInterval();       // -1 when unknown
 void SetSwapInterval(int interval);
 int DisplayRefreshRate();    // Hz of the window's display, 0 when unknown

@@ -33,6 +33,8 @@ enum Key : int {
   KeyLeftShift,    // editor: Ctrl+Shift+Z redoes
   KeyRightShift,
   KeyA,            // dialog: Ctrl+A selects the name
+  KeyG,            // race: the ghost on and off
+  KeyN,            // results: the next track
   KeyP,            // race: pause
   KeyR,            // race: back to the start cell
   KeyT,            // editor: test drive

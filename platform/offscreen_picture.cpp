@@ -72,16 +72,29 @@ bool CreateOffscreenPicture(int width, int height, void* (*proc)(const char* nam
   return true;
 }
 
-void BlitOffscreenPicture(const int target[4]) {
+void BlitOffscreenPicture(const int target[4], int surfaceW, int surfaceH) {
   Picture.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   Picture.bindFramebuffer(GL_READ_FRAMEBUFFER, Picture.framebuffer);
   GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  glDisable(GL_SCISSOR_TEST);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
   GLfloat clear[4];
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // Only the bars are cleared: the picture covers the rest.
+  glEnable(GL_SCISSOR_TEST);
+  const int bars[4][4] = {{0, 0, target[0], surfaceH},
+                          {target[2], 0, surfaceW - target[2], surfaceH},
+                          {target[0], 0, target[2] - target[0], target[1]},
+                          {target[0], target[3], target[2] - target[0], surfaceH - target[3]}};
+  for (const auto& bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    glScissor(bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glScissor(box[0], box[1], box[2], box[3]);
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glDisable(GL_SCISSOR_TEST);
   // The picture's rows run bottom-up in GL like the window's.
   Picture.blitFramebuffer(0, 0, Picture.width, Picture.height, target[0], target[1], target[2], target[3],
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);

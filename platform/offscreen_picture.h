@@ -9,9 +9,10 @@
 // or the picture is incomplete. proc finds a GL function by name.
 bool CreateOffscreenPicture(int width, int height, void* (*proc)(const char* name));
 
-// Before the swap: clears the window black and scales the picture onto
+// Before the swap: clears the bars of the surfaceW x surfaceH window black
+// and scales the picture onto
 // `target` (GL window coordinates x0, y0, x1, y1, as BlitTarget gives them).
-void BlitOffscreenPicture(const int target[4]);
+void BlitOffscreenPicture(const int target[4], int surfaceW, int surfaceH);
 
 // After the swap: the picture is the drawing target again.
 void BindOffscreenPicture();

@@ -229,6 +229,17 @@ void CloseGameWindow();
 // Presents the back buffer (draws the window controls over it first).
 void SwapGameWindow();
 
+// The next SwapGameWindow shows its frame at the TickMs moment given (with
+// fractions of a millisecond), not earlier: the picture is finished first,
+// then the swap waits for the moment, so that frames are shown evenly
+// however long each took to draw. A moment already past shows it at once.
+void PresentFrameAt(double tickMs);
+
+// The frame log's marks (see --frame-log): the first game step run for the
+// next frame begins, and its drawing begins. Nothing without a log.
+void MarkFrameSteps();
+void MarkFrameDrawing();
+
 // Swap interval of the context: 0 off, 1 wait for the vertical retrace.
 // GetSwapInterval returns -1 when the driver cannot tell.
 int GetSwapInterval();
@@ -432,6 +443,13 @@ bool WritePng(const char* path, int width, int height, const uint8_t* pixels, in
 // (the demo). See script.cpp for the command language.
 
 void LoadInputScript(const std::string& text);
+
+// The screen the game shows ("menu", "tracks", "race", "results"), for the
+// script's "until"; set by the game as it enters each.
+void SetScreenName(const char* name);
+// True while a script asks the game to drive the player's car itself
+// ("autodrive on"): the race then takes the careful demo driver's input.
+bool ScriptAutoDrive();
 
 // Scripted input from the program itself (the demo's driver): a key held or
 // released as a player's key would be, and a screenshot of the next frame.

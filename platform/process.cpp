@@ -145,7 +145,7 @@ void UseShotsFolder(const std::string& folder) {
 }  // namespace
 
 void InitPlatform(int argc, char** argv, const std::vector<const char*>& valueOptions) {
-  Process.valueOptions = {"--script", "--shots"};
+  Process.valueOptions = {"--script", "--shots", "--frame-log"};
   for (const char* o : valueOptions) Process.valueOptions.push_back(o);
   std::string scriptPath, shotsFolder;
   const std::vector<std::string> arguments = backend::Arguments(argc, argv);
@@ -158,6 +158,8 @@ void InitPlatform(int argc, char** argv, const std::vector<const char*>& valueOp
       Process.args.push_back(value);
       if (a == "--script") scriptPath = value;
       if (a == "--shots") shotsFolder = value;
+      if (a == "--frame-log" && !OpenFrameLog(value.c_str()))
+        std::fprintf(stderr, "dashlings: cannot write the frame log %s\n", value.c_str());
     } else if (a.rfind("--", 0) == 0) {
       // a flag of the game's own (HasFlag)
     } else if (Process.firstParameter.empty()) {
@@ -218,6 +220,7 @@ void ExitProgram(int code) {
   ShutdownControls();
   ShutdownSound();
   if (GameWindowExists()) CloseGameWindow();
+  CloseFrameLog();
   backend::Stop();
   std::fflush(stdout);
   // Ended by a signal, the exit code says which, whatever way led here.

@@ -26,6 +26,11 @@
 //   say TEXT             print TEXT on standard output
 //   effect SLOT          print the effect slot's frequency and playing state
 //   frames               print how many frames have been presented
+//   until SCREEN         hold the commands after it until the game shows
+//                        SCREEN (menu, tracks, race, results); their waits
+//                        count on from then
+//   autodrive on|off     the game drives the player's car itself (a careful
+//                        driver), or no longer
 //   quit                 close the window (ends the program)
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +58,11 @@ struct ScriptState {
   std::deque<ScriptEvent> events;  // made by the commands run, not yet drained
   std::deque<int> boxAnswers;      // 1 yes, 0 no, 2 ok; one per box
   std::deque<std::string> dialogAnswers; // a path, or "" for cancel; one per dialog
+  uint32_t held;            // milliseconds the "until" commands held the script so far
+  std::string screen;       // as the game last named it
+  bool autoDrive;
 };
-ScriptState Script = {{}, 0, false, 0, {}, {}, {}};
+ScriptState Script = {{}, 0, false, 0, {}, {}, {}, 0, "", false};
 
 // The script's key names; an unknown name is no key.
 Key KeyByName(const std::string& name) {
@@ -69,7 +77,8 @@ Key KeyByName(const std::string& name) {
       {"f12", KeyF12},           {"lctrl", KeyLeftControl},    {"rctrl", KeyRightControl},
       {"lshift", KeyLeftShift},  {"rshift", KeyRightShift},    {"a", KeyA},
       {"p", KeyP},               {"r", KeyR},                  {"t", KeyT},
-      {"y", KeyY},               {"z", KeyZ},
+      {"y", KeyY},               {"z", KeyZ},                  {"g", KeyG},
+      {"n", KeyN},
   };
   for (const auto& n : names)
     if (name == n.name) return n.key;
@@ -131,6 +140,8 @@ void Run(const ScriptCommand& c) {
   } else if (v == "frames") {
     std::printf("frames %u\n", PresentedFrameCount());
     std::fflush(stdout);
+  } else if (v == "autodrive") {
+    Script.autoDrive = c.arg1 == "on";
   } else if (v == "quit") {
     ScriptEvent e = {};
     e.type = ScriptEventType::Close;
@@ -148,12 +159,19 @@ void RunDueCommands() {
     Script.started = true;
     Script.startTick = TickMs();
   }
-  uint32_t now = TickMs() - Script.startTick;
+  uint32_t now = TickMs() - Script.startTick - Script.held;
   // A screenshot shows the state the commands before it made: the commands
   // after it wait until the frame has been saved.
   while (Script.events.empty() && !ScreenshotPending() && Script.next < Script.commands.size() &&
          Script.commands[Script.next].at <= now) {
-    const ScriptCommand c = Script.commands[Script.next++];
+    const ScriptCommand c = Script.commands[Script.next];
+    if (c.verb == "until") {
+      if (Script.screen != c.arg1) return;
+      // The commands after it run as if it had been reached just now.
+      Script.held += now - c.at;
+      now = c.at;
+    }
+    Script.next++;
     Run(c);
   }
 }
@@ -183,6 +201,10 @@ void LoadInputScript(const std::string& text) {
     else Script.commands.push_back(c);
   }
 }
+
+void SetScreenName(const char* name) { Script.screen = name; }
+
+bool ScriptAutoDrive() { return Script.autoDrive; }
 
 bool NextScriptEvent(ScriptEvent& event) {
   if (Script.events.empty()) RunDueCommands();

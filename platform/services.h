@@ -16,6 +16,13 @@ void CountPresentedFrame();
 // Frames presented since the window opened.
 uint32_t PresentedFrameCount();
 
+// ---- the frame log (frame_log.cpp) ----
+// Opens the --frame-log file; false when it cannot be written.
+bool OpenFrameLog(const char* path);
+void CloseFrameLog();
+// Runs swap, the presentation of a frame, and logs the frame when the log is open.
+void LogFrameSwap(void (*swap)());
+
 // ---- input state (input.cpp) ----
 // A back-end event into the state: keys, focus, wheel, left-button messages.
 void ApplyDeviceEvent(const backend::Event& event);

@@ -62,7 +62,8 @@ void DrawLapHud(const HudValues& v) {
   DisableFog();
   DisableCulling();
   BeginBlend();
-  DrawRect(0, 0, 186, 8 + 5 * LineH + (v.showSplit ? LineH : 0), 0.0f, 0.0f, 0.0f, 0.45f);
+  int rows = 5 + (v.showSplit ? 1 : 0) + (v.racingCars > 1 ? 1 : 0);
+  DrawRect(0, 0, 186, 8 + rows * LineH, 0.0f, 0.0f, 0.0f, 0.45f);
   char text[64], time[32];
   if (!v.hasLapLine) {
     Line(0, "NO LAP LINE", 1.0f, 0.8f, 0.3f);
@@ -86,6 +87,10 @@ void DrawLapHud(const HudValues& v) {
   if (!(kmh < 99999.0f)) kmh = 99999.0f;
   std::snprintf(text, sizeof text, "%d KMH", static_cast<int>(kmh));
   Line(4, text);
+  if (v.racingCars > 1) {
+    std::snprintf(text, sizeof text, v.finished ? "FINISHED P%d/%d" : "P%d/%d", v.position, v.racingCars);
+    Line(5 + (v.showSplit ? 1 : 0), text, 1.0f, 0.9f, 0.3f);
+  }
   if (v.showSplit) {
     FormatLapTime(std::abs(v.splitSteps), time, sizeof time);
     if (v.splitSteps <= 0) {
@@ -107,6 +112,20 @@ void DrawPausedBanner() {
   DrawRect(0, 270, ScreenWidth, 330, 0.0f, 0.0f, 0.0f, 0.5f);
   // Six glyphs 30 wide, the first one glyph in from x.
   DrawText(1, "PAUSED", ScreenWidth / 2 - 4 * 30, 282, 30, 36, 1.0f, 1.0f, 1.0f, 1.0f);
+  EndBlend();
+}
+
+void DrawCountdown(const char* text) {
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+  int glyphs = static_cast<int>(std::strlen(text));
+  constexpr int W = 70, H = 84;
+  // The first glyph is drawn one glyph in from x.
+  int x = ScreenWidth / 2 - W - glyphs * W / 2, y = 200;
+  DrawText(1, text, x + 4, y + 4, W, H, 0.0f, 0.0f, 0.0f, 0.6f);
+  DrawText(1, text, x, y, W, H, 1.0f, 0.85f, 0.2f, 1.0f);
   EndBlend();
 }
 

@@ -12,6 +12,9 @@ struct HudValues {
   bool showSplit;     // just after a lap against a best
   int splitSteps;     // the lap minus the best before it
   float speed;        // world units per race step
+  int position;       // the player's place ("P2/4"), shown with more than one car
+  int racingCars;
+  bool finished;      // the race is over for the player: "FINISHED P2"
 };
 
 // Race steps as seconds with two decimals ("45.67"; minutes as "1-05.23").
@@ -20,6 +23,8 @@ void FormatLapTime(int steps, char* out, int size);
 void DrawLapHud(const HudValues& values);
 // Draws "PAUSED" in the middle of the picture.
 void DrawPausedBanner();
+// Draws a countdown's "3", "2", "1" or "GO" large in the middle of the picture.
+void DrawCountdown(const char* text);
 // Draws "REPLAY ENDED" in the middle of the picture, with the keys that go on.
 void DrawReplayEndedBanner();
 // Draws the notices to the player (TellPlayer) along the bottom left, the

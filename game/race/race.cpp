@@ -62,12 +62,16 @@ LapRecord ReplayLap;
 bool Replaying;
 // Set while the editor's grid is driven as it stands (RunTestDrive).
 bool TestDriving;
+// The track and rules of the race RunTrackRace runs; the standard track and
+// the free drive otherwise.
+std::string RaceTrack;
+RaceRules Rules;
 
 }  // namespace
 
 void StartRace(RaceState& race) {
   // A test drive drives the editor's grid as it is, saved or not.
-  std::string track = PlayerPath(StandardTrack);
+  std::string track = RaceTrack.empty() ? PlayerPath(StandardTrack) : RaceTrack;
   if (!TestDriving) LoadTrackMap(track.c_str());
   race = RaceState{};
   RaceCameraState& camera = race.camera;
@@ -78,7 +82,13 @@ void StartRace(RaceState& race) {
   player.state = StartingCar();
   player.source = DrivenByPlayer;
   // No record belongs to a grid that may not be saved anywhere.
-  StartRaceSession(race, TestDriving ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr);
+  // Records and the ghost belong to time trials: a race with opponents
+  // reads and stores none.
+  FieldRules rules = NextFieldRules;
+  if (TestDriving || Replaying) rules.opponents = 0;
+  bool timeTrial = rules.opponents == 0;
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
+  StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
@@ -95,10 +105,15 @@ void StartRace(RaceState& race) {
 
 void RaceStep(RaceState& race) {
   ReadCameraAndCarKeys(race);
-  DriveInput input = NextDriveInput(race.cars[PlayerCar]);
+  DriveInput input = HeldUntilGo(NextDriveInput(race.cars[PlayerCar]));
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
+  if (race.field.rules.opponents == 0) return;
+  int step = GetRaceSession(race).step;
+  StepOpponents(race, step);
+  if (PushRaceCars(race)) PlayEffect(EffectHit);
+  NoteFinishers(race, step);
 }
 
 void ReadCameraAndCarKeys(RaceState& race) {
@@ -150,13 +165,28 @@ void RaceStepWith(RaceState& race, const DriveInput& input) {
 }
 
 void DrawRaceFrame(const RacePicture& picture) {
+  MarkFrameDrawing();
   DrawRacePicture(picture);
   FlipScreen();
 }
 
 void DrawRacePicture(const RacePicture& picture) {
   DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
+  DrawOpponentCars(picture);
   DrawRaceSessionOverlay(picture);
+}
+
+void DrawOpponentCars(const RacePicture& picture) {
+  const RacePose& player = picture.cars[PlayerCar];
+  for (int i = FirstOpponentCar; i < MaxRaceCars; i++) {
+    if (!picture.shown[i]) continue;
+    const RacePose& o = picture.cars[i];
+    // Measured from the player's cell, as the scene is; beyond the views' reach none is drawn.
+    int dx = o.cellX - player.cellX, dy = o.cellY - player.cellY;
+    if (dx < -14 || dx > 14 || dy < -14 || dy > 14) continue;
+    DrawCar(picture.models[i], o.offsetX + CellSize * dx, o.offsetY + CellSize * dy, o.carYaw, o.wheelAngle,
+            o.wheelSpin, o.speed);
+  }
 }
 
 // The objects and the car's body come first and the ground tiles after them
@@ -183,9 +213,13 @@ void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
   DrawCarShadow(p.offsetX, p.offsetY, p.carYaw);
 }
 
-void RunRace() {
+namespace {
+
+// The race loop: returns the result once the race is finished or left.
+RaceResult RunRaceLoop() {
   RaceState race;
   StartRace(race);
+  SetScreenName("race");
   FixedStepClock clock = {};
   RaceFrameClock frames = {};
   int refreshRate = DisplayRefreshRate();
@@ -212,6 +246,7 @@ void RunRace() {
         // same on a slow machine and a fast one.
         bool shotWaiting = ScreenshotPending();
         for (int i = 0; i < steps; i++) {
+          MarkFrameSteps();
           if (RaceStepHook) RaceStepHook(race);
           RaceStep(race);
           if (!shotWaiting && i + 1 < steps && ScreenshotPending()) {
@@ -222,6 +257,8 @@ void RunRace() {
         // A screenshot shows a step's own state.
         float t = ScreenshotPending() ? 1.0f : StepFraction(clock, moment);
         shown = PictureOfRace(race, t);
+        // Shown one frame after its moment: drawn now, presented on time.
+        PresentFrameAt(moment + frames.frameMs);
         DrawRaceFrame(shown);
       }
     } else {
@@ -246,17 +283,30 @@ void RunRace() {
       wasRunning = true;
       continue;
     }
-    if (BackToMenuRequested() || escape) {
-      // Back to the menu (or the editor), which starts its own song again.
+    if (BackToMenuRequested() || escape || (RaceFinished() && !Replaying)) {
+      // Back to the menu (or the editor, or the results), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
       EnableVSync();
-      return;
+      return GetRaceResult(race);
     }
     uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;
     if (wait > 0) SleepMs(wait);
   }
 }
+
+}  // namespace
+
+RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules) {
+  RaceTrack = trackPath;
+  Rules = rules;
+  RaceResult result = RunRaceLoop();
+  RaceTrack.clear();
+  Rules = RaceRules{};
+  return result;
+}
+
+void RunRace() { RunRaceLoop(); }
 
 void RunTestDrive() {
   TestDriving = true;
@@ -279,7 +329,7 @@ void RunReplay(const char* path) {
   }
   StartServices();
   Replaying = true;
-  RunRace();
+  RunRaceLoop();
   // Backspace: the caller goes on to the main menu, whose races are the
   // player's own.
   Replaying = false;

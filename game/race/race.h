@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/car/car_model.h"
 #include "game/game.h"
 #include "game/race/laps.h"
+#include "game/race/opponents.h"
 #include "platform/platform.h"
 
 enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
@@ -29,6 +31,7 @@ struct RaceCameraState {
 enum DriveSource {
   DrivenByPlayer = 0, // the keyboard and the gamepad together
   DrivenByRecord = 1, // a recorded lap's inputs, one a step
+  DrivenByComputer = 2, // a computer driver following the racing line
 };
 
 // One car of a race (the player's, the ghost's); reset at race start.
@@ -39,11 +42,13 @@ struct RaceCar {
   DriveSource source;
   const std::vector<DriveInput>* record; // DrivenByRecord: the inputs
   size_t recordStep;  // inputs of the record driven so far
-  LapCounter laps;    // the laps it drove (counted for the player)
+  LapCounter laps;    // the laps it drove (counted for the player and the opponents)
+  ComputerDriver driver; // DrivenByComputer: its driver
 };
 
 // The cars of a race, by their place in the list.
-enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, MaxRaceCars = 2 };
+enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, FirstOpponentCar = 2, MaxRaceCars = FirstOpponentCar + MaxOpponents };
+static_assert(MaxRaceCars <= MaxFieldSlots, "the field notes a finish for every slot");
 
 // A race: its cars and the camera that follows the player's; reset at race
 // start (StartRace). The race loop owns it and hands it on.
@@ -51,7 +56,12 @@ struct RaceState {
   RaceCar cars[MaxRaceCars];
   RaceCameraState camera;
   RaceCameraState previousCamera; // before the last step
+  RaceField field;                 // the opponents' line, the finish order
 };
+
+// The rules the next race starts with (the command line sets them; none:
+// a time trial). Set at start-up and kept.
+extern FieldRules NextFieldRules;
 
 // Race set-up (track, car, camera, sound, music, vsync off).
 void StartRace(RaceState& race);
@@ -72,10 +82,38 @@ struct RacePicture;
 // the player's car), then the ghost, the lap display and the pause banner
 // over it. DrawRaceFrame presents it too.
 void DrawRacePicture(const RacePicture& picture);
+// The opponents' cars (body and shadow) near the player's, over the scene.
+void DrawOpponentCars(const RacePicture& picture);
 void DrawRaceFrame(const RacePicture& picture);
 
-// The race on the standard track. Returns when the player goes back to the
-// menu (Backspace); Escape ends the program.
+struct LapRecord;
+
+// How a race is run. Left empty it is the free drive: no countdown, no end,
+// the ghost on, the record beside the track.
+struct RaceRules {
+  int laps;        // laps to the finish, 0 for none
+  bool countdown;  // 3-2-1-GO first, the car held and the clock stopped until GO
+  bool ghostOff;   // no ghost
+  std::string recordPath;         // the best lap's record; "" for "<track>.best"
+  const LapRecord* authorGhost;   // without a best lap the ghost drives this race from GO
+};
+
+// What a track race came to: the laps driven to the finish, or nothing.
+constexpr int MaxRaceLaps = 9;
+struct RaceResult {
+  bool finished;           // the last lap was completed
+  int laps;                // laps driven (the rules' count once finished)
+  int lapSteps[MaxRaceLaps];
+  int totalSteps;          // from GO to the finish line, restarts included
+  int bestLapSteps;        // the best of lapSteps
+  int recordBeforeSteps;   // the track's best lap before this race, 0 none
+};
+
+// A race on the track file `trackPath` (one of the player's files, its record
+// "<trackPath>.best" beside it) under `rules`. Returns when the last lap is
+// completed or the player goes back (Backspace); Escape ends the program.
+RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules);
+// The free drive on the standard track (RunTrackRace with no rules).
 void RunRace();
 // The editor's test drive: the race on the grid as the editor left it (no
 // track loaded, no record read or stored); Escape or Backspace ends it.
@@ -116,6 +154,8 @@ struct RacePicture {
   bool shown[MaxRaceCars];
   int cameraMode;
   LapCounter playerLaps; // for the lap display
+  int position, racingCars; // the player's place among the cars that race
+  bool finished;            // the player has driven the race's laps
 };
 // The race's cars and camera the fraction t (0..1) of the way from their
 // state before the last step to their state now.

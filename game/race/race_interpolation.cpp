@@ -78,5 +78,8 @@ RacePicture PictureOfRace(const RaceState& race, float t) {
   }
   picture.cameraMode = race.camera.mode;
   picture.playerLaps = race.cars[PlayerCar].laps;
+  picture.racingCars = RacingCars(race);
+  picture.position = RacePosition(race, PlayerCar);
+  picture.finished = race.field.rules.opponents > 0 && race.field.finishStep[PlayerCar] != 0;
   return picture;
 }

@@ -8,6 +8,7 @@
 // each on a car of its own.
 #include "game/race/race_session.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "game/race/hud.h"
 #include "game/race/laps.h"
 #include "game/race/track_record.h"
+#include "game/showcase/demo_driver.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -23,6 +25,9 @@
 namespace {
 
 constexpr int SplitShownSteps = 3 * 80; // the split stays three seconds
+constexpr int CountdownBeatSteps = 80;  // a second for each of 3, 2, 1
+constexpr int CountdownSteps = 3 * CountdownBeatSteps;
+constexpr int GoShownSteps = 80;        // "GO" stays a second
 
 // Reset at race start (StartRaceSession). The cars themselves, with their
 // laps, belong to the race (RaceState).
@@ -34,8 +39,10 @@ struct SessionState {
   bool focusLost;  // the window is not active
   std::string recordPath;
   uint64_t trackHash;
-  LapRecord best;  // the ghost's lap
+  LapRecord best;  // the best lap, which the ghost drives
   bool hasBest;
+  bool ghostIsRace; // the ghost drives the author's race from GO instead
+  bool ghostHidden; // G
   LapRecord current; // the lap being driven: its start and inputs so far
   LapRecord last;    // the last completed lap
   bool hasLast;
@@ -44,6 +51,16 @@ struct SessionState {
   int surfaceBefore;
   int splitUntil;
   DriveInput lastInput;
+  RaceRules rules;
+  int countdownLeft; // steps before GO
+  CarState heldCar;  // the player's car as it stands until GO
+  DemoDriver autoDriver; // drives the player's car while a script asks it to
+  bool lapRespawned;     // the lap being driven had a respawn: its inputs no longer replay it
+  int goStep;        // the step GO was given at
+  bool finished;     // the last lap of the rules is done
+  int lapTimes[MaxRaceLaps];
+  int lapsTimed;
+  int recordBefore;  // the best lap stored before this race
 };
 SessionState Session;
 
@@ -51,12 +68,15 @@ SessionState Session;
 void StartGhost(RaceState& race) {
   RaceCar& ghost = race.cars[GhostCar];
   ghost = RaceCar{};
-  ghost.active = Session.hasBest && !Session.best.inputs.empty();
-  ghost.state = Session.best.start;
-  ghost.state.carModel = Session.best.carModel;
+  const LapRecord& lap = Session.ghostIsRace ? *Session.rules.authorGhost : Session.best;
+  // The ghost belongs to time trials: a race with opponents has none.
+  ghost.active = race.field.rules.opponents == 0 && (Session.hasBest || Session.ghostIsRace) && !lap.inputs.empty() &&
+                 !Session.rules.ghostOff;
+  ghost.state = lap.start;
+  ghost.state.carModel = lap.carModel;
   ghost.previous = ghost.state;
   ghost.source = DrivenByRecord;
-  ghost.record = &Session.best.inputs;
+  ghost.record = &lap.inputs;
 }
 
 // A new lap starts at the current step from the player car's current state.
@@ -64,7 +84,9 @@ void BeginLap(RaceState& race) {
   Session.current.trackHash = Session.trackHash;
   Session.current.start = race.cars[PlayerCar].state;
   Session.current.inputs.clear();
-  StartGhost(race);
+  Session.lapRespawned = false;
+  // The author's race runs on from GO through every lap.
+  if (!Session.ghostIsRace || Session.step == Session.goStep) StartGhost(race);
 }
 
 // What the record's reading and storing tell the player, on the terminal and
@@ -95,7 +117,9 @@ void CompleteLap(RaceState& race, LapEvent event) {
   // Heard at the line: the fanfare for a new best, the chime for any other lap.
   PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
   if (laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
-  if (event == LapBestCompleted && !Session.replay && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
+  if (Session.lapsTimed < MaxRaceLaps) Session.lapTimes[Session.lapsTimed++] = laps.lastLapSteps;
+  if (Session.rules.laps > 0 && laps.lapsDone >= Session.rules.laps) Session.finished = true;
+  if (event == LapBestCompleted && !Session.replay && !Session.lapRespawned && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
     Session.best = lap;
     Session.hasBest = true;
     if (!Session.recordPath.empty()) {
@@ -167,16 +191,58 @@ void ReportReplayEnd(const CarState& car) {
   Session.replayReported = true;
 }
 
+// Back at the last gate passed this lap (the start line before the first),
+// standing in the middle of the road and facing along it; the clock runs on.
+void RespawnAtLastGate(RaceState& race) {
+  RaceCar& player = race.cars[PlayerCar];
+  CarState& car = player.state;
+  LapCounter& laps = player.laps;
+  const LapCourse& course = Session.course;
+  int gate = laps.gatesPassed > 0 ? course.gates[laps.gatesPassed - 1] : 0;
+  std::vector<int> cells, ahead;
+  if (course.hasLapLine)
+    for (int x = 0; x < MapSize; x++)
+      for (int y = 0; y < MapSize; y++) {
+        if (course.progress[x][y] == gate) cells.push_back(x * MapSize + y);
+        if (course.progress[x][y] == (gate + 2) % course.length) ahead.push_back(x * MapSize + y);
+      }
+  float oldHeading = car.heading;
+  ReturnCarToStart(car);
+  if (!cells.empty() && !ahead.empty()) {
+    // The cells of a gate run across the road: the middle one of them.
+    int cell = cells[cells.size() / 2];
+    float ax = 0.0f, ay = 0.0f;
+    for (int c : ahead) ax += c / MapSize, ay += c % MapSize;
+    ax /= ahead.size(), ay /= ahead.size();
+    car.cellX = cell / MapSize;
+    car.cellY = cell % MapSize;
+    // The car moves along (-cos, -sin) of its heading; the turn is the
+    // shortest from the old heading, so the camera follows without a spin.
+    float target = std::atan2(-(ay - car.cellY), -(ax - car.cellX));
+    car.heading = oldHeading + std::remainder(target - oldHeading, 6.2831853f);
+  } else {
+    car.heading = oldHeading + std::remainder(StartHeading - oldHeading, 6.2831853f);
+  }
+  car.carYaw = HeadingToYaw(car.heading);
+  player.previous = car;
+  laps.lastProgress = gate;
+  Session.lapRespawned = true;
+}
+
 }  // namespace
 
-void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay) {
+void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay, const RaceRules& rules) {
   Session = SessionState{};
+  Session.rules = rules;
+  Session.autoDriver = MakeDemoDriver(false, 1);
+  if (Session.rules.laps > MaxRaceLaps) Session.rules.laps = MaxRaceLaps;
+  if (rules.countdown && !replay) Session.countdownLeft = CountdownSteps;
   // Gamepad presses made before the race (in the menu) do not act on it.
   for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
   Session.hudShown = true;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
-  Session.recordPath = trackPath ? std::string(trackPath) + ".best" : std::string();
+  Session.recordPath = !trackPath ? std::string() : (rules.recordPath.empty() ? std::string(trackPath) + ".best" : rules.recordPath);
   RaceCar& player = race.cars[PlayerCar];
   BuildLapCourse(Session.course, player.state.cellX, player.state.cellY, player.state.heading);
   if (replay) {
@@ -187,7 +253,9 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   } else if (trackPath) {
     LoadRecord();
   }
-  ResetLapCounter(player.laps, Session.hasBest ? static_cast<int>(Session.best.inputs.size()) : 0);
+  Session.ghostIsRace = !Session.hasBest && rules.authorGhost && !replay;
+  Session.recordBefore = Session.hasBest ? static_cast<int>(Session.best.inputs.size()) : 0;
+  ResetLapCounter(player.laps, Session.recordBefore);
   RestartLap(player.laps, 0);
   BeginLap(race);
 }
@@ -197,6 +265,8 @@ DriveInput NextDriveInput(RaceCar& car) {
     const std::vector<DriveInput>& inputs = *car.record;
     return car.recordStep < inputs.size() ? inputs[car.recordStep++] : DriveInput{};
   }
+  // A script may hand the car to the careful driver; it starts at GO.
+  if (ScriptAutoDrive()) return Session.countdownLeft > 0 ? DriveInput{} : DemoDriverInput(Session.autoDriver, car.state);
   return CombinedDriveInput(KeyboardDriveInput(), GamepadDriveInput(Gamepad()));
 }
 
@@ -249,9 +319,52 @@ void BeforeRaceStep(const RaceState& race) {
   Session.surfaceBefore = TrackMap(car.cellX, car.cellY, FieldSurface);
 }
 
+DriveInput HeldUntilGo(const DriveInput& input) { return Session.countdownLeft > 0 ? DriveInput{} : input; }
+
+bool RaceFinished() { return Session.finished; }
+
+RaceResult GetRaceResult(const RaceState& race) {
+  RaceResult r = {};
+  r.finished = Session.finished;
+  r.laps = Session.lapsTimed;
+  for (int i = 0; i < Session.lapsTimed; i++) {
+    r.lapSteps[i] = Session.lapTimes[i];
+    if (r.bestLapSteps == 0 || Session.lapTimes[i] < r.bestLapSteps) r.bestLapSteps = Session.lapTimes[i];
+  }
+  r.totalSteps = Session.finished ? race.cars[PlayerCar].laps.lapStartStep - Session.goStep : 0;
+  r.recordBeforeSteps = Session.recordBefore;
+  return r;
+}
+
+// One step of the countdown: a chime on each of 3, 2 and 1, the fanfare at
+// GO, where the lap, its recording and the ghost start.
+void CountDown(RaceState& race) {
+  // Held: the car leaves GO exactly as it stood at the start (only the
+  // model may change), as an author's lap starts.
+  RaceCar& player = race.cars[PlayerCar];
+  // The race is set up by now: the state before the first step is the start.
+  if (Session.countdownLeft == CountdownSteps) Session.heldCar = player.previous;
+  int model = player.state.carModel;
+  player.state = Session.heldCar;
+  player.state.carModel = model;
+  player.previous = player.state;
+  if (Session.countdownLeft % CountdownBeatSteps == 0) PlayEffect(EffectLap);
+  Session.countdownLeft--;
+  if (Session.countdownLeft > 0) return;
+  PlayEffect(EffectBestLap);
+  Session.goStep = Session.step;
+  RestartLap(race.cars[PlayerCar].laps, Session.step);
+  BeginLap(race);
+}
+
 void AfterRaceStep(RaceState& race, const DriveInput& input) {
   RaceCar& player = race.cars[PlayerCar];
   Session.step++;
+  if (Session.countdownLeft > 0) {
+    CountDown(race);
+    return;
+  }
+  if (Session.finished) return;
   Session.lastInput = input;
   Session.current.inputs.push_back(input);
   StepGhost(race.cars[GhostCar]);
@@ -285,6 +398,11 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
     }
   }
   if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
+  if (IsKeyPressed(KeyG)) Session.ghostHidden = !Session.ghostHidden;
+  bool respawn = IsKeyPressed(KeyEnter);
+  if (GamepadPressed(PadY)) respawn = true;
+  if (respawn && !Session.paused && !Session.replay && Session.countdownLeft == 0 && !Session.finished)
+    RespawnAtLastGate(race);
   if (IsKeyPressed(KeyR) && !Session.paused && !Session.replay) {
     // Back to the start, as a reset surface does.
     RaceCar& player = race.cars[PlayerCar];
@@ -297,7 +415,7 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
 
 void DrawRaceSessionOverlay(const RacePicture& picture) {
   const RacePose& player = picture.cars[PlayerCar];
-  if (picture.shown[GhostCar]) {
+  if (picture.shown[GhostCar] && !Session.ghostHidden) {
     const RacePose& g = picture.cars[GhostCar];
     int dx = g.cellX - player.cellX, dy = g.cellY - player.cellY;
     if (dx >= -14 && dx <= 14 && dy >= -14 && dy <= 14)
@@ -309,13 +427,23 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     HudValues v = {};
     v.hasLapLine = Session.course.hasLapLine;
     v.lapNumber = laps.lapsDone + 1;
-    v.lapSteps = CurrentLapSteps(laps, Session.step);
+    // The clock starts at GO.
+    v.lapSteps = Session.countdownLeft > 0 ? 0 : CurrentLapSteps(laps, Session.step);
     v.lastLapSteps = laps.lastLapSteps;
     v.bestLapSteps = laps.bestLapSteps;
     v.showSplit = laps.hasSplit && Session.step < Session.splitUntil;
     v.splitSteps = laps.lastSplitSteps;
     v.speed = player.speed;
+    v.position = picture.position;
+    v.racingCars = picture.racingCars;
+    v.finished = picture.finished;
     DrawLapHud(v);
+  }
+  if (Session.countdownLeft > 0) {
+    char beat[2] = {static_cast<char>('0' + (Session.countdownLeft + CountdownBeatSteps - 1) / CountdownBeatSteps), 0};
+    DrawCountdown(beat);
+  } else if (Session.rules.countdown && Session.step - Session.goStep < GoShownSteps) {
+    DrawCountdown("GO");
   }
   if (ReplayFinished()) DrawReplayEndedBanner();
   else if (Session.paused || Session.focusLost) DrawPausedBanner();
@@ -333,6 +461,7 @@ RaceSessionView GetRaceSession(const RaceState& race) {
   v.hasLapLine = Session.course.hasLapLine;
   v.paused = Session.paused;
   v.hudShown = Session.hudShown;
+  v.countdownSteps = Session.countdownLeft;
   return v;
 }
 

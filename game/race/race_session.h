@@ -18,7 +18,15 @@
 // trackPath (a test drive of a grid that may be saved nowhere) reads and
 // stores no record. With a replay the player's car is driven by it instead
 // of the player.
-void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay);
+// `rules` bring the countdown, the laps to the finish and the ghost.
+void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay,
+                      const RaceRules& rules = RaceRules{});
+// The input a car of the race may use this step: nothing before GO.
+DriveInput HeldUntilGo(const DriveInput& input);
+// True once the last lap of the rules was completed.
+bool RaceFinished();
+// The laps driven so far and their times, as RunTrackRace hands them out.
+RaceResult GetRaceResult(const RaceState& race);
 // The input of a car's next step from its source: the player's keyboard and
 // gamepad together, or its record (nothing once the record is used up).
 DriveInput NextDriveInput(RaceCar& car);
@@ -54,6 +62,7 @@ struct RaceSessionView {
   bool hasLapLine;
   bool paused;
   bool hudShown;
+  int countdownSteps;    // steps left before GO, 0 once it is given
 };
 RaceSessionView GetRaceSession(const RaceState& race);
 // The last completed lap as a record (no inputs before one).

@@ -165,3 +165,5 @@ std::string WriteLapRecordFile(const char* path, const LapRecord& record) {
   if (error != 0) return std::string("cannot write ") + path + ": " + std::strerror(error);
   return "";
 }
+
+uint32_t FileChecksum(const uint8_t* data, size_t size) { return Fnv32(data, size); }

@@ -74,6 +74,10 @@ struct LapRecord {
   std::vector<DriveInput> inputs; // one per step
 };
 
+// The FNV-1a 32-bit checksum the record files end with (the career's
+// progress file ends with one too).
+uint32_t FileChecksum(const uint8_t* data, size_t size);
+
 // FNV-1a 64-bit hash of the current grid in its ".map" file byte order.
 uint64_t TrackContentHash();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/race/race.h"
 
 #ifndef DASHLINGS_VERSION
 #define DASHLINGS_VERSION "unknown"
@@ -27,10 +28,23 @@ constexpr GameOption GameOptions[] = {
     {"--demo", nullptr, "play a scripted session: menu, two laps, every camera and car,"},
     {nullptr, nullptr, "on a copy of the standard track (with --shots: its screenshots)"},
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
+    {"--opponents", "N", "race N computer drivers (0 to 11; 0, the default: a time trial)"},
+    {"--level", "LEVEL", "the computer drivers' level: easy, medium (the default) or hard"},
+    {"--laps", "N", "laps of a race with opponents (1 to 99, by default 3)"},
+    {"--no-contact", nullptr, "cars pass through each other"},
+    {"--race-check", nullptr, "race the computer drivers of every level on every track"},
+    {nullptr, nullptr, "(no display) and print their laps against the author times"},
     {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
     {"--replay", "FILE", "drive a saved lap (.lap) again with every camera"},
+    {"--track", "FILE", "race the track FILE (.map) at once, as PRACTICE does"},
+    {"--import", "FILE", "copy the track FILE (.map) into your maps folder, and exit;"},
+    {nullptr, nullptr, "a track of that name there is replaced only with --force"},
+    {"--force", nullptr, "with --import: replace a track of the same name"},
+    {"--career-check", nullptr, "replay every career track's author lap and print its times"},
     {"--script", "FILE", "drive the game from a script of timed keys and clicks"},
     {"--shots", "DIR", "folder for the screenshots of --demo, --pictures and scripts"},
+    {"--frame-log", "FILE", "write a line per presented frame: its number, the end of its swap,"},
+    {nullptr, nullptr, "the time of its game steps, its drawing and its swap (ms)"},
     {"--help", nullptr, "show this help and exit"},
     {"--version", nullptr, "show the version and exit"},
 };
@@ -59,6 +73,39 @@ void PrintUsage(std::FILE* out) {
 
 // Says what is wrong ("unknown option --x", "--shots needs a DIR"), then how
 // the game is started, and ends the program as a wrong command line does.
+[[noreturn]] void RefuseCommandLine(const char* option, const char* value);
+
+// A whole number from first to last, or -1.
+int WholeNumber(const char* text, int first, int last) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < first || n > last) return -1;
+  return static_cast<int>(n);
+}
+
+// The race's options, read into the rules of the next race; a value out of
+// range is refused as a missing one is.
+void ReadRaceOption(const char* option, const char* value) {
+  if (std::strcmp(option, "--opponents") == 0) {
+    NextFieldRules.opponents = WholeNumber(value, 0, MaxOpponents);
+    if (NextFieldRules.opponents < 0) RefuseCommandLine(option, "N from 0 to 11");
+  } else if (std::strcmp(option, "--laps") == 0) {
+    NextFieldRules.laps = WholeNumber(value, 1, 99);
+    if (NextFieldRules.laps < 0) RefuseCommandLine(option, "N from 1 to 99");
+  } else if (std::strcmp(option, "--level") == 0) {
+    NextFieldRules.level = FindDriverLevel(value);
+    if (NextFieldRules.level < 0) RefuseCommandLine(option, "LEVEL: easy, medium or hard");
+  } else if (std::strcmp(option, "--no-contact") == 0) {
+    NextFieldRules.contact = false;
+  }
+}
+
+// The options that set the rules of the races to come.
+bool IsRaceOption(const char* a) {
+  return std::strcmp(a, "--opponents") == 0 || std::strcmp(a, "--level") == 0 || std::strcmp(a, "--laps") == 0 ||
+         std::strcmp(a, "--no-contact") == 0;
+}
+
 [[noreturn]] void RefuseCommandLine(const char* option, const char* value) {
   if (value) std::fprintf(stderr, "dashlings: %s needs a %s\n", option, value);
   else std::fprintf(stderr, "dashlings: unknown option %s\n", option);
@@ -96,6 +143,7 @@ int CheckCommandLine(int argc, char** argv) {
       if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) RefuseCommandLine(a, option->value);
       i++;
     }
+    if (IsRaceOption(a)) ReadRaceOption(a, option->value ? argv[i] : nullptr);
     if (std::strcmp(a, "--windowed") == 0) screen = 0;
     if (std::strcmp(a, "--fullscreen") == 0) screen = 1;
   }

@@ -71,6 +71,7 @@ void RunMenuFrame() {
   DisableCulling();
   ClearScreen();
 
+  SetScreenName("menu");
   Menu.mouseX = PointerX(0);
   Menu.mouseY = PointerY(0);
   // Integer division truncates towards zero, as the scroll steps require.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "game/career/career.h"
 #include "game/game.h"
 #include "game/race/race.h"
 #include "music/music.h"
@@ -38,8 +39,10 @@ static void WaitForMenuFrame() {
     PlaySong(nullptr, 0, 0);
     switch (Menu.mode) {
       case Practice:
+        RunPracticeList();
+        break;
       case Career:
-        RunRace();
+        RunCareer();
         break;
       case Editor:
         // The editor's last event is the menu's first one after the visit.
@@ -57,12 +60,13 @@ static void WaitForMenuFrame() {
   }
 }
 
-void EnterMainMenu() {
+void EnterMainMenu(const std::string& trackPath) {
   BuildMenuBackdrop();
+  if (!trackPath.empty()) RaceTracksFrom({PracticeTrackEntry(trackPath)}, 0);
   RunOuterLoop();
 }
 
-void StartUp() {
+void StartUp(const std::string& trackPath) {
   StartServices();
-  EnterMainMenu();
+  EnterMainMenu(trackPath);
 }

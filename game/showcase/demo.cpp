@@ -1,14 +1,18 @@
 // demo.cpp - the built-in demo (--demo) and the race benchmark (--bench).
 //
 // The demo is a script fed into the real program: it answers the start-up
-// question, hovers the menu buttons, clicks PRACTICE, drives two laps of the
+// question, hovers the menu buttons, clicks PRACTICE, chooses the standard
+// track from the list, waits out the countdown, drives two laps of the
 // standard track through all four cameras and the three cars with the lap
 // display on, the best lap's ghost beside the car on the second lap, pauses
-// with P, resumes and presses Escape. It plays in a scratch folder with a copy
-// of the standard track, so its laps and records never reach the player's
-// files; with --shots it saves screenshots at its key moments (the menu, each
-// camera and car, the first lap's time, the ghost, the second lap's split,
-// "PAUSED") into that folder.
+// with P, resumes and goes back to the menu; then it races BOOST STRIP in
+// the career with the careful driver, respawns at a gate on the way, and
+// ends on the results with its medal. It plays in a scratch folder with a
+// copy of the standard track, so its laps, records and career progress never
+// reach the player's files; with --shots it saves screenshots at its key
+// moments (the menu, the list, the countdown, each camera and car, the first
+// lap's time, the ghost, the second lap's split, "PAUSED", the career, the
+// respawn, the results) into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +53,38 @@ shot 03-menu-quit
 move 300 360
 wait 400
 click
+until tracks
+wait 800
+shot 03-track-list
+tap enter
+until race
+wait 1200
+shot 03-countdown
+until menu
+wait 600
+move 300 420
+wait 400
+click
+until tracks
+wait 800
+shot 21-career
+tap down
+wait 150
+tap down
+wait 150
+autodrive on
+tap enter
+until race
+wait 11000
+shot 22-before-respawn
+tap enter
+wait 300
+shot 23-respawned
+until results
+wait 800
+shot 24-results-medal
+wait 600
+quit
 )";
 
 // Set by PrepareDemo: the --shots folder, "" for a demo without pictures.
@@ -142,9 +178,13 @@ void DemoDriverStep(const RaceState& raceState) {
     d.pausedAt = TickMs() | 1;
   }
   if (d.resumed && d.step > d.lapDoneStep + 140) {
+    // Back to the menu; the script goes on into the career, where the
+    // careful driver races on its own.
     Hold(d.heldSteer, KeyNone);
     Hold(d.heldPedal, KeyNone);
-    InjectKey(KeyEscape, true);
+    Tap(KeyBackspace);
+    RaceStepHook = nullptr;
+    RacePassHook = nullptr;
   }
 }
 
@@ -328,6 +368,25 @@ void RunBenchmark() {
       cameraCpu[mode][round] = m.cpuMs;
     }
   }
+  // The race with eleven opponents, in each camera: the player's drive as
+  // above from the back of the grid, the field stepped and pushed with it.
+  constexpr int OpponentRounds = 3;
+  double opponents[Cameras][OpponentRounds], opponentsCpu[Cameras][OpponentRounds];
+  FieldRules rules = DefaultFieldRules();
+  rules.opponents = MaxOpponents;
+  rules.level = LevelHard;
+  for (int round = 0; round < OpponentRounds; round++)
+    for (int mode = 0; mode < Cameras; mode++) {
+      StartBenchDrive(race, mode);
+      StartRaceField(race, rules);
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) {
+        StepOpponents(race, frame + 1);
+        PushRaceCars(race);
+        BenchFrame(race, frame);
+      });
+      opponents[mode][round] = m.fps;
+      opponentsCpu[mode][round] = m.cpuMs;
+    }
   PlaySong(nullptr, 0, 0);
   double filledFps = Median(filled, Rounds), filledMs = Median(filledCpu, Rounds);
   for (int mode = 0; mode < Cameras; mode++) {
@@ -335,6 +394,9 @@ void RunBenchmark() {
     std::printf("%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
                 filledMs / ms);
   }
+  for (int mode = 0; mode < Cameras; mode++)
+    std::printf("Opponents-%s %.1f cpu %.2f ms\n", names[mode], Median(opponents[mode], OpponentRounds),
+                Median(opponentsCpu[mode], OpponentRounds));
   std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);

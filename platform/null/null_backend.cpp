@@ -35,6 +35,7 @@ bool backend::OpenWindow(int, int, const char*, bool) { return false; }
 bool backend::WindowExists() { return false; }
 void backend::CloseWindow() {}
 void backend::Present() {}
+void backend::FinishFrame() {}
 int backend::GetSwapInterval() { return -1; }
 int backend::DisplayRefreshRate() { return 0; }
 void backend::SetSwapInterval(int) {}

@@ -82,6 +82,8 @@ Key KeyOf(SDL_Keycode key) {
     case SDLK_TAB: return KeyTab;              // race: hides and shows the lap display
     case SDLK_p: return KeyP;                  // race: pause
     case SDLK_r: return KeyR;                  // race: back to the start cell
+    case SDLK_g: return KeyG;                  // race: the ghost on and off
+    case SDLK_n: return KeyN;                  // results: the next track
     case SDLK_F12: return KeyF12;              // race: saves the last lap as a replay
     case SDLK_DELETE: return KeyDelete;        // dialog: delete right
     case SDLK_HOME: return KeyHome;            // dialog: caret to the start

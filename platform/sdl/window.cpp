@@ -20,6 +20,7 @@ static struct {
   SDL_GLContext context;
   int pictureWidth, pictureHeight;
   bool letterbox;   // drawing goes to the off-screen picture
+  bool blitted;     // the picture is in the window's back buffer (FinishFrame)
 } Win;
 
 SDL_Window* GameWindowHandle() { return Win.window; }
@@ -131,20 +132,31 @@ void backend::CloseWindow() {
   if (Win.window) SDL_DestroyWindow(Win.window);
   Win.window = nullptr;
   Win.letterbox = false;
+  Win.blitted = false;
+}
+
+// The letterboxed picture scaled into the window, once per frame.
+static void BlitLetterbox() {
+  if (!Win.letterbox || Win.blitted) return;
+  int ww, wh, to[4];
+  SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
+  BlitTarget(PictureRect(), wh, to);
+  BlitOffscreenPicture(to, ww, wh);
+  Win.blitted = true;
+}
+
+void backend::FinishFrame() {
+  if (!Win.window) return;
+  BlitLetterbox();
+  glFinish();
 }
 
 void backend::Present() {
   if (!Win.window) return;
-  if (Win.letterbox) {
-    int ww, wh, to[4];
-    SDL_GL_GetDrawableSize(Win.window, &ww, &wh);
-    BlitTarget(PictureRect(), wh, to);
-    BlitOffscreenPicture(to);
-    SDL_GL_SwapWindow(Win.window);
-    BindOffscreenPicture();
-    return;
-  }
+  BlitLetterbox();
   SDL_GL_SwapWindow(Win.window);
+  if (Win.letterbox) BindOffscreenPicture();
+  Win.blitted = false;
 }
 
 int backend::DisplayRefreshRate() {

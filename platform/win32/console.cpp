@@ -6,9 +6,10 @@
 // Started from one (cmd.exe, PowerShell), it attaches to its parent's, so
 // that --help and the messages still print there; standard streams it was
 // handed already (redirected to a file or a pipe) are kept. Everything the
-// game writes to stderr passes through a pipe whose reader thread writes it
-// to %LOCALAPPDATA%\Dashlings\dashlings.log (made anew each run) and to
-// wherever stderr went before. The reader is drained at exit.
+// game prints (standard output and standard error) passes through a pipe per
+// stream whose reader thread writes it to %LOCALAPPDATA%\Dashlings\dashlings.log
+// (made anew each run) and to wherever the stream went before. The readers
+// are drained at exit.
 //
 // The narrow argv the C runtime made is in the ANSI code page, which cannot
 // hold every name: the platform takes the arguments from the wide command
@@ -28,13 +29,20 @@
 
 namespace {
 
-struct LogState {
-  HANDLE file;       // the log, INVALID_HANDLE_VALUE when it cannot be made
-  int earlierStderr; // where stderr went before, -1 for nowhere
-  int pipeRead;
+// One copied stream: standard output (1) or standard error (2).
+struct CopiedStream {
+  int fd;       // 1 or 2
+  int earlier;  // where the stream went before, -1 for nowhere
+  int pipeRead; // the reader's end of the stream's pipe
   HANDLE reader;
 };
-LogState Log = {INVALID_HANDLE_VALUE, -1, -1, nullptr};
+
+struct LogState {
+  HANDLE file; // the log, INVALID_HANDLE_VALUE when it cannot be made
+  CRITICAL_SECTION writing; // one stream's piece at a time in the log
+  CopiedStream streams[2];
+};
+LogState Log = {INVALID_HANDLE_VALUE, {}, {{1, -1, -1, nullptr}, {2, -1, -1, nullptr}}};
 
 bool Usable(DWORD which) {
   HANDLE h = GetStdHandle(which);
@@ -49,30 +57,57 @@ void AttachParentConsole() {
   if (!err) std::freopen("CONOUT$", "w", stderr);
 }
 
-DWORD WINAPI CopyLines(LPVOID) {
+DWORD WINAPI CopyLines(LPVOID parameter) {
+  CopiedStream& stream = *static_cast<CopiedStream*>(parameter);
   char buffer[4096];
   for (;;) {
-    int n = _read(Log.pipeRead, buffer, sizeof buffer);
+    int n = _read(stream.pipeRead, buffer, sizeof buffer);
     if (n <= 0) break;
     DWORD put;
+    EnterCriticalSection(&Log.writing);
     if (Log.file != INVALID_HANDLE_VALUE) WriteFile(Log.file, buffer, static_cast<DWORD>(n), &put, nullptr);
-    if (Log.earlierStderr >= 0) _write(Log.earlierStderr, buffer, static_cast<unsigned>(n));
+    LeaveCriticalSection(&Log.writing);
+    if (stream.earlier >= 0) _write(stream.earlier, buffer, static_cast<unsigned>(n));
   }
   return 0;
 }
 
-// Ends the copying: stderr goes back where it went, the reader sees the pipe
-// close and ends once it has written the rest.
+// Ends the copying: each stream goes back where it went, its reader sees the
+// pipe close and ends once it has written the rest.
 void DrainLog() {
-  if (!Log.reader) return;
+  std::fflush(stdout);
   std::fflush(stderr);
-  if (Log.earlierStderr >= 0) _dup2(Log.earlierStderr, 2);
-  else _close(2);
-  WaitForSingleObject(Log.reader, 5000);
-  CloseHandle(Log.reader);
-  Log.reader = nullptr;
+  for (CopiedStream& stream : Log.streams) {
+    if (!stream.reader) continue;
+    if (stream.earlier >= 0) _dup2(stream.earlier, stream.fd);
+    else _close(stream.fd);
+    WaitForSingleObject(stream.reader, 5000);
+    CloseHandle(stream.reader);
+    stream.reader = nullptr;
+  }
   if (Log.file != INVALID_HANDLE_VALUE) CloseHandle(Log.file);
   Log.file = INVALID_HANDLE_VALUE;
+}
+
+// Passes the stream through a pipe whose reader copies it to the log and on.
+bool CopyStream(CopiedStream& stream, std::FILE* file) {
+  int ends[2];
+  if (_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT) != 0) return false;
+  stream.earlier = _fileno(file) >= 0 ? _dup(_fileno(file)) : -1;
+  // The lines pass on as the stream wrote them (its text mode ended them).
+  if (stream.earlier >= 0) _setmode(stream.earlier, _O_BINARY);
+  stream.pipeRead = ends[0];
+  stream.reader = CreateThread(nullptr, 0, CopyLines, &stream, 0, nullptr);
+  if (!stream.reader) {
+    _close(ends[0]);
+    _close(ends[1]);
+    return false;
+  }
+  _dup2(ends[1], stream.fd);
+  _close(ends[1]);
+  // Unbuffered: each print reaches the pipe whole, as it would a console.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  return true;
 }
 
 void StartLog() {
@@ -82,22 +117,10 @@ void StartLog() {
   Log.file = CreateFileW((folder + L"\\dashlings.log").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (Log.file == INVALID_HANDLE_VALUE) return;
-  int ends[2];
-  if (_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT) != 0) return;
-  Log.earlierStderr = _fileno(stderr) >= 0 ? _dup(_fileno(stderr)) : -1;
-  // The lines pass on as the stream wrote them (its text mode ended them).
-  if (Log.earlierStderr >= 0) _setmode(Log.earlierStderr, _O_BINARY);
-  Log.pipeRead = ends[0];
-  Log.reader = CreateThread(nullptr, 0, CopyLines, nullptr, 0, nullptr);
-  if (!Log.reader) {
-    _close(ends[0]);
-    _close(ends[1]);
-    return;
-  }
-  _dup2(ends[1], 2);
-  _close(ends[1]);
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
-  std::atexit(DrainLog);
+  InitializeCriticalSection(&Log.writing);
+  bool copied = CopyStream(Log.streams[0], stdout);
+  copied = CopyStream(Log.streams[1], stderr) || copied;
+  if (copied) std::atexit(DrainLog);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct WindowState {
   int pictureWidth, pictureHeight;
   bool displayChanged; // the display mode was switched for full screen
   bool letterbox;      // drawing goes to the off-screen picture
+  bool blitted;        // the picture is in the window's back buffer (FinishFrame)
   std::deque<backend::Event> events;
   bool textInput;
 };
@@ -90,6 +91,8 @@ Key KeyOf(WPARAM w, LPARAM l) {
     case 'A': return KeyA;                   // file dialog: Ctrl+A selects the name
     case 'P': return KeyP;                   // race: pause
     case 'R': return KeyR;                   // race: back to the start cell
+    case 'G': return KeyG;                   // race: the ghost on and off
+    case 'N': return KeyN;                   // results: the next track
     case 'T': return KeyT;                   // editor: test drive
     case 'Y': return KeyY;                   // editor: Ctrl+Y redoes
     case 'Z': return KeyZ;                   // editor: Ctrl+Z undoes
@@ -319,23 +322,34 @@ void backend::CloseWindow() {
   if (Win.window) DestroyWindow(Win.window);
   Win.window = nullptr;
   Win.letterbox = false;
+  Win.blitted = false;
   if (Win.displayChanged) ChangeDisplaySettingsA(nullptr, 0);
   Win.displayChanged = false;
 }
 
+// The letterboxed picture scaled into the window, once per frame.
+static void BlitLetterbox() {
+  if (!Win.letterbox || Win.blitted) return;
+  RECT client;
+  GetClientRect(Win.window, &client);
+  int to[4];
+  BlitTarget(PictureRect(), client.bottom, to);
+  BlitOffscreenPicture(to, client.right, client.bottom);
+  Win.blitted = true;
+}
+
+void backend::FinishFrame() {
+  if (!Win.window) return;
+  BlitLetterbox();
+  glFinish();
+}
+
 void backend::Present() {
   if (!Win.window) return;
-  if (Win.letterbox) {
-    RECT client;
-    GetClientRect(Win.window, &client);
-    int to[4];
-    BlitTarget(PictureRect(), client.bottom, to);
-    BlitOffscreenPicture(to);
-    SwapBuffers(Win.dc);
-    BindOffscreenPicture();
-    return;
-  }
+  BlitLetterbox();
   SwapBuffers(Win.dc);
+  if (Win.letterbox) BindOffscreenPicture();
+  Win.blitted = false;
 }
 
 int backend::GetSwapInterval() {

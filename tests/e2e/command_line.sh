@@ -35,7 +35,14 @@ cases="--help|0|out|$usage
 --script $work/none --windowed|2|err|dashlings: cannot read script $work/none: No such file or directory
 --pictures --shots $work/file/shots|2|err|dashlings: cannot make the screenshot folder $work/file/shots: Not a directory
 info --replay $work/none.lap|1|err|dashlings: cannot replay $work/none.lap: missing
---replay $work/none.lap info|1|err|dashlings: cannot replay $work/none.lap: missing"
+--replay $work/none.lap info|1|err|dashlings: cannot replay $work/none.lap: missing
+--opponents 3 --level hard --laps 5 --no-contact --version|0|out|dashlings $VERSION
+--opponents|2|err|dashlings: --opponents needs a N
+--opponents 12|2|err|dashlings: --opponents needs a N from 0 to 11
+--opponents 2x|2|err|dashlings: --opponents needs a N from 0 to 11
+--level fast|2|err|dashlings: --level needs a LEVEL: easy, medium or hard
+--laps 0|2|err|dashlings: --laps needs a N from 1 to 99
+--opponents 3 --replay $work/none.lap|1|err|dashlings: cannot replay $work/none.lap: missing"
 
 while IFS='|' read -r args code stream line; do
   # No display, no sound device, an empty home: none is needed.
@@ -57,7 +64,7 @@ done <<< "$cases"
 # The usage has a line for every option the game accepts.
 "$GAME" --help > "$work/help" || fail "--help: exit code $?"
 for option in --windowed --fullscreen --demo --bench --pictures '--replay FILE' '--script FILE' '--shots DIR' \
-              --help --version info; do
+              '--frame-log FILE' '--opponents N' '--level LEVEL' '--laps N' --no-contact --race-check --help --version info; do
   grep -qE -- "^  $option +[a-z]" "$work/help" || { cat "$work/help"; fail "--help has no line for $option"; }
 done
 echo "ok"

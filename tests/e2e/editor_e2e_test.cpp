@@ -684,7 +684,9 @@ TEST_F(EditorGame, TrackSavedAsTestMapIsTheOneTheRaceDrives) {
   Sleep(0.2);
   Xdo("click 1");
   std::string after;
+  // PRACTICE lists the tracks: Enter races the first, the standard track's file.
   WaitFor([&] {
+    Tap("Return", 1);
     after = Output("cat " + (work / "out").string()).substr(before.size());
     return after.find("playing 1") != std::string::npos;
   });

@@ -55,7 +55,7 @@ run_script() {
 }
 
 # Menu, PRACTICE, half a lap's worth of driving with the engine sound, a shot.
-RACE='answer no\nwait 1500\nshot menu\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 2500\nshot race\nup up\nwait 300\nquit\n'
+RACE='answer no\nwait 1500\nshot menu\nmove 300 360\nwait 300\nclick\nwait 800\ntap enter\nwait 3500\ndown up\nwait 2500\nshot race\nup up\nwait 300\nquit\n'
 
 case "$CASE" in
 audio_missing)
@@ -195,7 +195,7 @@ boost_everywhere)
   # Every cell's surface (the third of its ten fields) is a boost.
   python3 -c 'import struct, sys; sys.stdout.buffer.write(struct.pack("<10i", 0, 0, 5, 0, 0, 0, 0, 0, 0, 0) * (51 * 51))' \
     > "$work/game/maps/test.Map"
-  run_script 'answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 1200\nup up\nwait 4000\neffect 5\nshot race\nquit\n' 60
+  run_script 'answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 800\ntap enter\nwait 3500\ndown up\nwait 1200\nup up\nwait 4000\neffect 5\nshot race\nquit\n' 60
   hz=$(sed -n 's/^effect 5 frequency \(-\{0,1\}[0-9]*\) .*/\1/p' "$work/out")
   [ -n "$hz" ] || { tail -n 20 "$work/out"; fail "no motor frequency printed"; }
   # The speed has overflowed by now: the pitch is the highest the mixer plays.
@@ -210,7 +210,7 @@ display_vanishes_in_menu | display_vanishes_in_race)
   if [ "$CASE" = display_vanishes_in_menu ]; then
     script='answer no\nwait 1000\nshot playing\n'
   else
-    script='answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 500\nshot playing\n'
+    script='answer no\nwait 1500\nmove 300 360\nwait 300\nclick\nwait 800\ntap enter\nwait 3500\ndown up\nwait 500\nshot playing\n'
   fi
   printf '%b' "$script" > "$work/script"
   mkdir -p "$work/shots"

@@ -23,7 +23,7 @@ with open(sys.argv[1], "wb") as f:
         for x in range(51):
             f.write(struct.pack("<10i", 0, 0, pattern[(3 * x + 5 * y) % len(pattern)], 0, 0, 0, 0, 0, 0, 0))
 PY
-printf '%s\n' 'answer no' 'wait 1500' 'move 300 360' 'wait 300' 'click' 'wait 1000' 'down up' \
+printf '%s\n' 'answer no' 'wait 1500' 'move 300 360' 'wait 300' 'click' 'wait 800' 'tap enter' 'wait 3500' 'down up' \
   'wait 1500' 'down left' 'wait 1000' 'up left' 'down right' 'wait 1500' 'up right' 'wait 1500' \
   'down lctrl' 'wait 1000' 'up lctrl' 'wait 1500' 'effect 5' 'quit' > "$work/script"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"

@@ -40,7 +40,9 @@ wait 700
 move 300 360
 wait 300
 click
-wait 1200'
+wait 800
+tap enter
+wait 4200'
 
 case "$CASE" in
 menu_pixels)
@@ -117,28 +119,50 @@ quit' > /dev/null
   [ "$(pixel "$work/before.png" 300 372)" = "$(pixel "$work/after.png" 300 372)" ] ||
     fail "a click outside the hit box left the menu"
   ;;
-practice_and_career_same_race)
-  # The lap display is hidden (Tab): its running time would tell the two
-  # pictures apart by when they were taken, not by what race they show.
+practice_and_career_lists)
+  # PRACTICE and CAREER each open their own track list, and Enter races its
+  # first track: the standard track, and the career's first.
+  out=$(run_script 'answer no
+wait 700
+move 300 360
+wait 300
+click
+until tracks
+wait 300
+shot practice_list
+tap enter
+until race
+say practice race
+tap backspace
+until menu
+wait 300
+move 300 420
+wait 300
+click
+until tracks
+wait 300
+shot career_list
+tap enter
+until race
+say career race
+wait 4200
+tap tab
+wait 200
+shot career
+wait 200
+tap escape')
+  echo "$out"
+  shot_exists practice_list; shot_exists career_list
+  differs practice_list career_list || fail "PRACTICE and CAREER show the same list"
+  echo "$out" | grep -q '^practice race$' || fail "Enter on the practice list started no race"
+  echo "$out" | grep -q '^career race$' || fail "Enter on the career list started no race"
   run_script "$TO_RACE
 tap tab
 wait 200
 shot practice
 wait 200
 tap escape" > /dev/null
-  run_script 'answer no
-wait 700
-move 300 420
-wait 300
-click
-wait 1200
-tap tab
-wait 200
-shot career
-wait 200
-tap escape' > /dev/null
-  shot_exists practice; shot_exists career
-  differs practice career && fail "PRACTICE and CAREER start different races"
+  differs practice career || fail "the career's first track is the standard track"
   ;;
 cameras_and_cars)
   run_script "$TO_RACE
@@ -189,6 +213,31 @@ tap escape")
   [ "$rest" = 8000 ] || fail "motor at rest is $rest Hz, not 8000"
   [ "$moving" -gt 8000 ] || fail "motor did not rise with the speed ($moving Hz)"
   echo "$out" | grep '^effect 5' | head -1 | grep -q 'playing 1' || fail "motor not looping"
+  ;;
+frame_log)
+  # One line per presented frame: numbered from 1, the swaps' ends in
+  # order; the menu's frames run no steps, the race's do, and every time
+  # is a real duration.
+  printf '%s\n' "$TO_RACE
+wait 1000
+frames
+tap escape" > "$work/script"
+  timeout 240 "$GAME" --script "$work/script" --frame-log "$work/frames.txt" > "$work/out" 2>&1 || fail "exit code $?"
+  presented=$(grep -E '^frames [0-9]+' "$work/out" | awk '{ print $2 }')
+  awk -v presented="$presented" '
+    /^#/ { next }
+    NF != 5 { print "line " NR ": " NF " fields"; bad = 1 }
+    $1 != ++n { print "frame " $1 " where " n " was due"; bad = 1 }
+    n > 1 && $2 < last { print "frame " n " swapped at " $2 " ms, before " last; bad = 1 }
+    $3 < 0 || $4 < 0 || $5 < 0 { print "frame " n ": a negative time"; bad = 1 }
+    $3 > 0 { stepped++; if (!firstStep) firstStep = n }
+    { last = $2 }
+    END {
+      if (n < presented) { print n " lines for " presented " presented frames"; bad = 1 }
+      if (firstStep < 5) { print "menu frames with steps (first at " firstStep ")"; bad = 1 }
+      if (stepped < 30) { print "only " stepped " race frames with steps"; bad = 1 }
+      exit bad
+    }' "$work/frames.txt" || fail "frame log: $(head -3 "$work/frames.txt")"
   ;;
 frozen_while_inactive)
   run_script "$TO_RACE

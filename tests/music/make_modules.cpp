@@ -2,7 +2,9 @@
 // tests, the benchmark and the renderer comparison play and that the XM fuzz
 // target's seeds wrap (tests/fuzz/make_seeds.py): one small module per
 // feature group, built with the tests' own XM writer.
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tests/music/xm_writer.h"
@@ -172,10 +174,123 @@ XmModule OddSizes() {
   return m;
 }
 
+// A long 16-bit voice: a few harmonics over one period of the given length,
+// with a slow change of colour and a little noise, so that interpolation
+// sees real slopes everywhere.
+std::vector<int16_t> Tone(int length, int period, int level, uint32_t seed) {
+  std::vector<int16_t> v(length);
+  const double pi = 3.14159265358979;
+  for (int i = 0; i < length; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    double t = 2 * pi * i / period;
+    double colour = 0.5 + 0.4 * std::sin(2 * pi * i / (length + 1.0));
+    double x = std::sin(t) + colour * 0.5 * std::sin(2 * t + 0.3) + 0.25 * std::sin(3 * t + 1.1) +
+               ((seed >> 20) / 4096.0 - 0.5) * 0.05;
+    v[i] = static_cast<int16_t>(std::lround(x * level * 0.55));
+  }
+  return v;
+}
+
+// One of the speed comparison's songs (number k of 12): 16 to 32 channels
+// of short notes on long looped 16-bit samples under volume and panning
+// envelopes with fadeout and auto-vibrato, with the common effects, for
+// two and a half minutes.
+XmModule BenchSong(int k) {
+  uint32_t seed = 2027u + 7919u * static_cast<uint32_t>(k);
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  XmModule m;
+  char title[20];
+  std::snprintf(title, sizeof title, "bench %02d", k + 1);
+  m.title = title;
+  m.channels = static_cast<uint16_t>(16 + (k * 16 + 10) / 11);
+  m.speed = static_cast<uint16_t>(3 + k % 4);
+  m.bpm = static_cast<uint16_t>(110 + 10 * (k % 5));
+  const int instruments = 6;
+  for (int i = 0; i < instruments; i++) {
+    XmInstrument ins;
+    XmSample s;
+    const int length = 30000 + static_cast<int>(next(170000));
+    const int period = 40 + 16 * i;
+    s.data = Tone(length, period, 14000 - 1000 * i, seed);
+    s.sixteenBit = true;
+    s.loopType = static_cast<uint8_t>(i == 3 ? 2 : 1);
+    s.loopStart = static_cast<uint32_t>(length / 4 + static_cast<int>(next(length / 4)));
+    s.loopLength = static_cast<uint32_t>(length) - s.loopStart;
+    s.volume = static_cast<uint8_t>(40 + next(25));
+    s.panning = static_cast<uint8_t>(next(256));
+    s.fineTune = static_cast<int8_t>(static_cast<int>(next(64)) - 32);
+    s.relativeNote = static_cast<int8_t>(-12 + 2 * i);
+    ins.samples.push_back(s);
+    const uint16_t attack = static_cast<uint16_t>(2 + next(6));
+    const uint16_t decay = static_cast<uint16_t>(attack + 4 + next(20));
+    ins.volumeEnvelope = {{0, 0}, {attack, 64}, {decay, static_cast<uint16_t>(20 + next(30))},
+                          {static_cast<uint16_t>(decay + 30), static_cast<uint16_t>(10 + next(20))},
+                          {static_cast<uint16_t>(decay + 90), 0}};
+    ins.volumeType = static_cast<uint8_t>(1 | (i % 2 ? 2 : 4));
+    ins.volumeSustain = 2;
+    ins.volumeLoopStart = 2;
+    ins.volumeLoopEnd = 3;
+    ins.panningEnvelope = {{0, 32}, {static_cast<uint16_t>(8 + next(16)), static_cast<uint16_t>(next(65))},
+                           {static_cast<uint16_t>(40 + next(40)), static_cast<uint16_t>(next(65))}};
+    ins.panningType = static_cast<uint8_t>(i == 4 ? 0 : 1 | (i % 3 == 0 ? 4 : 0));
+    ins.panningLoopStart = 1;
+    ins.panningLoopEnd = 2;
+    ins.fadeout = static_cast<uint16_t>(200 + next(1500));
+    if (i % 2 == 0) {
+      ins.vibratoType = static_cast<uint8_t>(i % 4 == 0 ? 0 : 2);
+      ins.vibratoSweep = static_cast<uint8_t>(next(32));
+      ins.vibratoDepth = static_cast<uint8_t>(2 + next(8));
+      ins.vibratoRate = static_cast<uint8_t>(4 + next(24));
+    }
+    m.instruments.push_back(ins);
+  }
+  // Notes every one to four rows on each channel, some released early.
+  const uint8_t effects[][2] = {{0, 0x37}, {1, 0x08},  {2, 0x08},  {3, 0x20}, {4, 0x46}, {0xA, 0x04},
+                                {0xA, 0x20}, {8, 0x40}, {9, 0x04}, {0xC, 0x30}, {6, 0x02}, {0xE, 0xA2}};
+  const int patterns = 4;
+  for (int p = 0; p < patterns; p++) {
+    XmPattern pat;
+    pat.rows = 64;
+    for (int c = 0; c < m.channels; c++) {
+      const int spacing = 1 + static_cast<int>(next(4));
+      for (int r = static_cast<int>(next(spacing)); r < 64; r += spacing) {
+        XmCell& cell = pat.At(r, c, m.channels);
+        cell.note = static_cast<uint8_t>(37 + next(36));
+        if (next(4) != 0) cell.instrument = static_cast<uint8_t>(1 + (c + next(3)) % instruments);
+        if (next(3) == 0) cell.volume = static_cast<uint8_t>(0x10 + next(0x41));
+        if (next(3) == 0) {
+          const uint8_t* e = effects[next(sizeof effects / sizeof effects[0])];
+          cell.effect = e[0];
+          cell.parameter = e[1];
+        }
+        if (spacing > 2 && r + 1 < 64 && next(2) == 0) pat.At(r + 1, c, m.channels).note = 97;
+      }
+    }
+    m.patterns.push_back(pat);
+  }
+  const double rowSeconds = 2.5 * m.speed / m.bpm;
+  const int orders = static_cast<int>(std::ceil(150.0 / (64 * rowSeconds)));
+  m.orders.clear();
+  for (int i = 0; i < orders; i++) m.orders.push_back(static_cast<uint8_t>(i % patterns));
+  return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : ".";
+  if (argc > 2 && std::strcmp(argv[2], "--bench") == 0) {
+    // The speed comparison set (tools/bench-music.sh builds it; not committed).
+    for (int k = 0; k < 12; k++) {
+      char name[32];
+      std::snprintf(name, sizeof name, "bench_%02d.xm", k + 1);
+      Save(dir, name, BenchSong(k));
+    }
+    return 0;
+  }
   Save(dir, "eight_channels.xm", EightChannels(4));
   Save(dir, "eight_channels_long.xm", EightChannels(23)); // 2:56, the speed comparison with other renderers
   Save(dir, "effects.xm", Effects());

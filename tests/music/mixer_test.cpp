@@ -280,3 +280,57 @@ TEST(Mixer, ExtremeStepsAndLongCounts) {
   EXPECT_EQ(v.position, 0u);
   EXPECT_EQ(v.fraction, 1024u * 3579136u);
 }
+
+// The 8-frame loops give the plain loops' values wherever a voice can be:
+// steps below and above the 2 samples a frame up to which neighbouring
+// values are read together, both directions of a ping-pong loop, runs that
+// end near the sample's last value or start a fraction below its first,
+// steady volumes that are and are not multiples of 64, and ramps.
+TEST(Mixer, WideLoopsMixTheSameValuesAsThePlainOnes) {
+  if (!MixingWithAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<int16_t> values(700);
+  uint32_t seed = 7;
+  for (int16_t& x : values) {
+    seed = seed * 1664525u + 1013904223u;
+    x = static_cast<int16_t>(seed >> 16);
+  }
+  struct Case {
+    uint8_t loopType;
+    uint64_t step;
+    uint32_t position, fraction;
+    uint8_t direction;
+    int left, right;  // steady volume targets, or ramp targets from silence
+    int extraLeft;    // added to the steady left volume (not a multiple of 64)
+    bool ramp;
+  } cases[] = {
+      {1, One / 3, 0, 0, 0, 64, 20, 0, false},
+      {1, 2 * One, 650, 0x12345678u, 0, 300, 9000, 37, false},
+      {1, 2 * One + 1, 640, 0, 0, 5000, 5000, 0, false},
+      {1, 3 * One + One / 7, 600, 0, 0, 100, 32000, 5, false},
+      {2, One + One / 5, 650, 0, 1, 8000, 1, 63, false},
+      {2, 2 * One, 120, 0x80000000u, 1, 32640, 32640, 1, false},
+      {2, One / 2, 0, 0xFFFFFFFFu, 0, 700, 300, 0, true},
+      {0, One * 3 / 2, 500, 0, 0, 12000, 20000, 0, true},
+      {0, One / 9, 690, 0, 0, 40, 80, 11, false},
+  };
+  for (const Case& c : cases) {
+    TestSample s(values, c.loopType, c.loopType ? 100 : 0, c.loopType ? 600 : 700);
+    Voice start = SteadyVoice(&s.sample, c.step, c.left, c.right);
+    start.position = c.position;
+    start.fraction = c.fraction;
+    start.direction = c.direction;
+    start.leftVolume += c.extraLeft;
+    if (c.ramp) start.leftVolume = start.rightVolume = start.lastLeftTarget = start.lastRightTarget = 0;
+    std::vector<int32_t> wide(2 * 3000, 5), plain(2 * 3000, 5);
+    Voice a = start, b = start;
+    MixVoice(a, wide.data(), 3000);
+    SetMixingWithAvx2(false);
+    MixVoice(b, plain.data(), 3000);
+    SetMixingWithAvx2(true);
+    EXPECT_EQ(wide, plain) << "step " << c.step << " at " << c.position;
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.fraction, b.fraction);
+    EXPECT_EQ(a.leftVolume, b.leftVolume);
+    EXPECT_EQ(a.sample, b.sample);
+  }
+}

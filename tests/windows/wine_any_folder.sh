@@ -60,7 +60,7 @@ echo "ok: the editor loaded łódź.map and saved zapisż.map"
 
 log="$WINEPREFIX/drive_c/users/$USER/AppData/Local/Dashlings/dashlings.log"
 [ -f "$log" ] || fail "no log in the profile folder of \"$USER\""
-# The log holds the same lines as the standard error stream.
+# The log holds the same lines as the game prints on both of its streams.
 # (Windows ends them with CR LF.)
 grep "^dashlings: " "$work/out" | tr -d '\r' | sort > "$work/printed"
 grep "^dashlings: " "$log" | tr -d '\r' | sort > "$work/logged"

@@ -56,7 +56,7 @@ wineserver -p < /dev/null > /dev/null 2>&1
 wineboot -i < /dev/null > /dev/null 2>&1
 
 # Menu, PRACTICE, a second and a half of driving, a shot of each.
-RACE='answer no\nwait 1500\nshot menu\nmove 300 360\nwait 300\nclick\nwait 1500\ndown up\nwait 1500\nshot race\nup up\nwait 300\nquit\n'
+RACE='answer no\nwait 1500\nshot menu\nmove 300 360\nwait 300\nclick\nwait 800\ntap enter\nwait 3500\ndown up\nwait 1500\nshot race\nup up\nwait 300\nquit\n'
 # The editor opened from the menu, NEW (control 2: a grid unlike the file),
 # SAVE (control 1) as maps/test.Map, then as copy.Map in the game folder
 # (which shows that the SAVEs were made).

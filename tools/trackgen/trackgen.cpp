@@ -13,11 +13,22 @@
 // previous run wrote (kept in a reference copy), so a track that the player
 // saved under the same name survives every rebuild.
 //
+// With --course it builds a career track instead from a course file: the
+// middle lane's corners and the patches of surface laid on it (see
+// game/career/tracks/README), with the same kerbs, run-off, walls and reset
+// ground, the start line and boxes, and tyre stacks and trees; that file is
+// always written.
+//
 // Usage: trackgen MAP_FILE REFERENCE_FILE
+//        trackgen --course COURSE_FILE MAP_FILE
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,11 +56,22 @@ bool RoadAt(int x, int y) { return Inside(x, y) && IsRoad[x][y]; }
 struct Point {
   int x, y;
 };
-constexpr Point Corners[] = {{8, 11},  {40, 11}, {40, 22}, {30, 22}, {30, 32},
-                             {40, 32}, {40, 42}, {8, 42},  {8, 11}};
+std::vector<Point> Corners = {{8, 11},  {40, 11}, {40, 22}, {30, 22}, {30, 32},
+                              {40, 32}, {40, 42}, {8, 42},  {8, 11}};
+
+// A patch of a course file: a rectangle of cells (corners included) and what
+// is laid there.
+enum PatchKind { PatchIce, PatchSlick, PatchBoost, PatchRough };
+struct Patch {
+  PatchKind kind;
+  int x1, y1, x2, y2;
+  int rotation; // boost chevrons: east 0, north 1, west 2, south 3
+};
+std::vector<Patch> Patches;
+bool CareerCourse; // built from a course file
 
 void LayRoad() {
-  for (size_t i = 0; i + 1 < sizeof Corners / sizeof Corners[0]; i++) {
+  for (size_t i = 0; i + 1 < Corners.size(); i++) {
     Point a = Corners[i], b = Corners[i + 1];
     int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
     for (Point p = a;; p.x += sx, p.y += sy) {
@@ -335,6 +357,101 @@ void PlaceObjects() {
         put(x, y, 1, static_cast<int>(Noise(x, y, 6) % 90) * 4);
 }
 
+// A course's start line and boxes, then its patches: ice, oil and boost
+// chevrons on its road cells, sand shortcuts (rough, never reset) off it.
+void PaintCourse() {
+  Place(18, 10, TileStartLineKerb, 0, Road);
+  Place(18, 11, TileStartLine, 0, Road);
+  Place(18, 12, TileStartLineKerb, 2, Road);
+  Place(16, 11, TileStartBox, 0, Road);
+  Place(13, 11, TileStartBox, 0, Road);
+  for (const Patch& p : Patches)
+    for (int x = std::min(p.x1, p.x2); x <= std::max(p.x1, p.x2); x++)
+      for (int y = std::min(p.y1, p.y2); y <= std::max(p.y1, p.y2); y++) {
+        if (!Inside(x, y) || x == 0 || y == 0 || x == MapSize - 1 || y == MapSize - 1) continue;
+        if (p.kind == PatchRough) {
+          if (!IsRoad[x][y]) Place(x, y, Noise(x, y, 7) % 5 == 0 ? TilePebbles : TileDirt, 0, Rough);
+          continue;
+        }
+        if (!IsRoad[x][y]) continue;
+        if (p.kind == PatchIce) Place(x, y, TileIce, 0, Ice);
+        if (p.kind == PatchSlick) Place(x, y, TileOil, 0, Slick);
+        if (p.kind == PatchBoost) Place(x, y, TileBoost, p.rotation, Boost);
+      }
+}
+
+// A course's objects: tyre stacks along its walls, trees on its grass.
+void PlaceCourseObjects() {
+  for (int x = 1; x < MapSize - 1; x++)
+    for (int y = 1; y < MapSize - 1; y++) {
+      Cell& c = Grid[x][y];
+      if (c.surface == Barrier && Noise(x, y, 3) % 3 == 0) c.object = 2, c.objectRotation = static_cast<int>(Noise(x, y, 4) % 90);
+      if (c.surface == Reset && RoadDistance[x][y] > BarrierRing + 1 && Noise(x, y, 5) % 9 == 0)
+        c.object = 1, c.objectRotation = static_cast<int>(Noise(x, y, 6) % 90) * 4;
+    }
+}
+
+// Reads a course file; prints what is wrong and returns false when it is
+// not one.
+bool ReadCourse(const char* path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "trackgen: cannot read %s\n", path);
+    return false;
+  }
+  Corners.clear();
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    number++;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    bool ok = true;
+    if (word == "road") {
+      std::vector<int> values;
+      for (int v; words >> v;) values.push_back(v);
+      ok = words.eof() && values.size() % 2 == 0;
+      for (size_t i = 0; ok && i < values.size(); i += 2) {
+        Point p{values[i], values[i + 1]};
+        if (p.x < 5 || p.y < 5 || p.x > MapSize - 6 || p.y > MapSize - 6) ok = false;
+        Corners.push_back(p);
+      }
+    } else {
+      Patch patch = {};
+      const char* kinds[] = {"ice", "slick", "boost", "rough"};
+      int kind = -1;
+      for (int k = 0; k < 4; k++)
+        if (word == kinds[k]) kind = k;
+      patch.kind = static_cast<PatchKind>(kind);
+      ok = kind >= 0 && static_cast<bool>(words >> patch.x1 >> patch.y1 >> patch.x2 >> patch.y2);
+      if (ok && patch.kind == PatchBoost) ok = static_cast<bool>(words >> patch.rotation) && patch.rotation >= 0 && patch.rotation < 4;
+      std::string rest;
+      if (ok && words >> rest) ok = false; // nothing may follow
+      if (ok) Patches.push_back(patch);
+    }
+    if (!ok) {
+      std::fprintf(stderr, "%s:%d: cannot read \"%s\"\n", path, number, line.c_str());
+      return false;
+    }
+  }
+  // Straight legs only, closed, and through the start cell eastwards first.
+  bool closed = Corners.size() >= 5 && Corners.front().x == Corners.back().x && Corners.front().y == Corners.back().y;
+  for (size_t i = 0; closed && i + 1 < Corners.size(); i++)
+    if (Corners[i].x != Corners[i + 1].x && Corners[i].y != Corners[i + 1].y) closed = false;
+  bool start = Corners.size() >= 2 && Corners[0].y == StartCellY && Corners[1].y == StartCellY &&
+               Corners[0].x <= StartCellX - 4 && Corners[1].x >= StartCellX + 6;
+  if (!closed || !start) {
+    std::fprintf(stderr, "%s: the road must be a closed run of straight legs, the first one east along y %d from x %d or less to %d or more\n",
+                 path, StartCellY, StartCellX - 4, StartCellX + 6);
+    return false;
+  }
+  CareerCourse = true;
+  return true;
+}
+
 void Build() {
   for (auto& column : Grid)
     for (Cell& c : column) c = {TileGrass, 0, Rough, 0, 0};
@@ -343,8 +460,13 @@ void Build() {
   LayGround();
   TileRoad();
   LayGravelTraps();
-  PaintMarkings();
-  PlaceObjects();
+  if (CareerCourse) {
+    PaintCourse();
+    PlaceCourseObjects();
+  } else {
+    PaintMarkings();
+    PlaceObjects();
+  }
   // The outer ring, never drawn, sends a car that gets there back to the start.
   for (int i = 0; i < MapSize; i++) {
     Grid[i][0].surface = Grid[i][MapSize - 1].surface = Reset;
@@ -393,6 +515,21 @@ bool Write(const char* path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--course") == 0) {
+    if (!ReadCourse(argv[2])) return 1;
+    Build();
+    std::vector<uint8_t> bytes = Encode();
+    std::string problem = CheckTrack();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "trackgen: %s: %s\n", argv[2], problem.c_str());
+      return 1;
+    }
+    if (!Write(argv[3], bytes)) {
+      std::fprintf(stderr, "trackgen: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: trackgen MAP_FILE REFERENCE_FILE\n");
     return 2;

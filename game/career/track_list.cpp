@@ -1,0 +1,213 @@
+// track_list.cpp - the practice list: the standard track and the player's own
+// tracks, each row with its overview drawn from its grid, its name, its best
+// lap and its medal; chosen with the keys, the mouse or the gamepad. Game
+// thread; paced like the menu.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <cctype>
+#include <map>
+
+#include "engine/engine.h"
+#include "game/career/career.h"
+#include "game/career/progress.h"
+#include "game/car/car_model.h"
+#include "game/race/hud.h"
+#include "game/race/record_file.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "track/track.h"
+
+namespace {
+
+constexpr int RowTop = 90, RowH = 76, RowsShown = 6, RowLeft = 60, RowW = 680;
+constexpr int OverviewSide = 64; // a power of two: the grid's 51 cells in its corner
+
+// Overviews drawn so far, by track content: textures are kept for the run.
+std::map<uint64_t, int> Overviews;
+
+bool EndsWithMap(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".map";
+}
+
+// The name as the game's font writes it: capitals, digits, space, '-', '.'.
+std::string ScreenName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u)) out += static_cast<char>(std::toupper(u));
+    else if (c == '.' || c == '-') out += c;
+    else out += ' ';
+  }
+  return out;
+}
+
+void Text(const char* text, int x, int y, float r = 1, float g = 1, float b = 1) {
+  DrawText(1, text, x, y, 15, 12, r, g, b, 1.0f);
+}
+
+}  // namespace
+
+TrackRow RowOfLoadedTrack(const TrackEntry& track) {
+  TrackRow row = {};
+  row.track = track;
+  uint64_t hash = TrackContentHash();
+  auto known = Overviews.find(hash);
+  row.overview = known != Overviews.end() ? known->second : (Overviews[hash] = TrackOverviewTexture());
+  LapRecord best;
+  std::string path = track.recordPath.empty() ? track.path + ".best" : track.recordPath;
+  if (ReadTrackRecord(path.c_str(), hash, best).empty()) row.bestLapSteps = static_cast<int>(best.inputs.size());
+  // A best lap of laps times over gives the medal of a race driven at its pace.
+  row.medal = row.bestLapSteps ? MedalFor(track.medals, row.bestLapSteps * std::max(track.laps, 1)) : MedalNone;
+  return row;
+}
+
+int TrackOverviewTexture() {
+  std::vector<uint8_t> rgb(OverviewSide * OverviewSide * 3, 0);
+  for (int x = 0; x < MapSize; x++)
+    for (int y = 0; y < MapSize; y++) {
+      int tile = TrackMap(x, y, FieldTile), surface = TrackMap(x, y, FieldSurface);
+      uint8_t c[3] = {40, 110, 40}; // grass
+      if (tile >= 1 && tile <= 21) c[0] = c[1] = c[2] = 120; // asphalt
+      switch (surface) {
+        case SurfaceRough: c[0] = 140, c[1] = 110, c[2] = 60; break;
+        case SurfaceBarrier: c[0] = 200, c[1] = 50, c[2] = 40; break;
+        case SurfaceSlick: c[0] = 90, c[1] = 170, c[2] = 200; break;
+        case SurfaceIce: c[0] = 200, c[1] = 230, c[2] = 255; break;
+        case SurfaceBoost: c[0] = 250, c[1] = 160, c[2] = 30; break;
+        case SurfaceReset: c[0] = 20, c[1] = 20, c[2] = 30; break;
+        default: break;
+      }
+      if (x == StartCellX && y == StartCellY) c[0] = c[1] = c[2] = 255;
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * OverviewSide + x) * 3];
+      p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
+  // Black (0x000000) is the key colour: the unused corner stays clear.
+  return TextureFromImage(rgb.data(), OverviewSide, OverviewSide, 0x000000, 0, 0, 1);
+}
+
+TrackEntry PracticeTrackEntry(const std::string& path) {
+  TrackEntry e = {};
+  e.path = path;
+  std::string name = std::filesystem::path(path).filename().string();
+  if (EndsWithMap(name)) name.resize(name.size() - 4);
+  e.name = ScreenName(name);
+  e.laps = 3;
+  e.careerTrack = -1;
+  return e;
+}
+
+std::vector<TrackRow> PracticeTrackRows() {
+  std::vector<TrackEntry> tracks = {StandardTrackEntry()};
+  std::vector<std::string> own;
+  std::error_code error;
+  std::string folder = PlayerPath("maps");
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (!EndsWithMap(name) || name == "test.Map" || IsReplaceTemporary(name)) continue;
+    if (!entry.is_regular_file(error)) continue;
+    own.push_back(name);
+  }
+  std::sort(own.begin(), own.end());
+  for (const std::string& name : own) tracks.push_back(PracticeTrackEntry(PlayerPath("maps/" + name)));
+  std::vector<TrackRow> rows;
+  LoadTrackMap(tracks[0].path.c_str());
+  rows.push_back(RowOfLoadedTrack(tracks[0]));
+  // A progress file that does not read opens the first tier only; the
+  // career itself says why.
+  CareerProgress progress;
+  ReadProgressFile(PlayerPath(ProgressFile).c_str(), progress);
+  for (const TrackRow& r : CareerTrackRows(progress))
+    if (!r.locked) rows.push_back(r);
+  for (size_t i = 1; i < tracks.size(); i++) {
+    LoadTrackMap(tracks[i].path.c_str());
+    rows.push_back(RowOfLoadedTrack(tracks[i]));
+  }
+  return rows;
+}
+
+void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first,
+                   const std::string& notice) {
+  Begin2D(ScreenWidth, ScreenHeight);
+  DisableFog();
+  DisableCulling();
+  ClearScreen();
+  BeginBlend();
+  DrawRect(0, 0, ScreenWidth, ScreenHeight, 0.08f, 0.1f, 0.16f, 1.0f);
+  DrawText(1, title, 20, 20, 30, 36, 1.0f, 0.85f, 0.2f, 1.0f);
+  if (!notice.empty()) Text(notice.c_str(), 30, 64, 1.0f, 0.5f, 0.4f);
+  char text[96], time[32];
+  int last = std::min(static_cast<int>(rows.size()), first + RowsShown);
+  for (int i = first; i < last; i++) {
+    const TrackRow& row = rows[i];
+    int top = RowTop + (i - first) * RowH;
+    float shade = i == chosen ? 0.45f : 0.2f;
+    DrawRect(RowLeft, top, RowLeft + RowW, top + RowH - 6, shade, shade, shade + 0.1f, 0.9f);
+    if (row.overview)
+      DrawSpriteEx(row.overview, RowLeft + 4, top + 3, OverviewSide, OverviewSide, row.locked ? 0.35f : 1.0f,
+                   row.locked ? 0.35f : 1.0f, row.locked ? 0.35f : 1.0f, 1.0f);
+    float dim = row.locked ? 0.5f : 1.0f;
+    Text(row.track.name.c_str(), RowLeft + 80, top + 8, dim, dim, dim);
+    if (!row.note.empty()) Text(row.note.c_str(), RowLeft + 80, top + 50, 1.0f * dim, 0.8f * dim, 0.4f * dim);
+    if (row.bestLapSteps) FormatLapTime(row.bestLapSteps, time, sizeof time);
+    std::snprintf(text, sizeof text, "BEST LAP %s    %d LAPS", row.bestLapSteps ? time : "-", row.track.laps);
+    Text(text, RowLeft + 80, top + 29, 0.7f, 0.8f, 1.0f);
+    if (row.track.medals.author > 0) {
+      std::snprintf(text, sizeof text, "MEDAL %s", MedalName(row.medal));
+      Text(text, RowLeft + 480, top + 12, 1.0f, 0.8f, 0.3f);
+    }
+  }
+  Text("UP DOWN CHOOSE    ENTER RACE    BACKSPACE BACK", 40, 570, 0.6f, 0.6f, 0.6f);
+  EndBlend();
+  FlipScreen();
+}
+
+int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice) {
+  for (Key key : {KeyUp, KeyDown, KeyEnter, KeyBackspace}) ForgetKeyPresses(key);
+  for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
+  PlaySong(MenuSong, MenuSongLength, SongFromMemory);
+  int chosen = 0, first = 0, count = static_cast<int>(rows.size());
+  int race = -1;
+  SetScreenName("tracks");
+  {
+    while (race < 0) {
+      DrawTrackList(title, rows, chosen, first, notice);
+      int event = PollEvent();
+      if (IsKeyDown(KeyEscape)) ProgramEnd();
+      int move = TakeWheelSteps() * -1;
+      if (IsKeyPressed(KeyDown) || GamepadPressed(PadDpadDown)) move++;
+      if (IsKeyPressed(KeyUp) || GamepadPressed(PadDpadUp)) move--;
+      chosen = std::clamp(chosen + move, 0, count - 1);
+      int px = PointerX(0), py = PointerY(0);
+      int pointed = -1;
+      if (px >= RowLeft && px < RowLeft + RowW && py >= RowTop && py < RowTop + RowsShown * RowH) {
+        int i = first + (py - RowTop) / RowH;
+        if (i < count) pointed = i;
+      }
+      if (event == EventLeftButtonUp && pointed >= 0) chosen = race = pointed;
+      if (IsKeyPressed(KeyEnter) || GamepadPressed(PadA)) race = chosen;
+      if (race >= 0 && rows[race].locked) race = -1;
+      if (IsKeyPressed(KeyBackspace) || GamepadPressed(PadB) || GamepadPressed(PadBack)) {
+        PlaySong(nullptr, 0, 0);
+        return -1;
+      }
+      if (chosen < first) first = chosen;
+      if (chosen >= first + RowsShown) first = chosen - RowsShown + 1;
+      SleepMs(12);
+    }
+  }
+  PlaySong(nullptr, 0, 0);
+  return race;
+}
+
+void RunPracticeList() {
+  std::vector<TrackRow> rows = PracticeTrackRows();
+  int race = ChooseTrack("PRACTICE", rows, "");
+  if (race < 0) return;
+  std::vector<TrackEntry> tracks;
+  for (const TrackRow& r : rows) tracks.push_back(r.track);
+  RaceTracksFrom(tracks, static_cast<size_t>(race));
+}

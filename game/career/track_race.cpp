@@ -1,0 +1,65 @@
+// track_race.cpp - a track of a list raced from its countdown to its results,
+// again or the next one, as the player chooses; in the career with the
+// author's lap as the ghost and the progress kept. Game thread.
+#include <cstdio>
+#include <filesystem>
+
+#include "game/career/career.h"
+#include "game/career/progress.h"
+#include "platform/platform.h"
+#include "track/track.h"
+
+TrackEntry StandardTrackEntry() {
+  TrackEntry e = {};
+  e.path = PlayerPath(StandardTrack);
+  e.name = "STANDARD TRACK";
+  e.laps = 3;
+  e.careerTrack = -1;
+  return e;
+}
+
+namespace {
+
+// The track's author lap, when it has one that fits its grid.
+bool ReadAuthorLap(const TrackEntry& track, LapRecord& lap) {
+  if (track.careerTrack < 0) return false;
+  LoadTrackMap(track.path.c_str());
+  return ReadTrackRecord(CareerAuthorPath(track.careerTrack).c_str(), TrackContentHash(), lap).empty();
+}
+
+// Takes a finished career race into the progress and stores it.
+void KeepCareerRace(CareerProgress& progress, const TrackEntry& track, const RaceResult& result) {
+  Medal medal = MedalFor(track.medals, result.totalSteps);
+  if (!TakeCareerRace(progress, track.careerTrack, result.totalSteps, medal)) return;
+  std::string problem = WriteProgressFile(PlayerPath(ProgressFile).c_str(), progress);
+  if (!problem.empty()) std::fprintf(stderr, "dashlings: the career's progress was not stored: %s\n", problem.c_str());
+}
+
+bool CanRace(const TrackEntry& track, const CareerProgress* progress) {
+  return !progress || track.careerTrack < 0 || TierOpen(*progress, track.careerTrack / TracksPerTier);
+}
+
+}  // namespace
+
+void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress) {
+  while (index < tracks.size()) {
+    const TrackEntry& track = tracks[index];
+    RaceRules rules = {};
+    rules.laps = track.laps;
+    rules.countdown = true;
+    rules.recordPath = track.recordPath;
+    if (!track.recordPath.empty()) {
+      std::error_code error;
+      std::filesystem::create_directories(std::filesystem::path(track.recordPath).parent_path(), error);
+    }
+    LapRecord author;
+    if (ReadAuthorLap(track, author)) rules.authorGhost = &author;
+    RaceResult result = RunTrackRace(track.path, rules);
+    if (!result.finished) return;
+    if (progress && track.careerTrack >= 0) KeepCareerRace(*progress, track, result);
+    bool hasNext = index + 1 < tracks.size() && CanRace(tracks[index + 1], progress);
+    ResultsChoice choice = RunResultsScreen(track.name, result, track.medals, hasNext);
+    if (choice == ResultsMenu) return;
+    if (choice == ResultsNext) index++;
+  }
+}

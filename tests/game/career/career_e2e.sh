@@ -1,0 +1,159 @@
+#!/bin/bash
+# The career and the track list in the real game, driven by scripts (the
+# careful driver finishes the races: "autodrive on"):
+#   medal_opens_tier  with two medals of tier 1 won, a career race on FIRST
+#                     LOOP wins gold, the progress file takes it and tier 2
+#                     opens: ICE BEND is raced to its gold
+#   damaged_progress  a damaged progress file is set aside with a message,
+#                     the career starts afresh and is stored anew
+#   own_track         a track in the player's maps folder is listed and
+#                     raced to its results; --track races a file at once
+# Usage: career_e2e.sh GAME_FOLDER CASE
+set -u
+GAME_FOLDER="$(cd "$1" && pwd)"; CASE="$2"
+. "$(dirname "$0")/../../e2e/lib.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$GAME_FOLDER" "$work/game"
+g="$work/game"
+
+# run SCRIPT [ARGS...] - the game under the script; output in $work/out.
+run() {
+  printf '%s\n' "$1" > "$work/script"
+  shift
+  (cd "$g" && timeout -k 5 300 ./dashlings --script "$work/script" --shots "$work/shots" "$@") > "$work/out" 2>&1
+  local rc=$?
+  grep -v '^ALSA' "$work/out"
+  [ "$rc" = 0 ] || fail "exit code $rc"
+}
+
+# progress STEM=MEDAL,STEPS... - writes a progress file with those tracks won.
+progress() {
+  python3 - "$g/career.progress" "$@" <<'PY'
+import struct, sys
+entries = [a.split("=") for a in sys.argv[2:]]
+data = b"DPRG" + struct.pack("<II", 1, len(entries))
+for stem, won in entries:
+    medal, steps = won.split(",")
+    data += stem.encode().ljust(32, b"\0") + struct.pack("<II", int(medal), int(steps))
+h = 2166136261
+for b in data:
+    h = ((h ^ b) * 16777619) & 0xffffffff
+open(sys.argv[1], "wb").write(data + struct.pack("<I", h))
+PY
+}
+
+# medal_of STEM - the medal the progress file holds for the track.
+medal_of() {
+  python3 - "$g/career.progress" "$1" <<'PY'
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+n = struct.unpack("<I", d[8:12])[0]
+for i in range(n):
+    e = d[12 + 40 * i: 52 + 40 * i]
+    if e[:32].rstrip(b"\0").decode() == sys.argv[2]:
+        print(struct.unpack("<I", e[32:36])[0])
+PY
+}
+
+CAREER='answer no
+wait 700
+move 300 420
+wait 300
+click
+until tracks
+wait 300'
+
+case "$CASE" in
+medal_opens_tier)
+  progress 02-dogleg=1,4000 03-boost-strip=2,2600
+  run "$CAREER
+shot tier-2-locked
+autodrive on
+tap enter
+until race
+until results
+wait 300
+shot results
+autodrive off
+tap backspace
+until menu
+wait 300
+click
+until tracks
+wait 300
+shot tier-2-open
+tap down
+wait 150
+tap down
+wait 150
+tap down
+wait 150
+tap down
+wait 150
+autodrive on
+tap enter
+until race
+until results
+wait 300
+quit"
+  [ "$(medal_of 01-first-loop)" = 3 ] || fail "FIRST LOOP's gold is not in the progress file"
+  [ "$(medal_of 02-dogleg)" = 1 ] || fail "the earlier medals were lost"
+  [ "$(medal_of 05-ice-bend)" = 3 ] || fail "tier 2 did not open: no medal on ICE BEND"
+  ;;
+damaged_progress)
+  head -c 100 /dev/urandom > "$g/career.progress"
+  cp "$g/career.progress" "$work/damaged"
+  run "$CAREER
+shot damaged
+autodrive on
+tap down
+wait 150
+tap down
+wait 150
+tap enter
+until results
+autodrive off
+wait 300
+quit"
+  grep -q "career.progress is damaged" "$work/out" || fail "no message about the damaged file"
+  cmp -s "$g/career.progress.damaged" "$work/damaged" || fail "the damaged file was not kept aside"
+  [ "$(medal_of 03-boost-strip)" = 3 ] || fail "the new progress was not stored"
+  ;;
+own_track)
+  cp "$g/maps/test.Map" "$g/maps/my-loop.map"
+  run 'answer no
+wait 700
+move 300 360
+wait 300
+click
+until tracks
+wait 300
+shot practice-list
+tap down
+wait 150
+tap down
+wait 150
+tap down
+wait 150
+tap down
+wait 150
+tap down
+wait 150
+autodrive on
+tap enter
+until results
+wait 300
+shot own-results
+quit'
+  [ -s "$g/maps/my-loop.map.best" ] || fail "no record beside the player's own track"
+  run 'answer no
+autodrive on
+until results
+say results of the track given
+quit' --track "$g/maps/my-loop.map"
+  grep -q '^results of the track given$' "$work/out" || fail "--track did not race the file"
+  ;;
+*) fail "unknown case $CASE" ;;
+esac
+echo "ok $CASE"
