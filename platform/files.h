@@ -19,6 +19,12 @@ inline std::filesystem::path Utf8Path(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// The path in UTF-8 (on Windows path::string() would give the ANSI code page).
+inline std::string Utf8Name(const std::filesystem::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 // Data files are opened without waiting and refused unless they are regular
 // files: a FIFO, a device or a folder in place of one never blocks the game.
 

@@ -110,8 +110,9 @@ void TellPlayer(const std::string& text, bool failure = false);
 std::vector<PlayerNotice> NoticesOnScreen(uint32_t now);
 
 // ---------------------------------------------------------------------------
-// Game folders (platform/player_files.cpp): where the game's data is read and
-// where the player's own files (tracks, lap records, replays, screenshots) go.
+// Game folders (platform/player_files.cpp, entered by platform/game_folder.cpp):
+// where the game's data is read and where the player's own files (tracks, lap
+// records, replays, screenshots) go.
 //
 // The portable folder (the build's game folder, the Windows zip) holds the
 // data folders beside the executable and the player's files with them. The

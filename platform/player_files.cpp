@@ -27,7 +27,7 @@
 
 namespace fs = std::filesystem;
 
-// Set by EnterGameFolder and kept for the whole run.
+// Set by FindGameFolders and kept for the whole run.
 static struct {
   bool installed;
   std::string dataFolder;   // absolute with a trailing '/' when installed
@@ -89,10 +89,11 @@ static std::string UserPlayerFolder() {
   return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home, passwordHome);
 }
 
-void EnterGameFolder() {
+std::string FindGameFolders(std::string& trouble) {
   Folders = {};
-  std::string folder = ExecutableFolder();
-  if (folder.empty()) return;
+  trouble.clear();
+  std::string folder = backend::ExecutableFolder();
+  if (folder.empty()) return "";
 #ifdef DASH_INSTALLED_DATA
   std::string data = folder + DASH_INSTALLED_DATA;
   if (IsFolder(data)) {
@@ -121,11 +122,9 @@ void EnterGameFolder() {
     std::error_code error;
     if (!mine.empty()) fs::create_directories(Utf8Path(mine), error);
     if (mine.empty() || error || !IsFolder(mine)) {
-      std::string text = "There is no folder for your tracks and records: " +
-                         (mine.empty() ? std::string("APPDATA is not set") : mine + " cannot be made") +
-                         ". The game runs, but it cannot keep what you save.";
-      std::fprintf(stderr, "dashlings: %s\n", text.c_str());
-      ShowMessage("Dashlings", text.c_str());
+      trouble = "There is no folder for your tracks and records: " +
+                (mine.empty() ? std::string("APPDATA is not set") : mine + " cannot be made") +
+                ". The game runs, but it cannot keep what you save.";
     } else {
       for (char& c : mine)
         if (c == '\\') c = '/';
@@ -135,9 +134,7 @@ void EnterGameFolder() {
     }
   }
 #endif
-  std::error_code error;
-  fs::current_path(Utf8Path(folder), error);
-  if (error) std::fprintf(stderr, "dashlings: cannot enter the game folder %s\n", folder.c_str());
+  return folder;
 }
 
 bool GameIsInstalled() { return Folders.installed; }

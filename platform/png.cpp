@@ -65,7 +65,13 @@ bool WritePng(const char* path, int width, int height, const uint8_t* pixels, in
   std::vector<uint8_t> unfiltered = Encode(width, height, pixels, channels, 0);
   if (file.empty() || (!unfiltered.empty() && unfiltered.size() < file.size())) file.swap(unfiltered);
   if (file.empty()) return false;
+  // The path is UTF-8: on Windows the narrow fopen would read it in the ANSI
+  // code page.
+#ifdef _WIN32
+  FILE* f = _wfopen(Utf8Path(path).c_str(), L"wb");
+#else
   FILE* f = std::fopen(path, "wb");
+#endif
   if (!f) return false;
   bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
   return std::fclose(f) == 0 && ok;

@@ -135,11 +135,11 @@ void UseShotsFolder(const std::string& folder) {
   if (error) shots = Utf8Path(folder);
   std::filesystem::create_directories(shots, error);
   if (error || !std::filesystem::is_directory(shots, error)) {
-    std::fprintf(stderr, "dashlings: cannot make the screenshot folder %s: %s\n", shots.string().c_str(),
+    std::fprintf(stderr, "dashlings: cannot make the screenshot folder %s: %s\n", Utf8Name(shots).c_str(),
                  error ? error.message().c_str() : "not a folder");
     std::exit(2);
   }
-  SetScreenshotFolder(shots.string());
+  SetScreenshotFolder(Utf8Name(shots));
 }
 
 }  // namespace

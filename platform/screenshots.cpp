@@ -64,7 +64,7 @@ void TakePendingScreenshot() {
   if (folder.empty()) {
     folder = DefaultScreenshotFolder();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(Utf8Path(folder), error);
   }
   std::string path = folder + "/" + Shots.pending + ".png";
   Shots.pending.clear();

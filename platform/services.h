@@ -90,6 +90,10 @@ bool TakeScriptedDialogAnswer(std::string& answer);
 void TakePendingScreenshot();
 
 // ---- game folders (player_files.cpp) ----
+// Finds the layout from the executable's folder (see EnterGameFolder) and
+// returns the folder to enter, "" when the executable's folder is unknown.
+// `trouble` says why the player's files cannot be kept, "" when they can.
+std::string FindGameFolders(std::string& trouble);
 // The player's folder by the XDG rules: XDG_DATA_HOME/dashlings/ when that is
 // an absolute path, else HOME/.local/share/dashlings/, with the password
 // database's home folder in place of a HOME that is not absolute; "" when

@@ -92,6 +92,18 @@ TEST_F(PngTest, ScreenshotsAreCompressed) {
   EXPECT_LT(fs::file_size(folder / "game.png"), 1440054u / 4);
 }
 
+// The game names every path in UTF-8, letters of no ANSI code page too.
+TEST_F(PngTest, WritesToAUtf8Path) {
+  std::vector<uint8_t> pixels = GameLike(8, 6, 3);
+  const fs::path shots = folder / Utf8Path("zrzuty ż 車");
+  fs::create_directories(shots);
+  const fs::path path = shots / Utf8Path("łódź.png");
+  ASSERT_TRUE(WritePng(Utf8Name(path).c_str(), 8, 6, pixels.data()));
+  Decoded d = ReadBack(path);
+  EXPECT_EQ(d.width, 8);
+  EXPECT_EQ(d.pixels, pixels);
+}
+
 TEST_F(PngTest, BadRequestsWriteNothing) {
   std::vector<uint8_t> pixels(4 * 4 * 4, 7);
   const fs::path path = folder / "bad.png";

@@ -4,8 +4,9 @@
 # the profile folder is named so too). It must find its data (the menu is
 # drawn), write its log to %LOCALAPPDATA%\Dashlings\dashlings.log under that
 # profile, and the editor must load a track named "łódź.map" and save one
-# named "zapisż.map", both through the editor's file dialogs. The command
-# line's own UTF-8: the folder is named on it.
+# named "zapisż.map", both through the editor's file dialogs; its screenshot
+# goes to a --shots folder "zrzuty ż 車". The command line's own UTF-8: the
+# folders are named on it.
 #   bash tests/windows/wine_any_folder.sh GAME_FOLDER
 # Run by ctest on its own display (tests/own_display.sh). Exits 77 (skipped)
 # when wine is not installed, or fails under CI=true.
@@ -36,19 +37,20 @@ folder="$work/Gra łódź 車"
 cp -r "$game" "$folder"
 # łódź.map: a track of empty cells, unlike the standard track the editor opens.
 head -c 104040 /dev/zero > "$folder/maps/łódź.map"
-mkdir -p "$work/elsewhere" "$work/shots"
+shots="$work/zrzuty ż 車"
+mkdir -p "$work/elsewhere"
 # LOAD is the editor's control 0, SAVE its control 1.
 printf '%s\n' 'dialog maps/łódź.map' 'dialog maps/zapisż.map' 'wait 1500' 'shot menu' 'move 300 475' 'wait 300' \
   'click' 'wait 1500' 'control 0' 'wait 500' 'control 1' 'wait 500' 'quit' > "$folder/łódź.script"
 cd "$work/elsewhere"
 timeout 120 wine "$(winepath -w "$folder")\\dashlings.exe" --windowed --script "$(winepath -w "$folder/łódź.script")" \
-  --shots "$(winepath -w "$work/shots")" < /dev/null > "$work/out" 2>&1
+  --shots "$(winepath -w "$shots")" < /dev/null > "$work/out" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { tail -n 20 "$work/out"; fail "the game ended with code $rc"; }
 grep "dashlings: cannot" "$work/out" && fail "the game could not read its files in \"Gra łódź 車\""
-[ -f "$work/shots/menu.png" ] || { tail -n 20 "$work/out"; fail "no menu screenshot"; }
+[ -f "$shots/menu.png" ] || { tail -n 20 "$work/out"; fail "no menu screenshot in \"zrzuty ż 車\""; }
 # EDITOR's orange tab: the menu was drawn with its textures.
-colour=$(convert "$work/shots/menu.png" -depth 8 -format "%[fx:int(255*p{437,477}.r)],%[fx:int(255*p{437,477}.g)],%[fx:int(255*p{437,477}.b)]" info:)
+colour=$(convert "$shots/menu.png" -depth 8 -format "%[fx:int(255*p{437,477}.r)],%[fx:int(255*p{437,477}.g)],%[fx:int(255*p{437,477}.b)]" info:)
 [ "$colour" = "222,148,35" ] || fail "the menu was not drawn from the game's data (EDITOR's tab is $colour)"
 echo "ok: started from another folder, the game in \"Gra łódź 車\" found its data"
 
