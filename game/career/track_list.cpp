@@ -89,6 +89,44 @@ int TrackOverviewTexture() {
   return TextureFromImage(rgb.data(), OverviewSide, OverviewSide, 0x000000, 0, 0, 1);
 }
 
+static TrackEntry CareerEntry(int i) {
+  TrackEntry e = {};
+  e.path = CareerMapPath(i);
+  e.name = CareerTracks[i].name;
+  e.laps = CareerTracks[i].laps;
+  e.careerTrack = i;
+  e.recordPath = PlayerPath(CareerMapPath(i) + ".best");
+  return e;
+}
+
+std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress) {
+  std::vector<TrackRow> rows;
+  for (int i = 0; i < CareerTrackCount; i++) {
+    TrackEntry e = CareerEntry(i);
+    LoadTrackMap(e.path.c_str());
+    LapRecord author;
+    if (ReadTrackRecord(CareerAuthorPath(i).c_str(), TrackContentHash(), author).empty())
+      e.medals = MedalTimesFor(static_cast<int>(author.inputs.size()));
+    TrackRow row = RowOfLoadedTrack(e);
+    int tier = i / TracksPerTier;
+    row.medal = progress.medals[i];
+    row.locked = !TierOpen(progress, tier);
+    char note[96];
+    if (row.locked) {
+      std::snprintf(note, sizeof note, "TIER %d - LOCKED - %d MORE MEDALS IN TIER %d", tier + 1,
+                    MedalsToOpenTier - MedalsInTier(progress, tier - 1), tier);
+    } else {
+      char best[32] = "-", gold[32];
+      if (progress.bestSteps[i]) FormatLapTime(progress.bestSteps[i], best, sizeof best);
+      FormatLapTime(e.medals.gold, gold, sizeof gold);
+      std::snprintf(note, sizeof note, "TIER %d - BEST RACE %s - GOLD %s", tier + 1, best, gold);
+    }
+    row.note = note;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 TrackEntry PracticeTrackEntry(const std::string& path) {
   TrackEntry e = {};
   e.path = path;

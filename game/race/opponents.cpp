@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "assets/assets.h"
 #include "game/race/contact.h"
-#include "game/race/race.h"
 
 FieldRules DefaultFieldRules() {
   FieldRules r = {};

@@ -4,38 +4,8 @@
 // no display, no sound (what is heard comes back to the caller).
 #pragma once
 
-#include "game/race/computer_driver.h"
-#include "game/race/laps.h"
-#include "track/track.h"
+#include "game/race/race_state.h"
 
-struct RaceState;
-struct RaceCar;
-
-constexpr int MaxOpponents = 11;
-// Room for every car slot of a race (race.h checks that its slots fit).
-constexpr int MaxFieldSlots = 16;
-// Laps of a race with opponents unless told otherwise.
-constexpr int DefaultRaceLaps = 3;
-
-// Who races besides the player, and how; set before a race starts and kept
-// for it.
-struct FieldRules {
-  int opponents;   // 0: a time trial, the player alone
-  int level;       // DriverLevel of the opponents
-  int laps;        // laps to the finish (races with opponents)
-  bool contact;    // false: cars pass through each other
-};
-FieldRules DefaultFieldRules();
-
-// The course and the line the opponents follow, and the finish order;
-// reset at race start.
-struct RaceField {
-  FieldRules rules;
-  LapCourse course;
-  RacingLine line;
-  int finishStep[MaxFieldSlots]; // per car slot: the step it finished on, 0 before
-  int finishers;
-};
 
 // The car on grid slot `slot` behind the start line (slot 0 nearest it, two
 // abreast), facing the start direction at rest; a track without a line

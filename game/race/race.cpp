@@ -131,11 +131,6 @@ void ReadCameraAndCarKeys(RaceState& race) {
   if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % CarModelCount;
 }
 
-CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {
-  car.previous = car.state;
-  return UpdateCar(car.state, input, TrackMapBlock);
-}
-
 void RaceStepWith(RaceState& race, const DriveInput& input) {
   RaceCameraState& camera = race.camera;
   race.previousCamera = camera;

@@ -13,51 +13,8 @@
 #include "game/game.h"
 #include "game/race/laps.h"
 #include "game/race/opponents.h"
+#include "game/race/race_state.h"
 #include "platform/platform.h"
-
-enum CameraMode { OverheadView = 0, TiltedView = 1, AngledView = 2, ChaseView = 3 };
-
-// The race camera; reset at race start.
-struct RaceCameraState {
-  int mode;
-  float pitch;
-  float yaw;
-  float distance;
-  float height;
-  float camOffsetX, camOffsetY;
-};
-
-// Who drives a car of the race.
-enum DriveSource {
-  DrivenByPlayer = 0, // the keyboard and the gamepad together
-  DrivenByRecord = 1, // a recorded lap's inputs, one a step
-  DrivenByComputer = 2, // a computer driver following the racing line
-};
-
-// One car of a race (the player's, the ghost's); reset at race start.
-struct RaceCar {
-  bool active;        // stepped and drawn
-  CarState state;     // after the last step
-  CarState previous;  // before the last step: a picture blends the two
-  DriveSource source;
-  const std::vector<DriveInput>* record; // DrivenByRecord: the inputs
-  size_t recordStep;  // inputs of the record driven so far
-  LapCounter laps;    // the laps it drove (counted for the player and the opponents)
-  ComputerDriver driver; // DrivenByComputer: its driver
-};
-
-// The cars of a race, by their place in the list.
-enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, FirstOpponentCar = 2, MaxRaceCars = FirstOpponentCar + MaxOpponents };
-static_assert(MaxRaceCars <= MaxFieldSlots, "the field notes a finish for every slot");
-
-// A race: its cars and the camera that follows the player's; reset at race
-// start (StartRace). The race loop owns it and hands it on.
-struct RaceState {
-  RaceCar cars[MaxRaceCars];
-  RaceCameraState camera;
-  RaceCameraState previousCamera; // before the last step
-  RaceField field;                 // the opponents' line, the finish order
-};
 
 // The rules the next race starts with (the command line sets them; none:
 // a time trial). Set at start-up and kept.
@@ -72,8 +29,6 @@ void RaceStep(RaceState& race);
 // car and the camera for a given input, the events of the car's step played.
 void ReadCameraAndCarKeys(RaceState& race);
 void RaceStepWith(RaceState& race, const DriveInput& input);
-// One step of a car of the race: `previous` keeps the state it leaves.
-CarEvents StepRaceCar(RaceCar& car, const DriveInput& input);
 
 // What one picture of the race shows: each car's pose (the camera's fields
 // from the player's), its model, the camera's mode and the player's laps.
