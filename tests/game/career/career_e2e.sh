@@ -104,6 +104,8 @@ quit"
 damaged_progress)
   head -c 100 /dev/urandom > "$g/career.progress"
   cp "$g/career.progress" "$work/damaged"
+  # One set aside before stays as it is: the new one takes a name of its own.
+  echo earlier > "$g/career.progress.damaged"
   run "$CAREER
 shot damaged
 autodrive on
@@ -117,7 +119,8 @@ autodrive off
 wait 300
 quit"
   grep -q "career.progress is damaged" "$work/out" || fail "no message about the damaged file"
-  cmp -s "$g/career.progress.damaged" "$work/damaged" || fail "the damaged file was not kept aside"
+  cmp -s "$g/career.progress.damaged-2" "$work/damaged" || fail "the damaged file was not kept aside"
+  [ "$(cat "$g/career.progress.damaged")" = earlier ] || fail "the file set aside before was overwritten"
   [ "$(medal_of 03-boost-strip)" = 3 ] || fail "the new progress was not stored"
   ;;
 own_track)
