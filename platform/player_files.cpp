@@ -76,7 +76,9 @@ static bool CanWriteIn(const std::string& folder) {
 }
 #endif
 
+#ifdef DASH_INSTALLED_DATA
 // The player's folder of the user running the game; "" when there is no home.
+// (Only an installed game, laid out as the Linux package lays it out, asks.)
 static std::string UserPlayerFolder() {
   const char* home = std::getenv("HOME");
   const char* passwordHome = nullptr;
@@ -88,6 +90,7 @@ static std::string UserPlayerFolder() {
 #endif
   return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home, passwordHome);
 }
+#endif
 
 std::string FindGameFolders(std::string& trouble) {
   Folders = {};
