@@ -21,6 +21,7 @@ struct InputState {
   bool held[KeyCount];
   bool pressedSinceQuery[KeyCount];
   bool downAtPressedQuery[KeyCount]; // the key as its last IsKeyPressed saw it
+  int pressesSinceTake[KeyCount];    // presses since the last TakeKeyPresses
   std::deque<QueuedMessage> messages;
   int lastControlId;
   int wheelSteps; // mouse wheel steps away from the user, not yet taken
@@ -34,7 +35,7 @@ struct InputState {
   GamepadState pad;   // as of the last pump
   bool padPressed[GamepadButtonCount]; // went down since the button's last query
 };
-InputState Input = {{}, {}, {}, {}, 0, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
+InputState Input = {{}, {}, {}, {}, {}, 0, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
 
 static_assert(static_cast<int>(GamepadButtonCount) == backend::PadButtonCount);
 
@@ -92,7 +93,10 @@ static bool ValidKey(Key key) { return key > KeyNone && key < KeyCount; }
 
 void SetKeyState(Key key, bool down) {
   if (!ValidKey(key)) return;
-  if (down && !Input.held[key]) Input.pressedSinceQuery[key] = true;
+  if (down && !Input.held[key]) {
+    Input.pressedSinceQuery[key] = true;
+    Input.pressesSinceTake[key]++;
+  }
   Input.held[key] = down;
 }
 
@@ -100,6 +104,7 @@ void ReleaseAllKeys() {
   for (int k = 0; k < KeyCount; k++) {
     Input.held[k] = false;
     Input.pressedSinceQuery[k] = false;
+    Input.pressesSinceTake[k] = 0;
   }
 }
 
@@ -153,7 +158,17 @@ bool IsKeyPressed(Key key) {
   return pressed;
 }
 
-void ForgetKeyPresses(Key key) { IsKeyPressed(key); }
+void ForgetKeyPresses(Key key) {
+  IsKeyPressed(key);
+  TakeKeyPresses(key);
+}
+
+int TakeKeyPresses(Key key) {
+  if (!ValidKey(key)) return 0;
+  int presses = Input.pressesSinceTake[key];
+  Input.pressesSinceTake[key] = 0;
+  return presses;
+}
 
 int WindowHasFocus() {
   if (Input.scriptFocus >= 0) return Input.scriptFocus;

@@ -298,6 +298,10 @@ bool IsKeyPressed(Key key);
 // counts as pressed only once it is let go and pressed again (a screen that
 // opens while keys of the one before it are still held).
 void ForgetKeyPresses(Key key);
+// How many times the key went down since the last TakeKeyPresses (or
+// ForgetKeyPresses); taking them sets the count back to 0. For lists that
+// move a row a press: two quick taps in one slow frame move two rows.
+int TakeKeyPresses(Key key);
 
 // ---------------------------------------------------------------------------
 // Gamepad: the first game controller plugged in (any layout the system maps to

@@ -216,8 +216,10 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
       int event = PollEvent();
       if (IsKeyDown(KeyEscape)) ProgramEnd();
       int move = TakeWheelSteps() * -1;
-      if (IsKeyPressed(KeyDown) || GamepadPressed(PadDpadDown)) move++;
-      if (IsKeyPressed(KeyUp) || GamepadPressed(PadDpadUp)) move--;
+      // Every press moves a row, also two that one slow frame took together.
+      move += TakeKeyPresses(KeyDown) - TakeKeyPresses(KeyUp);
+      if (GamepadPressed(PadDpadDown)) move++;
+      if (GamepadPressed(PadDpadUp)) move--;
       chosen = std::clamp(chosen + move, 0, count - 1);
       int px = PointerX(0), py = PointerY(0);
       int pointed = -1;

@@ -109,6 +109,23 @@ TEST_F(KeyStateTest, KeysWithoutMeaningAreNotReported) {
 // A press is seen once, whether the key is held through many queries or
 // tapped between two of them; a key held when its presses are forgotten
 // counts again only once let go and pressed anew.
+// A list moves a row a press: taps that one slow frame takes together all
+// count, and forgetting the presses drops those made before.
+TEST_F(KeyStateTest, EveryTapIsCountedWhenOneFrameTakesSeveral) {
+  for (int tap = 0; tap < 3; tap++) {
+    PushKey(SDLK_DOWN, true);
+    PushKey(SDLK_DOWN, false);
+  }
+  PollEvent();
+  EXPECT_EQ(TakeKeyPresses(KeyDown), 3);
+  EXPECT_EQ(TakeKeyPresses(KeyDown), 0);
+  PushKey(SDLK_DOWN, true);
+  PushKey(SDLK_DOWN, false);
+  PollEvent();
+  ForgetKeyPresses(KeyDown);
+  EXPECT_EQ(TakeKeyPresses(KeyDown), 0);
+}
+
 TEST_F(KeyStateTest, PressesAreSeenOnceHoweverLongTheKeyIsHeld) {
   PushKey(SDLK_RETURN, true);
   PollEvent();
