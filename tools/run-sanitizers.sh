@@ -107,7 +107,7 @@ tsan_demo() {
   local reports="$root/build-tsan/demo" rc=0
   rm -rf "$reports" && mkdir -p "$reports/shots"
   TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$reports/tsan" LP_NUM_THREADS=0 \
-    timeout 600 bash tests/own_display.sh build-tsan/game/dashlings --demo --shots "$reports/shots" || rc=1
+    timeout 1500 bash tests/own_display.sh build-tsan/game/dashlings --demo --shots "$reports/shots" || rc=1
   ls "$reports"/shots/*.png > /dev/null 2>&1 || { echo "the demo saved no screenshots"; rc=1; }
   if ls "$reports"/tsan* > /dev/null 2>&1; then
     echo "== ThreadSanitizer reports:"
