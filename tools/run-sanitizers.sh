@@ -93,7 +93,8 @@ build_tsan() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" &&
-  cmake --build build-tsan -j"$jobs" --target music_tests dashlings
+  cmake --build build-tsan -j"$jobs" --target music_tests dashlings \
+    dash_textures game_meshes game_sounds dash_standard_track dash_career_tracks dash_font_picture dash_songs dash_controls_font
 }
 
 test_tsan() {
