@@ -50,7 +50,7 @@ struct SoundState {
   // when the frame after it was shown, and when its first sample reaches the
   // device (the mix time plus what the device plays before it).
   bool trace;
-  int traceShown;        // the effect whose frame is yet to be shown, -1 none
+  bool traceShown[SlotCount]; // effects started whose frame is yet to be shown
 };
 SoundState Sound;
 
@@ -144,7 +144,6 @@ void InitSound() {
   Sound.tried = true;
   const char* trace = std::getenv("DASHLINGS_SOUND_TRACE");
   Sound.trace = trace && trace[0];
-  Sound.traceShown = -1;
   if (!backend::OpenAudio(Mix)) { // the back end said why
     TellPlayer("no sound device: playing without sound", true);
     return;
@@ -194,15 +193,20 @@ static void StartEffect(int slot, bool loop) {
     s.playing = true;
     if (Sound.trace && !s.traced) {
       s.traced = s.traceMix = true;
-      Sound.traceShown = slot;
+      Sound.traceShown[slot] = true;
     }
   }
 }
 
 void TraceShownEffect() {
-  if (!Sound.trace || Sound.traceShown < 0) return;
-  std::fprintf(stderr, "sound trace: effect %d shown at %u ms\n", Sound.traceShown, backend::Ticks());
-  Sound.traceShown = -1;
+  if (!Sound.trace) return;
+  // Every effect that started since the last picture: several start on one
+  // step (a hit with the motor and a chime).
+  for (int k = 0; k < SlotCount; k++) {
+    if (!Sound.traceShown[k]) continue;
+    std::fprintf(stderr, "sound trace: effect %d shown at %u ms\n", k, backend::Ticks());
+    Sound.traceShown[k] = false;
+  }
 }
 
 void PlayEffect(int slot) { StartEffect(slot, false); }

@@ -60,7 +60,10 @@ cp -r "$game" "$work/windows"
 cp -r "$linux_game" "$work/linux"
 barriers "$work/windows"
 barriers "$work/linux"
-printf '%s\n' 'answer no' 'wait 1500' 'move 300 360' 'wait 300' 'click' 'wait 500' 'down up' 'wait 2500' 'quit' \
+# PRACTICE, the first track of the list, Up held through the countdown: the
+# car meets a barrier on its first step after GO.
+printf '%s\n' 'answer no' 'wait 1500' 'move 300 360' 'wait 300' 'click' 'until tracks' 'wait 300' 'tap enter' \
+  'until race' 'down up' 'wait 5000' 'quit' \
   > "$work/script"
 
 # The milliseconds from the bang's frame to its first sample at the device,
