@@ -46,18 +46,20 @@ with open(sys.argv[1], "wb") as f:
     for _ in range(51 * 51):
         f.write(struct.pack("<10i", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0))
 PY
-# The race starts at about 1.8 s; the pad's clock at the game's first reading.
-printf '%s\n' 'wait 1500' 'move 300 360' 'wait 300' 'click' 'wait 600' 'say idle' 'effect 5' \
+# The race starts at once (--track) and the car waits through the countdown;
+# the pad's clock runs from the game's first reading.
+printf '%s\n' 'wait 4500' 'say idle' 'effect 5' \
   'wait 2800' 'say dead' 'effect 5' 'wait 3000' 'say throttle' 'effect 5' 'wait 1600' 'say pulled' 'effect 5' \
   'wait 2200' 'say again' 'effect 5' 'quit' > "$work/script"
 # MS CONNECTED LX LY LT RT BUTTONS; 8000 and 40 lie inside the dead zones.
-printf '%s\n' '0 1 0 0 0 0 0' '2500 1 8000 -8000 40 40 0' '5500 1 0 0 0 255 0' '8500 0 0 0 0 0 0' \
-  '10000 1 0 0 0 255 0' > "$work/pad"
+printf '%s\n' '0 1 0 0 0 0 0' '5200 1 8000 -8000 40 40 0' '7600 1 0 0 0 255 0' '10600 0 0 0 0 0 0' \
+  '12100 1 0 0 0 255 0' > "$work/pad"
 
 cd "$work/game"
 cp "$stand_in" xinput1_4.dll
 DASHLINGS_PAD_SCRIPT="$(winepath -w "$work/pad")" WINEDLLOVERRIDES="xinput1_4=n;mscoree,mshtml=" \
-  timeout 120 wine ./dashlings.exe --windowed --script "$(winepath -w "$work/script")" < /dev/null > "$work/out" 2>&1
+  timeout 120 wine ./dashlings.exe --windowed --track maps/test.Map --script "$(winepath -w "$work/script")" \
+  < /dev/null > "$work/out" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { grep -v ALSA "$work/out" | tail; fail "the game ended with code $rc"; }
 grep -q "stand-in pad: line 5" "$work/out" || { grep -v ALSA "$work/out" | tail; fail "the game did not read the stand-in pad"; }
