@@ -40,14 +40,7 @@ if [ -z "${DISPLAY_OWNED:-}" ]; then
   DISPLAY_OWNED=1 exec bash "$root/tests/own_display.sh" --screen "$screen" "$0" "${args[@]}"
 fi
 
-# The two least busy cores over a second, from /proc/stat.
-least_busy_cores() {
-  local a b
-  a=$(grep '^cpu[0-9]' /proc/stat); sleep 1; b=$(grep '^cpu[0-9]' /proc/stat)
-  paste <(echo "$a") <(echo "$b") | awk '{ n = NF / 2; t = 0; for (i = 2; i <= n; i++) t += $(i + n) - $i
-    idle = $(5 + n) - $5 + $(6 + n) - $6; print substr($1, 4), (t > 0 ? idle / t : 0) }' |
-    sort -k2 -g -r | head -2 | cut -d' ' -f1 | paste -sd,
-}
+source "$root/tools/least-busy-cores.sh"
 cores=${CORES:-$(least_busy_cores)}
 
 work=$(mktemp -d)
