@@ -40,5 +40,22 @@ enum Key : int {
   KeyT,            // editor: test drive
   KeyY,            // editor: Ctrl+Y redoes
   KeyZ,            // editor: Ctrl+Z undoes
+  // Keys of no fixed meaning: any of them can drive a car (the key
+  // bindings); the second player's default keys are among them.
+  KeyB, KeyC, KeyD, KeyE, KeyF, KeyH, KeyI, KeyJ, KeyK, KeyL, KeyM,
+  KeyO, KeyQ, KeyS, KeyU, KeyV, KeyW, KeyX,
+  Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9,
+  KeyF8, KeyF9, KeyF10,
+  KeyF11,          // full screen or window, at any time
+  KeyLeftAlt,      // with Enter: full screen or window
+  KeyRightAlt,
+  KeyInsert,
   KeyCount
 };
+
+// The key's name as a player reads it ("LEFT SHIFT", "W"); "" for KeyNone.
+const char* KeyDisplayName(Key key);
+// The key's name in input scripts and the settings file ("lshift", "w");
+// "" for KeyNone. KeyFromScriptName is its inverse (KeyNone when unknown).
+const char* KeyScriptName(Key key);
+Key KeyFromScriptName(const char* name);

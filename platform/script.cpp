@@ -64,31 +64,10 @@ struct ScriptState {
 };
 ScriptState Script = {{}, 0, false, 0, {}, {}, {}, 0, "", false};
 
-// The script's key names; an unknown name is no key.
-Key KeyByName(const std::string& name) {
-  static const struct { const char* name; Key key; } names[] = {
-      {"escape", KeyEscape},     {"enter", KeyEnter},          {"backspace", KeyBackspace},
-      {"tab", KeyTab},           {"space", KeySpace},          {"delete", KeyDelete},
-      {"home", KeyHome},         {"end", KeyEnd},              {"pageup", KeyPageUp},
-      {"pagedown", KeyPageDown}, {"left", KeyLeft},            {"up", KeyUp},
-      {"right", KeyRight},       {"down", KeyDown},            {"f1", KeyF1},
-      {"f2", KeyF2},             {"f3", KeyF3},                {"f4", KeyF4},
-      {"f5", KeyF5},             {"f6", KeyF6},                {"f7", KeyF7},
-      {"f12", KeyF12},           {"lctrl", KeyLeftControl},    {"rctrl", KeyRightControl},
-      {"lshift", KeyLeftShift},  {"rshift", KeyRightShift},    {"a", KeyA},
-      {"p", KeyP},               {"r", KeyR},                  {"t", KeyT},
-      {"y", KeyY},               {"z", KeyZ},                  {"g", KeyG},
-      {"n", KeyN},
-  };
-  for (const auto& n : names)
-    if (name == n.name) return n.key;
-  return KeyNone;
-}
-
 ScriptEvent KeyEvent(const std::string& name, bool down) {
   ScriptEvent e = {};
   e.type = ScriptEventType::Key;
-  e.key = KeyByName(name);
+  e.key = KeyFromScriptName(name.c_str());
   e.down = down;
   return e;
 }

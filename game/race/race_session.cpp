@@ -267,45 +267,7 @@ DriveInput NextDriveInput(RaceCar& car) {
   }
   // A script may hand the car to the careful driver; it starts at GO.
   if (ScriptAutoDrive()) return Session.countdownLeft > 0 ? DriveInput{} : DemoDriverInput(Session.autoDriver, car.state);
-  return CombinedDriveInput(KeyboardDriveInput(), GamepadDriveInput(Gamepad()));
-}
-
-DriveInput KeyboardDriveInput() {
-  // Read in the race's order: Up, Down, Left Ctrl, Left, Right.
-  bool up = IsKeyDown(KeyUp) != 0;
-  bool down = IsKeyDown(KeyDown) != 0;
-  bool handbrake = IsKeyDown(KeyLeftControl) != 0;
-  bool left = IsKeyDown(KeyLeft) != 0;
-  bool right = IsKeyDown(KeyRight) != 0;
-  DriveInput input;
-  input.throttle = up ? 1 : (down ? -1 : 0);
-  input.steer = left ? -1 : (right ? 1 : 0);
-  input.handbrake = handbrake;
-  return input;
-}
-
-DriveInput GamepadDriveInput(const GamepadState& pad) {
-  if (!pad.connected) return DriveInput{};
-  // Past these the stick and the triggers count as held: a stick resting a
-  // little off centre or a trigger touched lightly does nothing.
-  constexpr float StickDeadZone = 0.3f, TriggerDeadZone = 0.2f;
-  bool forwards = pad.rightTrigger > TriggerDeadZone || pad.held[PadA];
-  bool brake = pad.leftTrigger > TriggerDeadZone || pad.held[PadB];
-  bool left = pad.leftX < -StickDeadZone || pad.held[PadDpadLeft];
-  bool right = pad.leftX > StickDeadZone || pad.held[PadDpadRight];
-  DriveInput input;
-  input.throttle = forwards ? 1 : (brake ? -1 : 0);
-  input.steer = left ? -1 : (right ? 1 : 0);
-  input.handbrake = pad.held[PadX];
-  return input;
-}
-
-DriveInput CombinedDriveInput(const DriveInput& a, const DriveInput& b) {
-  DriveInput input;
-  input.throttle = (a.throttle > 0 || b.throttle > 0) ? 1 : ((a.throttle < 0 || b.throttle < 0) ? -1 : 0);
-  input.steer = (a.steer < 0 || b.steer < 0) ? -1 : ((a.steer > 0 || b.steer > 0) ? 1 : 0);
-  input.handbrake = a.handbrake || b.handbrake;
-  return input;
+  return CombinedDriveInput(KeyboardDriveInput(Controls[0]), GamepadDriveInput(Gamepad(), Controls[0]));
 }
 
 bool BackToMenuRequested() {

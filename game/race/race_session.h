@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/race/controls.h"
 #include "game/race/race.h"
 #include "game/race/record_file.h"
 #include "platform/platform.h"
@@ -30,16 +31,6 @@ RaceResult GetRaceResult(const RaceState& race);
 // The input of a car's next step from its source: the player's keyboard and
 // gamepad together, or its record (nothing once the record is used up).
 DriveInput NextDriveInput(RaceCar& car);
-// The input the keyboard's driving keys ask for: Up and Down, Left and Right,
-// Left Ctrl the handbrake.
-DriveInput KeyboardDriveInput();
-// The input a gamepad's state asks for: the left stick or the d-pad steers,
-// the right trigger or A accelerates, the left trigger or B brakes and
-// reverses, X is the handbrake.
-DriveInput GamepadDriveInput(const GamepadState& pad);
-// Two sources held at once, as if their keys were held together: forwards
-// beats braking, left beats right, either handbrake holds.
-DriveInput CombinedDriveInput(const DriveInput& a, const DriveInput& b);
 // Backspace or the gamepad's Back was pressed: the race goes back to the menu.
 bool BackToMenuRequested();
 // Before and after the player car's step: lap counting, recording, the ghost.

@@ -90,6 +90,42 @@ Key KeyOf(SDL_Keycode key) {
     case SDLK_END: return KeyEnd;              // dialog: caret to the end
     case SDLK_PAGEUP: return KeyPageUp;        // dialog: a page up the listing
     case SDLK_PAGEDOWN: return KeyPageDown;    // dialog: a page down the listing
+    // Keys of no fixed meaning, for the key bindings.
+    case SDLK_b: return KeyB;
+    case SDLK_c: return KeyC;
+    case SDLK_d: return KeyD;
+    case SDLK_e: return KeyE;
+    case SDLK_f: return KeyF;
+    case SDLK_h: return KeyH;
+    case SDLK_i: return KeyI;
+    case SDLK_j: return KeyJ;
+    case SDLK_k: return KeyK;
+    case SDLK_l: return KeyL;
+    case SDLK_m: return KeyM;
+    case SDLK_o: return KeyO;
+    case SDLK_q: return KeyQ;
+    case SDLK_s: return KeyS;
+    case SDLK_u: return KeyU;
+    case SDLK_v: return KeyV;
+    case SDLK_w: return KeyW;
+    case SDLK_x: return KeyX;
+    case SDLK_0: return Key0;
+    case SDLK_1: return Key1;
+    case SDLK_2: return Key2;
+    case SDLK_3: return Key3;
+    case SDLK_4: return Key4;
+    case SDLK_5: return Key5;
+    case SDLK_6: return Key6;
+    case SDLK_7: return Key7;
+    case SDLK_8: return Key8;
+    case SDLK_9: return Key9;
+    case SDLK_F8: return KeyF8;
+    case SDLK_F9: return KeyF9;
+    case SDLK_F10: return KeyF10;
+    case SDLK_F11: return KeyF11;              // full screen or window
+    case SDLK_LALT: return KeyLeftAlt;         // with Enter: full screen or window
+    case SDLK_RALT: return KeyRightAlt;
+    case SDLK_INSERT: return KeyInsert;
     default: return KeyNone;
   }
 }

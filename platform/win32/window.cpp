@@ -96,6 +96,44 @@ Key KeyOf(WPARAM w, LPARAM l) {
     case 'T': return KeyT;                   // editor: test drive
     case 'Y': return KeyY;                   // editor: Ctrl+Y redoes
     case 'Z': return KeyZ;                   // editor: Ctrl+Z undoes
+    // Keys of no fixed meaning, for the key bindings.
+    case 'B': return KeyB;
+    case 'C': return KeyC;
+    case 'D': return KeyD;
+    case 'E': return KeyE;
+    case 'F': return KeyF;
+    case 'H': return KeyH;
+    case 'I': return KeyI;
+    case 'J': return KeyJ;
+    case 'K': return KeyK;
+    case 'L': return KeyL;
+    case 'M': return KeyM;
+    case 'O': return KeyO;
+    case 'Q': return KeyQ;
+    case 'S': return KeyS;
+    case 'U': return KeyU;
+    case 'V': return KeyV;
+    case 'W': return KeyW;
+    case 'X': return KeyX;
+    case '0': return Key0;
+    case '1': return Key1;
+    case '2': return Key2;
+    case '3': return Key3;
+    case '4': return Key4;
+    case '5': return Key5;
+    case '6': return Key6;
+    case '7': return Key7;
+    case '8': return Key8;
+    case '9': return Key9;
+    case VK_F8: return KeyF8;
+    case VK_F9: return KeyF9;
+    case VK_F10: return KeyF10;
+    case VK_F11: return KeyF11;              // full screen or window
+    case VK_MENU:                            // Alt: which one, from the extended-key bit
+      return (l & (1 << 24)) ? KeyRightAlt : KeyLeftAlt;
+    case VK_LMENU: return KeyLeftAlt;
+    case VK_RMENU: return KeyRightAlt;
+    case VK_INSERT: return KeyInsert;
     default: return KeyNone;
   }
 }

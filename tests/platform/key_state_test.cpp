@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
@@ -162,4 +164,18 @@ TEST_F(KeyStateTest, PressesAreSeenOnceHoweverLongTheKeyIsHeld) {
   EXPECT_TRUE(IsKeyPressed(KeyEnter));
   PushKey(SDLK_RETURN, false);
   PollEvent();
+}
+
+// Scripts and the settings file name keys by KeyScriptName: every key's name
+// must lead back to that key, and no two keys may share a name on screen.
+TEST(KeyNamesTest, EveryNameLeadsBackToItsKeyAndNoneRepeats) {
+  std::set<std::string> shown;
+  for (int k = KeyNone + 1; k < KeyCount; k++) {
+    Key key = static_cast<Key>(k);
+    ASSERT_STRNE(KeyScriptName(key), "") << k;
+    EXPECT_EQ(KeyFromScriptName(KeyScriptName(key)), key) << KeyScriptName(key);
+    EXPECT_TRUE(shown.insert(KeyDisplayName(key)).second) << KeyDisplayName(key);
+  }
+  EXPECT_EQ(KeyFromScriptName("no such key"), KeyNone);
+  EXPECT_EQ(KeyFromScriptName(""), KeyNone);
 }
