@@ -32,6 +32,9 @@ void Sleep(uint32_t ms);
 bool OpenWindow(int width, int height, const char* title, bool fullscreen);
 bool WindowExists();
 void CloseWindow();
+// Full screen or a window, keeping the context (SetGameWindowFullScreen).
+bool SetFullScreen(bool fullscreen);
+bool IsFullScreen();
 void Present();              // shows the back buffer (scaled when letterboxed)
 // Does what Present does before the swap (the letterboxed picture scaled
 // into the window) and waits for the renderer to finish; the next Present

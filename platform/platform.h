@@ -223,6 +223,14 @@ int OpenGameWindow(int width, int height, const char* title, int fullscreen);
 // 1 while window 0 exists.
 int GameWindowExists();
 
+// Switches window 0 between full screen (fullscreen 1, as OpenGameWindow
+// makes it) and a window (0), keeping its GL context, its textures and the
+// game's state: a race goes on. Returns 1 when window 0 now shows the mode
+// asked for.
+int SetGameWindowFullScreen(int fullscreen);
+// 1 while window 0 is full screen.
+int GameWindowIsFullScreen();
+
 // Deletes the GL context and closes window 0 (if it still exists).
 void CloseGameWindow();
 

@@ -60,6 +60,13 @@ void PresentFrameAt(double tickMs) {
 
 int GameWindowExists() { return backend::WindowExists() ? 1 : 0; }
 
+int SetGameWindowFullScreen(int fullscreen) {
+  if (!backend::WindowExists()) return 0;
+  return backend::SetFullScreen(fullscreen != 0) ? 1 : 0;
+}
+
+int GameWindowIsFullScreen() { return backend::WindowExists() && backend::IsFullScreen() ? 1 : 0; }
+
 void CloseGameWindow() {
   GuiForgetTextures();
   backend::CloseWindow();

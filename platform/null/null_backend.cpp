@@ -33,6 +33,9 @@ void backend::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::mill
 
 bool backend::OpenWindow(int, int, const char*, bool) { return false; }
 bool backend::WindowExists() { return false; }
+
+bool backend::SetFullScreen(bool) { return false; }
+bool backend::IsFullScreen() { return false; }
 void backend::CloseWindow() {}
 void backend::Present() {}
 void backend::FinishFrame() {}

@@ -347,6 +347,10 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
 
 bool backend::WindowExists() { return Win.window != nullptr; }
 
+// Not yet: the window keeps the mode it was opened in.
+bool backend::SetFullScreen(bool) { return false; }
+bool backend::IsFullScreen() { return false; }
+
 bool backend::ContextIsCurrent() { return Win.context && wglGetCurrentContext() == Win.context; }
 
 void backend::CloseWindow() {
