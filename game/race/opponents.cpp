@@ -12,6 +12,7 @@ FieldRules DefaultFieldRules() {
   r.level = LevelMedium;
   r.laps = DefaultRaceLaps;
   r.contact = true;
+  r.players = 1;
   return r;
 }
 

@@ -26,6 +26,7 @@ struct FieldRules {
   int level;       // DriverLevel of the opponents
   int laps;        // laps to the finish (races with opponents)
   bool contact;    // false: cars pass through each other
+  int players;     // players at the one screen: 1, or 2 for a split screen
 };
 FieldRules DefaultFieldRules();
 
