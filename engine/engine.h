@@ -32,6 +32,13 @@ void Begin2DScreen();
 // Viewport and perspective (far plane before field of view); depth test on.
 // The modelview matrix is selected but not reset.
 void Begin3D(int width, int height, float farPlane, float fov);
+// The same in a part of the screen whose top-left corner is (x, top) in
+// screen pixels, y down (a half of a split screen), with the picture's
+// middle moved down by shiftDown half-heights of the part (0: none).
+void Begin3DIn(int x, int top, int width, int height, float farPlane, float fov, float shiftDown);
+// A part of the screen as Begin2D's pixel projection of its own width and
+// height, origin at its top-left corner.
+void Begin2DIn(int x, int top, int width, int height);
 void EnableCulling();
 void DisableCulling();
 // Between these, the depth test also passes a fragment as deep as the one

@@ -5,6 +5,7 @@
 //
 // Depends on platform/ for the window, message boxes and the swap interval;
 // everything else is OpenGL 1.1 and GLU. Game thread only.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -104,6 +105,26 @@ void Begin3D(int width, int height, float farPlane, float fov) {
   gluPerspective(fov, aspect, 0.1, farPlane);
   glMatrixMode(GL_MODELVIEW);
   glEnable(GL_DEPTH_TEST);
+}
+
+// GL counts rows from the bottom of the window.
+static int BottomOf(int top, int height) { return Engine.display.height - top - height; }
+
+void Begin3DIn(int x, int top, int width, int height, float farPlane, float fov, float shiftDown) {
+  glViewport(x, BottomOf(top, height), width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  constexpr double Near = 0.1;
+  double halfHeight = Near * std::tan(fov * 3.14159265358979 / 360.0);
+  double halfWidth = height != 0 ? halfHeight * width / height : 0.0;
+  glFrustum(-halfWidth, halfWidth, -halfHeight * (1.0 + shiftDown), halfHeight * (1.0 - shiftDown), Near, farPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void Begin2DIn(int x, int top, int width, int height) {
+  glViewport(x, BottomOf(top, height), width, height);
+  Begin2D(width, height);
 }
 
 void EnableCulling() { glEnable(GL_CULL_FACE); }

@@ -25,6 +25,7 @@ enum EffectSlot {
   EffectMotor = 5,
   EffectLap = 6,     // a lap completed
   EffectBestLap = 7, // a lap completed in a new best time
+  EffectSecondMotor = 15, // the second player's motor in a split screen: the motor's sound in a slot of its own
 };
 
 // Checks the command line before anything starts (shell/command_line.cpp): --help
@@ -32,7 +33,7 @@ enum EffectSlot {
 // unknown option, or one without the value it takes, prints what is wrong and
 // the usage and ends it with exit code 2. Needs no display. Returns the
 // screen chosen in advance: 0 --windowed, 1 --fullscreen, -1 neither. The
-// race's options (--opponents, --level, --laps, --no-contact) set the rules
+// race's options (--opponents, --level, --laps, --no-contact, --players) set the rules
 // of the races to come (NextFieldRules).
 int CheckCommandLine(int argc, char** argv);
 // The options that take the next argument as their value ("--replay").

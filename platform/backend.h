@@ -85,9 +85,12 @@ struct PadReading {
   uint32_t held;      // buttons down now
   uint32_t pressed;   // buttons that went down since the previous reading
 };
-// The first connected game controller as of the events taken so far (plugging
-// and unplugging arrive as events too); all zero when there is none.
-void ReadGamepad(PadReading& out);
+// Pads read apart, by plug order.
+constexpr int PadSlots = 2;
+// The connected game controllers as of the events taken so far (plugging and
+// unplugging arrive as events too), the first plugged in first; all zero
+// where there is none.
+void ReadGamepads(PadReading (&out)[PadSlots]);
 
 // ---- message boxes ----
 // Shows a modal box with Yes/No (yesNo) or OK. Returns 1 for Yes or OK, 0 for

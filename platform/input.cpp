@@ -32,25 +32,32 @@ struct InputState {
   bool pointerInside; // the real pointer, as of the last pump
   int pointerX, pointerY;
   bool focused;       // the real focus, as of the last pump
-  GamepadState pad;   // as of the last pump
-  bool padPressed[GamepadButtonCount]; // went down since the button's last query
+  GamepadState pads[MaxGamepads]; // by player, as of the last pump
+  bool padPressed[MaxGamepads][GamepadButtonCount]; // went down since the button's last query
 };
 InputState Input = {{}, {}, {}, {}, {}, 0, 0, false, -1, -1, false, -1, false, -1, -1, false, {}, {}};
 
 static_assert(static_cast<int>(GamepadButtonCount) == backend::PadButtonCount);
+static_assert(MaxGamepads == backend::PadSlots);
 
-void ReadPad() {
-  backend::PadReading r;
-  backend::ReadGamepad(r);
-  GamepadState& pad = Input.pad;
-  pad.connected = r.connected;
-  pad.leftX = r.leftX;
-  pad.leftY = r.leftY;
-  pad.leftTrigger = r.leftTrigger;
-  pad.rightTrigger = r.rightTrigger;
-  for (int b = 0; b < GamepadButtonCount; b++) {
-    pad.held[b] = (r.held >> b) & 1;
-    if ((r.pressed >> b) & 1) Input.padPressed[b] = true;
+void ReadPads() {
+  backend::PadReading readings[backend::PadSlots];
+  backend::ReadGamepads(readings);
+  for (int p = 0; p < MaxGamepads; p++) {
+    const backend::PadReading& r = readings[p];
+    GamepadState& pad = Input.pads[p];
+    // A pad that moved up to this player brings no presses of the one before it.
+    if (!r.connected)
+      for (bool& pressed : Input.padPressed[p]) pressed = false;
+    pad.connected = r.connected;
+    pad.leftX = r.leftX;
+    pad.leftY = r.leftY;
+    pad.leftTrigger = r.leftTrigger;
+    pad.rightTrigger = r.rightTrigger;
+    for (int b = 0; b < GamepadButtonCount; b++) {
+      pad.held[b] = (r.held >> b) & 1;
+      if ((r.pressed >> b) & 1) Input.padPressed[p][b] = true;
+    }
   }
 }
 
@@ -84,7 +91,7 @@ void ReadDeviceState() {
   Input.pointerInside = backend::PointerInWindow(wx, wy) &&
                         backend::ScreenToPicture(wx, wy, Input.pointerX, Input.pointerY);
   Input.focused = backend::HasFocus();
-  ReadPad();
+  ReadPads();
 }
 
 void PushWindowMessage(WindowMessage code, int controlId) { Input.messages.push_back({code, controlId}); }
@@ -175,11 +182,18 @@ int WindowHasFocus() {
   return Input.focused && backend::WindowExists() ? 1 : 0;
 }
 
-const GamepadState& Gamepad() { return Input.pad; }
+const GamepadState& Gamepad() { return Input.pads[0]; }
 
-int GamepadPressed(int button) {
-  if (button < 0 || button >= GamepadButtonCount) return 0;
-  int result = Input.padPressed[button];
-  Input.padPressed[button] = false;
+const GamepadState& PlayerGamepad(int player) {
+  static const GamepadState none = {};
+  return player >= 0 && player < MaxGamepads ? Input.pads[player] : none;
+}
+
+int GamepadPressed(int button) { return PlayerGamepadPressed(0, button); }
+
+int PlayerGamepadPressed(int player, int button) {
+  if (player < 0 || player >= MaxGamepads || button < 0 || button >= GamepadButtonCount) return 0;
+  int result = Input.padPressed[player][button];
+  Input.padPressed[player][button] = false;
   return result;
 }

@@ -312,9 +312,11 @@ void ForgetKeyPresses(Key key);
 int TakeKeyPresses(Key key);
 
 // ---------------------------------------------------------------------------
-// Gamepad: the first game controller plugged in (any layout the system maps to
+// Gamepads: the game controllers plugged in (any layout the system maps to
 // the usual one: two sticks, two triggers, A B X Y, shoulders, Back, Start,
-// d-pad). Plugging and unplugging take effect at the next PollEvent.
+// d-pad), by player in the order they were plugged in: the first is player
+// 1's, the second player 2's; when one is unplugged the later ones move up.
+// Plugging and unplugging take effect at the next PollEvent.
 
 enum GamepadButton : int {
   PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder,
@@ -329,12 +331,21 @@ struct GamepadState {
   bool held[GamepadButtonCount];
 };
 
-// The gamepad as of the last PollEvent; all zero (not connected) without one.
-const GamepadState& Gamepad();
+// Players whose pads are told apart.
+constexpr int MaxGamepads = 2;
 
-// Non-zero when the button went down since the previous query of it (a press
-// is seen once, however long it is held).
+// The first gamepad (player 1's, the one the menus follow) as of the last
+// PollEvent; all zero (not connected) without one.
+const GamepadState& Gamepad();
+// Player `player`'s gamepad (0: the first plugged in, 1: the second); all
+// zero for a player without one and for numbers out of range.
+const GamepadState& PlayerGamepad(int player);
+
+// Non-zero when the button of the first gamepad went down since the previous
+// query of it (a press is seen once, however long it is held).
 int GamepadPressed(int button);
+// The same for player `player`'s gamepad; each pad keeps its own presses.
+int PlayerGamepadPressed(int player, int button);
 
 // ---------------------------------------------------------------------------
 // Sound effects (numbered slots 0..15, mixed into one 48 kHz stereo device)
@@ -459,9 +470,10 @@ void LoadInputScript(const std::string& text);
 // The screen the game shows ("menu", "tracks", "race", "results"), for the
 // script's "until"; set by the game as it enters each.
 void SetScreenName(const char* name);
-// True while a script asks the game to drive the player's car itself
-// ("autodrive on"): the race then takes the careful demo driver's input.
-bool ScriptAutoDrive();
+// True while a script asks the game to drive player `player`'s car itself
+// ("autodrive on", for the second player "autodrive on 2"): the race then
+// takes the careful demo driver's input.
+bool ScriptAutoDrive(int player = 0);
 
 // Scripted input from the program itself (the demo's driver): a key held or
 // released as a player's key would be, and a screenshot of the next frame.

@@ -29,8 +29,9 @@
 //   until SCREEN         hold the commands after it until the game shows
 //                        SCREEN (menu, tracks, race, results); their waits
 //                        count on from then
-//   autodrive on|off     the game drives the player's car itself (a careful
-//                        driver), or no longer
+//   autodrive on|off [PLAYER]
+//                        the game drives player 1's car (PLAYER 2: the second
+//                        player's) itself (a careful driver), or no longer
 //   quit                 close the window (ends the program)
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +61,9 @@ struct ScriptState {
   std::deque<std::string> dialogAnswers; // a path, or "" for cancel; one per dialog
   uint32_t held;            // milliseconds the "until" commands held the script so far
   std::string screen;       // as the game last named it
-  bool autoDrive;
+  bool autoDrive[2]; // by player
 };
-ScriptState Script = {{}, 0, false, 0, {}, {}, {}, 0, "", false};
+ScriptState Script = {{}, 0, false, 0, {}, {}, {}, 0, "", {}};
 
 ScriptEvent KeyEvent(const std::string& name, bool down) {
   ScriptEvent e = {};
@@ -120,7 +121,8 @@ void Run(const ScriptCommand& c) {
     std::printf("frames %u\n", PresentedFrameCount());
     std::fflush(stdout);
   } else if (v == "autodrive") {
-    Script.autoDrive = c.arg1 == "on";
+    int player = c.arg2 == "2" ? 1 : 0;
+    Script.autoDrive[player] = c.arg1 == "on";
   } else if (v == "quit") {
     ScriptEvent e = {};
     e.type = ScriptEventType::Close;
@@ -183,7 +185,7 @@ void LoadInputScript(const std::string& text) {
 
 void SetScreenName(const char* name) { Script.screen = name; }
 
-bool ScriptAutoDrive() { return Script.autoDrive; }
+bool ScriptAutoDrive(int player) { return player >= 0 && player < 2 && Script.autoDrive[player]; }
 
 bool NextScriptEvent(ScriptEvent& event) {
   if (Script.events.empty()) RunDueCommands();

@@ -47,6 +47,36 @@ CameraView MakeCameraView(int camera, const CameraPlace& place) {
   return view;
 }
 
+namespace {
+
+// The race's far plane and the whole screen's field of view (degrees).
+constexpr float RaceFarPlane = 100.0f, RaceFieldOfView = 45.0f;
+
+}  // namespace
+
+ViewArea WholeViewArea() { return {0, 0, ScreenWidth, ScreenHeight}; }
+
+ViewArea SplitViewArea(int half) {
+  int height = ScreenHeight / 2;
+  return {0, half == 0 ? 0 : ScreenHeight - height, ScreenWidth, height};
+}
+
+void BeginRaceProjection(const ViewArea& area, int camera) {
+  if (area.x == 0 && area.top == 0 && area.width == ScreenWidth && area.height == ScreenHeight) {
+    Begin3D(ScreenWidth, ScreenHeight, RaceFarPlane, RaceFieldOfView);
+    return;
+  }
+  const RaceCameraRecord& record = RaceCameras[camera >= 0 && camera < RaceCameraCount ? camera : RaceCameraCount - 1];
+  // The band's half-height as a share of the whole picture's: its field of
+  // view, and its middle's distance from the picture's middle in its own
+  // half-heights.
+  constexpr float Degree = 3.14159265f / 180.0f;
+  float share = record.halfShare;
+  float fov = 2.0f * std::atan(std::tan(RaceFieldOfView * 0.5f * Degree) * share) / Degree;
+  float shift = (record.halfMiddle - 0.5f) * 2.0f / share;
+  Begin3DIn(area.x, area.top, area.width, area.height, RaceFarPlane, fov, shift);
+}
+
 static void ApplyViewFog(const CameraView& view) {
   SetFogColor(view.fog.r, view.fog.g, view.fog.b, 1.0f);
   EnableFog(view.fog.start, view.fog.end);

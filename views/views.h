@@ -37,16 +37,21 @@ struct RaceCameraRecord {
   ViewFog fog;
   ViewWindow tiles, objects; // the cells drawn around the reference cell
   int reach;                 // > 0: instead, the cells this far off that lie in the view cone, and the sky
+  // A half of a split screen shows a band of the whole picture: the share of
+  // its height the band holds, and where the band's middle lies (0 the top,
+  // 1 the bottom). A share of 0.5 keeps the whole picture's scale, which the
+  // fixed windows need; the chase camera's cone leaves room to see more.
+  float halfShare, halfMiddle;
 };
 constexpr RaceCameraRecord RaceCameras[] = {
     {"overhead", 85.0f, 0.0f, FollowCar, 0.0f, -35.0f, -2.5f, {0.1f, 0.1f, 0.1f, 48.0f, 51.0f},
-     {-4, 4, -5, 5}, {-4, 4, -5, 5}, 0},
+     {-4, 4, -5, 5}, {-4, 4, -5, 5}, 0, 0.5f, 0.5f},
     {"tilted", 55.0f, 0.0f, FollowCameraOffset, 0.0f, -30.0f, -20.0f, {0.1f, 0.1f, 0.1f, 48.0f, 51.0f},
-     {-6, 4, -7, 7}, {-6, 4, -6, 6}, 0},
+     {-6, 4, -7, 7}, {-6, 4, -6, 6}, 0, 0.5f, 0.5f},
     {"angled", 45.0f, 55.0f, FollowCameraOffset, 16.0f, -22.0f, -12.0f, {0.1f, 0.1f, 0.1f, 48.0f, 51.0f},
-     {-9, 4, -4, 9}, {-9, 4, -4, 9}, 0},
+     {-9, 4, -4, 9}, {-9, 4, -4, 9}, 0, 0.5f, 0.5f},
     {"chase", 0.0f, 0.0f, OrbitCar, 0.0f, 0.0f, 0.0f,
-     {195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 45.0f, 55.0f}, {}, {}, 12},
+     {195.0f / 255.0f, 207.0f / 255.0f, 208.0f / 255.0f, 45.0f, 55.0f}, {}, {}, 12, 0.8f, 0.6f},
 };
 constexpr int RaceCameraCount = static_cast<int>(sizeof RaceCameras / sizeof RaceCameras[0]);
 
@@ -75,6 +80,20 @@ struct CameraView {
 // The view of camera number camera (numbers outside the table are the
 // chase camera) from the place given.
 CameraView MakeCameraView(int camera, const CameraPlace& place);
+
+// The part of the screen a race camera's picture fills: the whole screen,
+// or a half of a split screen. Screen pixels, y down.
+struct ViewArea {
+  int x, top, width, height;
+};
+// The whole screen, and the halves of a split screen (half 0 the top one,
+// 1 the bottom one).
+ViewArea WholeViewArea();
+ViewArea SplitViewArea(int half);
+// The race's perspective for camera number `camera` in the area: the whole
+// screen's own, or for a half the band of the whole screen's picture the
+// camera's record names. Selects the modelview matrix without resetting it.
+void BeginRaceProjection(const ViewArea& area, int camera);
 
 // On the identity modelview: the view's rotations and translation, and its
 // fog switched on. The caller has set up the projection and culling.

@@ -44,6 +44,17 @@ void Line(int row, const char* text, float r = 1.0f, float g = 1.0f, float b = 1
   DrawText(1, text, 2, 8 + row * LineH, GlyphW, GlyphH, r, g, b, 1.0f);
 }
 
+bool IsWholeScreen(const ViewArea& area) { return area.width == ScreenWidth && area.height == ScreenHeight; }
+
+// The pixel projection of the area, its top-left corner the origin.
+void BeginOverlay(const ViewArea& area) {
+  if (IsWholeScreen(area)) Begin2D(ScreenWidth, ScreenHeight);
+  else Begin2DIn(area.x, area.top, area.width, area.height);
+  DisableFog();
+  DisableCulling();
+  BeginBlend();
+}
+
 }  // namespace
 
 void FormatLapTime(int steps, char* out, int size) {
@@ -57,11 +68,8 @@ void FormatLapTime(int steps, char* out, int size) {
     std::snprintf(out, size, "%lld.%02lld", rest / 100, rest % 100);
 }
 
-void DrawLapHud(const HudValues& v) {
-  Begin2D(ScreenWidth, ScreenHeight);
-  DisableFog();
-  DisableCulling();
-  BeginBlend();
+void DrawLapHud(const HudValues& v, const ViewArea& area) {
+  BeginOverlay(area);
   int rows = 5 + (v.showSplit ? 1 : 0) + (v.racingCars > 1 ? 1 : 0);
   DrawRect(0, 0, 186, 8 + rows * LineH, 0.0f, 0.0f, 0.0f, 0.45f);
   char text[64], time[32];
@@ -115,17 +123,51 @@ void DrawPausedBanner() {
   EndBlend();
 }
 
-void DrawCountdown(const char* text) {
-  Begin2D(ScreenWidth, ScreenHeight);
+void DrawCountdown(const char* text, const ViewArea& area) {
+  BeginOverlay(area);
+  int glyphs = static_cast<int>(std::strlen(text));
+  constexpr int W = 70, H = 84;
+  // The first glyph is drawn one glyph in from x; in a half, in its middle.
+  int x = area.width / 2 - W - glyphs * W / 2, y = IsWholeScreen(area) ? 200 : (area.height - H) / 2;
+  DrawText(1, text, x + 4, y + 4, W, H, 0.0f, 0.0f, 0.0f, 0.6f);
+  DrawText(1, text, x, y, W, H, 1.0f, 0.85f, 0.2f, 1.0f);
+  EndBlend();
+}
+
+void DrawPlayerLabel(const char* name, const ViewArea& area) {
+  BeginOverlay(area);
+  int width = static_cast<int>(std::strlen(name)) * GlyphW;
+  DrawRect(area.width - width - 12, 0, area.width, 8 + LineH, 0.0f, 0.0f, 0.0f, 0.45f);
+  DrawText(1, name, area.width - width - 6 - GlyphW, 8, GlyphW, GlyphH, 1.0f, 0.9f, 0.3f, 1.0f);
+  EndBlend();
+}
+
+void DrawPlayerResults(const PlayerResults& r, const ViewArea& area) {
+  BeginOverlay(area);
+  constexpr int W = 20, H = 24, Small = 12, SmallH = 16;
+  const int top = area.height / 2 - 60;
+  DrawRect(0, top, area.width, top + 120, 0.0f, 0.0f, 0.0f, 0.55f);
+  char text[96], total[32], best[32];
+  std::snprintf(text, sizeof text, "FINISHED P%d/%d", r.position, r.racingCars);
+  int width = static_cast<int>(std::strlen(text)) * W;
+  DrawText(1, text, (area.width - width) / 2 - W, top + 14, W, H, 1.0f, 0.85f, 0.2f, 1.0f);
+  FormatLapTime(r.totalSteps, total, sizeof total);
+  if (r.bestLapSteps > 0) FormatLapTime(r.bestLapSteps, best, sizeof best);
+  std::snprintf(text, sizeof text, "TOTAL %s   BEST LAP %s", total, r.bestLapSteps > 0 ? best : "-");
+  width = static_cast<int>(std::strlen(text)) * Small;
+  DrawText(1, text, (area.width - width) / 2 - Small, top + 54, Small, SmallH, 1.0f, 1.0f, 1.0f, 1.0f);
+  const char* wait = r.waiting ? "WAITING FOR THE OTHER PLAYER" : "";
+  width = static_cast<int>(std::strlen(wait)) * Small;
+  DrawText(1, wait, (area.width - width) / 2 - Small, top + 84, Small, SmallH, 0.8f, 0.8f, 0.8f, 1.0f);
+  EndBlend();
+}
+
+void DrawSplitLine() {
+  Begin2DIn(0, 0, ScreenWidth, ScreenHeight);
   DisableFog();
   DisableCulling();
   BeginBlend();
-  int glyphs = static_cast<int>(std::strlen(text));
-  constexpr int W = 70, H = 84;
-  // The first glyph is drawn one glyph in from x.
-  int x = ScreenWidth / 2 - W - glyphs * W / 2, y = 200;
-  DrawText(1, text, x + 4, y + 4, W, H, 0.0f, 0.0f, 0.0f, 0.6f);
-  DrawText(1, text, x, y, W, H, 1.0f, 0.85f, 0.2f, 1.0f);
+  DrawRect(0, ScreenHeight / 2 - 1, ScreenWidth, ScreenHeight / 2 + 1, 0.0f, 0.0f, 0.0f, 1.0f);
   EndBlend();
 }
 

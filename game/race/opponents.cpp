@@ -50,7 +50,8 @@ void StartRaceField(RaceState& race, const FieldRules& rules) {
   BuildRacingLine(field.line, field.course);
   const int opponents = field.rules.opponents;
   for (int k = 0; k < MaxOpponents; k++) race.cars[FirstOpponentCar + k] = RaceCar{};
-  if (opponents == 0 || field.line.count == 0) return;
+  const bool twoPlayers = race.cars[SecondPlayerCar].active;
+  if ((opponents == 0 && !twoPlayers) || field.line.count == 0) return;
   // The opponents take the front of the grid and the player the slot behind them.
   for (int k = 0; k < opponents; k++) {
     RaceCar& car = race.cars[FirstOpponentCar + k];
@@ -64,11 +65,14 @@ void StartRaceField(RaceState& race, const FieldRules& rules) {
     ResetLapCounter(car.laps, 0);
     RestartLap(car.laps, 0);
   }
-  CarState& player = race.cars[PlayerCar].state;
-  int model = player.carModel;
-  player = GridCar(field.line, opponents);
-  player.carModel = model;
-  race.cars[PlayerCar].previous = player;
+  // The players take the slots behind the opponents, the first player first.
+  for (int p = 0; p < (twoPlayers ? 2 : 1); p++) {
+    RaceCar& car = race.cars[PlayerSlot(p)];
+    int model = car.state.carModel;
+    car.state = GridCar(field.line, opponents + p);
+    car.state.carModel = model;
+    car.previous = car.state;
+  }
   // Every counter learns the cell its car stands in: behind the line.
   for (int i = 0; i < MaxRaceCars; i++)
     if (i != GhostCar) UpdateLapCounter(race.cars[i].laps, field.course, race.cars[i].state.cellX, race.cars[i].state.cellY, 0);
@@ -94,7 +98,7 @@ constexpr float HearingDistance = 3.0f * CellSize; // world units
 }  // namespace
 
 bool PushRaceCars(RaceState& race) {
-  if (!race.field.rules.contact || race.field.rules.opponents == 0) return false;
+  if (!race.field.rules.contact || IsTimeTrial(race.field.rules)) return false;
   CarState* cars[MaxContactCars];
   int slots[MaxContactCars];
   int count = 0;
@@ -106,14 +110,16 @@ bool PushRaceCars(RaceState& race) {
   bool hit[MaxContactCars];
   PushCarsApart(cars, count, hit);
   // The mixer has one voice a slot and no loudness of its own: a knock is
-  // heard in full when it is the player's or happens within earshot of it.
-  const CarState& player = race.cars[PlayerCar].state;
+  // heard in full when it is a player's or happens within earshot of one.
   for (int c = 0; c < count; c++) {
     if (!hit[c]) continue;
-    if (slots[c] == PlayerCar) return true;
-    float dx = (cars[c]->cellX - player.cellX) * CellSize + cars[c]->offsetX - player.offsetX;
-    float dy = (cars[c]->cellY - player.cellY) * CellSize + cars[c]->offsetY - player.offsetY;
-    if (race.cars[PlayerCar].active && dx * dx + dy * dy < HearingDistance * HearingDistance) return true;
+    if (slots[c] == PlayerCar || slots[c] == SecondPlayerCar) return true;
+    for (int listener : {PlayerCar, SecondPlayerCar}) {
+      const CarState& player = race.cars[listener].state;
+      float dx = (cars[c]->cellX - player.cellX) * CellSize + cars[c]->offsetX - player.offsetX;
+      float dy = (cars[c]->cellY - player.cellY) * CellSize + cars[c]->offsetY - player.offsetY;
+      if (race.cars[listener].active && dx * dx + dy * dy < HearingDistance * HearingDistance) return true;
+    }
   }
   return false;
 }
@@ -146,9 +152,11 @@ int RacingCars(const RaceState& race) {
 
 namespace {
 
-// The car's place on the grid: the opponents in front, the player behind.
+// The car's place on the grid: the opponents in front, the players behind.
 int GridSlot(const RaceState& race, int slot) {
-  return slot == PlayerCar ? race.field.rules.opponents : slot - FirstOpponentCar;
+  if (slot == PlayerCar) return race.field.rules.opponents;
+  if (slot == SecondPlayerCar) return race.field.rules.opponents + 1;
+  return slot - FirstOpponentCar;
 }
 
 }  // namespace

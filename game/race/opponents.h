@@ -12,13 +12,14 @@
 // puts every car on the start cell.
 CarState GridCar(const RacingLine& line, int slot);
 // Sets up the field for the race's rules on the track in the grid, and
-// the opponents' cars on the grid behind the player. With no opponents the
-// player's car is left where it is.
+// the opponents' cars on the grid, the players' behind them (the second
+// player's car, active in a split screen, last). A time trial leaves the
+// player's car where it is.
 void StartRaceField(RaceState& race, const FieldRules& rules);
 // One step of every computer-driven car at race step `step`, laps counted.
 void StepOpponents(RaceState& race, int step);
 // Pushes the cars that drive apart (when the rules allow contact); true
-// when the player's car, or cars within three cells of it, knocked hard
+// when a player's car, or cars within three cells of one, knocked hard
 // enough to be heard.
 bool PushRaceCars(RaceState& race);
 // Notes the finish of any car that has driven the race's laps.
@@ -27,7 +28,7 @@ void NoteFinishers(RaceState& race, int step);
 // grid behind the line is a little below 0.
 int RaceDistance(const RaceField& field, const LapCounter& laps);
 // The place (1 = leading) of the car in slot `slot` among the cars that
-// race (the player and the opponents; finishers by their finish).
+// race (the players and the opponents; finishers by their finish).
 int RacePosition(const RaceState& race, int slot);
-// Cars that race: the player and the opponents.
+// Cars that race: the players and the opponents.
 int RacingCars(const RaceState& race);

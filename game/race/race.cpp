@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "game/race/hud.h"
 #include "game/race/race_session.h"
 #include "music/music.h"
 #include "platform/platform.h"
@@ -45,13 +46,41 @@ void DrawPlayerCarBody(const RacePose& p, int model) {
   DrawCarBody(model, p.offsetX, p.offsetY, p.carYaw, p.wheelAngle, p.wheelSpin, p.speed);
 }
 
-// What a step of the player's car makes heard; the motor's pitch is set with
-// the camera's rules after it.
+// What a step of a player's car makes heard; the motor's pitch is set with
+// the camera's rules after it. Both players' surface sounds share the slots:
+// one voice a slot, a sound started by either starts it again.
 void PlaySurfaceEvents(const CarEvents& events) {
   if (events.surfaceSound == SurfaceSoundRough) PlayEffect(EffectRough);
   if (events.surfaceSound == SurfaceSoundSkid) PlayEffect(EffectSkid);
   if (events.hit) PlayEffect(EffectHit);
 }
+
+// A camera following its car after the car's step: the yaw turns towards
+// the car's by 1.8 degrees, the offsets and the chase distance follow.
+void FollowWithCamera(RaceCameraState& camera, const CarState& car) {
+  if (car.carYaw > camera.yaw) camera.yaw += 1.8f;
+  if (car.carYaw < camera.yaw) camera.yaw -= 1.8f;
+  camera.camOffsetX = WrapOffsetCopy(car.offsetX);
+  camera.camOffsetY = WrapOffsetCopy(car.offsetY);
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+}
+
+// A camera as a race starts behind its car.
+void PlaceCamera(RaceCameraState& camera, const CarState& car) {
+  camera.pitch = 35.0f;
+  camera.mode = OverheadView;
+  camera.yaw = car.carYaw;
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+}
+
+// A split-screen race ends once both players have finished and had a few
+// seconds to see their results, or a while after the first one home
+// finished, so that a player who cannot finish does not keep the other
+// waiting for ever.
+constexpr int BothFinishedShownSteps = 3 * 80;
+constexpr int SecondFinisherWaitSteps = 30 * 80;
 
 }  // namespace
 
@@ -85,12 +114,30 @@ void StartRace(RaceState& race) {
   // Records and the ghost belong to time trials: a race with opponents
   // reads and stores none.
   FieldRules rules = NextFieldRules;
-  if (TestDriving || Replaying) rules.opponents = 0;
-  bool timeTrial = rules.opponents == 0;
-  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
+  if (TestDriving || Replaying) rules.opponents = 0, rules.players = 1;
+  bool timeTrial = IsTimeTrial(rules);
+  if (rules.players > 1) {
+    RaceCar& second = race.cars[SecondPlayerCar];
+    second.active = true;
+    second.state = StartingCar();
+    second.state.carModel = 1 % CarModelCount; // a car of another look than the first player's
+    second.source = DrivenByPlayer;
+    ResetLapCounter(second.laps, 0);
+    RestartLap(second.laps, 0);
+  }
+  // A split screen's race runs the field's laps for both players.
+  RaceRules sessionRules = Rules;
+  if (rules.players > 1 && sessionRules.laps > 0) {
+    if (rules.laps > MaxRaceLaps) rules.laps = MaxRaceLaps;
+    if (rules.laps < 1) rules.laps = DefaultRaceLaps;
+    sessionRules.laps = rules.laps;
+  }
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr,
+                   sessionRules);
   StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
+  if (rules.players > 1) PlayEffectLooped(EffectSecondMotor, 1);
   PlaySong(RaceSong, RaceSongLength, SongFromMemory);
   // The car's first yaw, from the start heading: 90 - 6303 = -6213 degrees.
   CarState& car = player.state;
@@ -98,8 +145,14 @@ void StartRace(RaceState& race) {
   camera.yaw = car.carYaw;
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;
+  if (rules.players > 1) {
+    RaceCar& second = race.cars[SecondPlayerCar];
+    second.state.carYaw = HeadingToYaw(second.state.heading);
+    PlaceCamera(race.secondCamera, second.state);
+  }
   for (RaceCar& c : race.cars) c.previous = c.state;
   race.previousCamera = camera;
+  race.previousSecondCamera = race.secondCamera;
   DisableVSync();
 }
 
@@ -109,8 +162,9 @@ void RaceStep(RaceState& race) {
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
-  if (race.field.rules.opponents == 0) return;
+  if (IsTimeTrial(race.field.rules)) return;
   int step = GetRaceSession(race).step;
+  if (race.cars[SecondPlayerCar].active) StepSecondPlayer(race, step);
   StepOpponents(race, step);
   if (PushRaceCars(race)) PlayEffect(EffectHit);
   NoteFinishers(race, step);
@@ -129,6 +183,33 @@ void ReadCameraAndCarKeys(RaceState& race) {
   // next car.
   if (GamepadPressed(PadLeftShoulder)) camera.mode = (camera.mode + 1) % RaceCameraCount;
   if (GamepadPressed(PadRightShoulder)) car.carModel = (car.carModel + 1) % CarModelCount;
+  // The second player: Q and E, or the shoulders of the second pad.
+  if (!race.cars[SecondPlayerCar].active) return;
+  RaceCameraState& second = race.secondCamera;
+  CarState& secondCar = race.cars[SecondPlayerCar].state;
+  if (IsKeyPressed(KeyQ) || PlayerGamepadPressed(1, PadLeftShoulder)) second.mode = (second.mode + 1) % RaceCameraCount;
+  if (IsKeyPressed(KeyE) || PlayerGamepadPressed(1, PadRightShoulder))
+    secondCar.carModel = (secondCar.carModel + 1) % CarModelCount;
+}
+
+void StepSecondPlayer(RaceState& race, int step) {
+  RaceCar& car = race.cars[SecondPlayerCar];
+  RaceCameraState& camera = race.secondCamera;
+  race.previousSecondCamera = camera;
+  bool onReset = TrackMap(car.state.cellX, car.state.cellY, FieldSurface) == SurfaceReset;
+  CarEvents events = StepRaceCar(car, SecondPlayerDriveInput(car));
+  PlaySurfaceEvents(events);
+  FollowWithCamera(camera, car.state);
+  SetEffectFrequency(EffectSecondMotor, events.motorFrequency);
+  if (camera.mode == TiltedView) camera.pitch = 55.0f;
+  // Laps count from GO until the finish.
+  if (GetRaceSession(race).countdownSteps > 0 || race.field.finishStep[SecondPlayerCar] != 0) return;
+  if (onReset) {
+    RestartLap(car.laps, step);
+    return;
+  }
+  LapEvent event = UpdateLapCounter(car.laps, race.field.course, car.state.cellX, car.state.cellY, step);
+  if (event >= LapCompleted) PlayEffect(event == LapBestCompleted ? EffectBestLap : EffectLap);
 }
 
 void RaceStepWith(RaceState& race, const DriveInput& input) {
@@ -136,15 +217,7 @@ void RaceStepWith(RaceState& race, const DriveInput& input) {
   race.previousCamera = camera;
   CarEvents events = StepRaceCar(race.cars[PlayerCar], input);
   PlaySurfaceEvents(events);
-  const CarState& car = race.cars[PlayerCar].state;
-
-  if (car.carYaw > camera.yaw) camera.yaw += 1.8f;
-  if (car.carYaw < camera.yaw) camera.yaw -= 1.8f;
-
-  camera.camOffsetX = WrapOffsetCopy(car.offsetX);
-  camera.camOffsetY = WrapOffsetCopy(car.offsetY);
-  camera.distance = 16.0f - camera.pitch / 5.0f;
-  camera.height = -2.0f - camera.pitch / 5.0f;
+  FollowWithCamera(camera, race.cars[PlayerCar].state);
   SetEffectFrequency(EffectMotor, events.motorFrequency);
 
   // The chase camera's pointer control: this step's distance and height
@@ -166,15 +239,31 @@ void DrawRaceFrame(const RacePicture& picture) {
 }
 
 void DrawRacePicture(const RacePicture& picture) {
-  DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
-  DrawOpponentCars(picture);
-  DrawRaceSessionOverlay(picture);
+  if (picture.players < 2) {
+    DrawRaceScene(picture.cars[PlayerCar], picture.models[PlayerCar], picture.cameraMode);
+    DrawOpponentCars(picture);
+    DrawRaceSessionOverlay(picture);
+    return;
+  }
+  // A split screen: the first player's half on top, the second's below,
+  // each through its own camera; then what is shown across both.
+  ClearScreen();
+  for (int player = 0; player < 2; player++) {
+    ViewArea area = SplitViewArea(player);
+    int slot = PlayerSlot(player);
+    DrawRaceSceneIn(area, picture.cars[slot], picture.models[slot], picture.cameraModes[player]);
+    DrawOtherCars(picture, slot);
+    DrawPlayerOverlay(picture, player, area);
+  }
+  DrawSplitScreenOverlay(picture);
 }
 
-void DrawOpponentCars(const RacePicture& picture) {
-  const RacePose& player = picture.cars[PlayerCar];
-  for (int i = FirstOpponentCar; i < MaxRaceCars; i++) {
-    if (!picture.shown[i]) continue;
+void DrawOpponentCars(const RacePicture& picture) { DrawOtherCars(picture, PlayerCar); }
+
+void DrawOtherCars(const RacePicture& picture, int viewer) {
+  const RacePose& player = picture.cars[viewer];
+  for (int i = PlayerCar; i < MaxRaceCars; i++) {
+    if (i == viewer || i == GhostCar || !picture.shown[i]) continue;
     const RacePose& o = picture.cars[i];
     // Measured from the player's cell, as the scene is; beyond the views' reach none is drawn.
     int dx = o.cellX - player.cellX, dy = o.cellY - player.cellY;
@@ -191,10 +280,14 @@ void DrawOpponentCars(const RacePicture& picture) {
 // (see views/track_views.cpp); tools/compare-bench-pictures.sh shows it. The
 // chase sky comes after them as a backdrop; the car's shadow, the only
 // blended drawing, after everything.
-void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
-  Begin3D(ScreenWidth, ScreenHeight, 100.0f, 45.0f);
+void DrawRaceScene(const RacePose& p, int model, int cameraMode) { DrawRaceSceneIn(WholeViewArea(), p, model, cameraMode); }
+
+void DrawRaceSceneIn(const ViewArea& area, const RacePose& p, int model, int cameraMode) {
+  BeginRaceProjection(area, cameraMode);
   EnableCulling();
-  ClearScreen();
+  // A half of a split screen is cleared with the whole screen, before either half.
+  bool whole = area.width == ScreenWidth && area.height == ScreenHeight;
+  if (whole) ClearScreen();
   ResetMatrix();
   CameraPlace place = {p.cellX,     p.cellY,         p.offsetX,         p.offsetY,
                        p.cameraOffsetX, p.cameraOffsetY, p.cameraYaw, p.cameraPitch,
@@ -208,7 +301,33 @@ void DrawRaceScene(const RacePose& p, int model, int cameraMode) {
   DrawCarShadow(p.offsetX, p.offsetY, p.carYaw);
 }
 
+bool RaceIsOver(const RaceState& race) {
+  if (!race.cars[SecondPlayerCar].active) return RaceFinished();
+  int first = race.field.finishStep[PlayerCar], second = race.field.finishStep[SecondPlayerCar];
+  int step = GetRaceSession(race).step;
+  if (first && second) return step - (first > second ? first : second) >= BothFinishedShownSteps;
+  int home = first ? first : second;
+  return home && step - home >= SecondFinisherWaitSteps;
+}
+
 namespace {
+
+// What a split-screen race came to, on standard output: a line a player.
+void ReportSplitScreenRace(const RaceState& race) {
+  RaceSessionView session = GetRaceSession(race);
+  for (int player = 0; player < 2; player++) {
+    int slot = PlayerSlot(player);
+    const LapCounter& laps = race.cars[slot].laps;
+    int finish = race.field.finishStep[slot];
+    char total[32] = "-", best[32] = "-";
+    if (finish) FormatLapTime(finish - session.goStep, total, sizeof total);
+    if (laps.bestLapSteps) FormatLapTime(laps.bestLapSteps, best, sizeof best);
+    std::printf("split screen: player %d %s, %d laps, total %s, best lap %s, P%d/%d\n", player + 1,
+                finish ? "finished" : "did not finish", laps.lapsDone, total, best, RacePosition(race, slot),
+                RacingCars(race));
+  }
+  std::fflush(stdout);
+}
 
 // The race loop: returns the result once the race is finished or left.
 RaceResult RunRaceLoop() {
@@ -278,11 +397,13 @@ RaceResult RunRaceLoop() {
       wasRunning = true;
       continue;
     }
-    if (BackToMenuRequested() || escape || (RaceFinished() && !Replaying)) {
+    if (BackToMenuRequested() || escape || (RaceIsOver(race) && !Replaying)) {
       // Back to the menu (or the editor, or the results), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
+      StopEffect(EffectSecondMotor);
       EnableVSync();
+      if (race.cars[SecondPlayerCar].active) ReportSplitScreenRace(race);
       return GetRaceResult(race);
     }
     uint32_t wait = wasRunning ? MsUntilRaceFrame(frames, TickMs()) : 12;

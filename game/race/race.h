@@ -11,10 +11,12 @@
 
 #include "game/car/car_model.h"
 #include "game/game.h"
+#include "game/race/controls.h"
 #include "game/race/laps.h"
 #include "game/race/opponents.h"
 #include "game/race/race_state.h"
 #include "platform/platform.h"
+#include "views/views.h"
 
 // The rules the next race starts with (the command line sets them; none:
 // a time trial). Set at start-up and kept.
@@ -27,8 +29,17 @@ void StartRace(RaceState& race);
 void RaceStep(RaceState& race);
 // The parts of a step: F1..F7 and the gamepad's shoulders, then the player's
 // car and the camera for a given input, the events of the car's step played.
+// The second player's camera and car keys are Q and E, or their pad's shoulders.
 void ReadCameraAndCarKeys(RaceState& race);
 void RaceStepWith(RaceState& race, const DriveInput& input);
+// A split screen's second player's step at race step `step`: their input,
+// the car, the camera, the motor's pitch, the sounds and the laps.
+void StepSecondPlayer(RaceState& race, int step);
+// The race is over: the player has finished (a time trial, a race with
+// opponents) or, in a split screen, both players have finished and seen
+// their results for three seconds, or thirty seconds have passed since the
+// first one home finished.
+bool RaceIsOver(const RaceState& race);
 
 // What one picture of the race shows: each car's pose (the camera's fields
 // from the player's), its model, the camera's mode and the player's laps.
@@ -39,6 +50,9 @@ struct RacePicture;
 void DrawRacePicture(const RacePicture& picture);
 // The opponents' cars (body and shadow) near the player's, over the scene.
 void DrawOpponentCars(const RacePicture& picture);
+// The cars of the race but the viewer's own and the ghost (body and
+// shadow) near the car in slot `viewer`, over the scene seen from it.
+void DrawOtherCars(const RacePicture& picture, int viewer);
 void DrawRaceFrame(const RacePicture& picture);
 
 struct LapRecord;
@@ -111,6 +125,13 @@ struct RacePicture {
   LapCounter playerLaps; // for the lap display
   int position, racingCars; // the player's place among the cars that race
   bool finished;            // the player has driven the race's laps
+  // By player: 1, or 2 in a split screen (the second's pose is
+  // cars[SecondPlayerCar], with its own camera's fields).
+  int players;
+  int cameraModes[MaxPlayers];
+  LapCounter laps[MaxPlayers];
+  int positions[MaxPlayers];
+  int finishSteps[MaxPlayers]; // the step the player finished on, 0 before
 };
 // The race's cars and camera the fraction t (0..1) of the way from their
 // state before the last step to their state now.
@@ -118,6 +139,9 @@ RacePicture PictureOfRace(const RaceState& race, float t);
 // The 3D scene around the player's pose: the camera's view of the track, the
 // player's car (`model`) and its shadow.
 void DrawRaceScene(const RacePose& player, int model, int cameraMode);
+// The same in a part of the screen (a half of a split screen, cleared
+// beforehand with the whole screen).
+void DrawRaceSceneIn(const ViewArea& area, const RacePose& player, int model, int cameraMode);
 
 // ---------------------------------------------------------------------------
 // Car drawing (car_drawing.cpp)

@@ -74,12 +74,25 @@ RacePicture PictureOfRace(const RaceState& race, float t) {
     const RaceCar& car = race.cars[i];
     picture.shown[i] = car.active;
     picture.models[i] = car.state.carModel;
-    picture.cars[i] = BlendRacePoses(PoseOf(car.previous, race.previousCamera), PoseOf(car.state, race.camera), t);
+    // The second player's car carries the second camera: the pose its half is seen from.
+    bool second = i == SecondPlayerCar;
+    const RaceCameraState& before = second ? race.previousSecondCamera : race.previousCamera;
+    const RaceCameraState& now = second ? race.secondCamera : race.camera;
+    picture.cars[i] = BlendRacePoses(PoseOf(car.previous, before), PoseOf(car.state, now), t);
   }
   picture.cameraMode = race.camera.mode;
   picture.playerLaps = race.cars[PlayerCar].laps;
   picture.racingCars = RacingCars(race);
   picture.position = RacePosition(race, PlayerCar);
-  picture.finished = race.field.rules.opponents > 0 && race.field.finishStep[PlayerCar] != 0;
+  picture.finished = !IsTimeTrial(race.field.rules) && race.field.finishStep[PlayerCar] != 0;
+  picture.players = race.cars[SecondPlayerCar].active ? 2 : 1;
+  picture.cameraModes[0] = race.camera.mode;
+  picture.cameraModes[1] = race.secondCamera.mode;
+  for (int player = 0; player < picture.players; player++) {
+    int slot = PlayerSlot(player);
+    picture.laps[player] = race.cars[slot].laps;
+    picture.positions[player] = RacePosition(race, slot);
+    picture.finishSteps[player] = race.field.finishStep[slot];
+  }
   return picture;
 }

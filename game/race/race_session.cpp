@@ -55,6 +55,7 @@ struct SessionState {
   int countdownLeft; // steps before GO
   CarState heldCar;  // the player's car as it stands until GO
   DemoDriver autoDriver; // drives the player's car while a script asks it to
+  DemoDriver secondAutoDriver; // the same for the second player's car
   bool lapRespawned;     // the lap being driven had a respawn: its inputs no longer replay it
   int goStep;        // the step GO was given at
   bool finished;     // the last lap of the rules is done
@@ -69,8 +70,8 @@ void StartGhost(RaceState& race) {
   RaceCar& ghost = race.cars[GhostCar];
   ghost = RaceCar{};
   const LapRecord& lap = Session.ghostIsRace ? *Session.rules.authorGhost : Session.best;
-  // The ghost belongs to time trials: a race with opponents has none.
-  ghost.active = race.field.rules.opponents == 0 && (Session.hasBest || Session.ghostIsRace) && !lap.inputs.empty() &&
+  // The ghost belongs to time trials: a race with others has none.
+  ghost.active = IsTimeTrial(race.field.rules) && (Session.hasBest || Session.ghostIsRace) && !lap.inputs.empty() &&
                  !Session.rules.ghostOff;
   ghost.state = lap.start;
   ghost.state.carModel = lap.carModel;
@@ -235,10 +236,12 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   Session = SessionState{};
   Session.rules = rules;
   Session.autoDriver = MakeDemoDriver(false, 1);
+  Session.secondAutoDriver = MakeDemoDriver(false, 2);
   if (Session.rules.laps > MaxRaceLaps) Session.rules.laps = MaxRaceLaps;
   if (rules.countdown && !replay) Session.countdownLeft = CountdownSteps;
   // Gamepad presses made before the race (in the menu) do not act on it.
-  for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
+  for (int p = 0; p < MaxGamepads; p++)
+    for (int b = 0; b < GamepadButtonCount; b++) PlayerGamepadPressed(p, b);
   Session.hudShown = true;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
@@ -270,10 +273,17 @@ DriveInput NextDriveInput(RaceCar& car) {
   return CombinedDriveInput(KeyboardDriveInput(Controls[0]), GamepadDriveInput(Gamepad(), Controls[0]));
 }
 
+DriveInput SecondPlayerDriveInput(const RaceCar& car) {
+  if (Session.countdownLeft > 0) return DriveInput{};
+  if (ScriptAutoDrive(1)) return DemoDriverInput(Session.secondAutoDriver, car.state);
+  return CombinedDriveInput(KeyboardDriveInput(Controls[1]), GamepadDriveInput(PlayerGamepad(1), Controls[1]));
+}
+
 bool BackToMenuRequested() {
   bool key = IsKeyDown(KeyBackspace) != 0;
   bool pad = GamepadPressed(PadBack) != 0;
-  return key || pad;
+  bool secondPad = PlayerGamepadPressed(1, PadBack) != 0;
+  return key || pad || secondPad;
 }
 
 void BeforeRaceStep(const RaceState& race) {
@@ -316,6 +326,7 @@ void CountDown(RaceState& race) {
   PlayEffect(EffectBestLap);
   Session.goStep = Session.step;
   RestartLap(race.cars[PlayerCar].laps, Session.step);
+  if (race.cars[SecondPlayerCar].active) RestartLap(race.cars[SecondPlayerCar].laps, Session.step);
   BeginLap(race);
 }
 
@@ -349,14 +360,18 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
   if (IsKeyPressed(KeyTab)) Session.hudShown = !Session.hudShown;
   bool keyP = IsKeyPressed(KeyP);
   bool padStart = GamepadPressed(PadStart) != 0;
+  // Either player's pad pauses the race for both.
+  if (PlayerGamepadPressed(1, PadStart)) padStart = true;
   if (keyP || padStart) {
     Session.paused = !Session.paused;
     if (Session.paused) {
       PauseSong();
       StopEffect(EffectMotor);
+      StopEffect(EffectSecondMotor);
     } else {
       ResumeSong();
       PlayEffectLooped(EffectMotor, 1);
+      if (race.cars[SecondPlayerCar].active) PlayEffectLooped(EffectSecondMotor, 1);
     }
   }
   if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
@@ -412,6 +427,51 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
   DrawNotices();
 }
 
+void DrawPlayerOverlay(const RacePicture& picture, int player, const ViewArea& area) {
+  const LapCounter& laps = picture.laps[player];
+  const RacePose& pose = picture.cars[PlayerSlot(player)];
+  if (Session.hudShown) {
+    HudValues v = {};
+    v.hasLapLine = Session.course.hasLapLine;
+    // A finished player's display stays on their last lap.
+    bool done = picture.finishSteps[player] != 0;
+    v.lapNumber = done ? laps.lapsDone : laps.lapsDone + 1;
+    v.lapSteps = Session.countdownLeft > 0 ? 0 : (done ? laps.lastLapSteps : CurrentLapSteps(laps, Session.step));
+    v.lastLapSteps = laps.lastLapSteps;
+    v.bestLapSteps = laps.bestLapSteps;
+    // The split shows for a while after the lap it belongs to.
+    v.showSplit = laps.hasSplit && laps.lapsDone > 0 && Session.step - laps.lapStartStep < SplitShownSteps;
+    v.splitSteps = laps.lastSplitSteps;
+    v.speed = pose.speed;
+    v.position = picture.positions[player];
+    v.racingCars = picture.racingCars;
+    v.finished = picture.finishSteps[player] != 0;
+    DrawLapHud(v, area);
+    DrawPlayerLabel(player == 0 ? "PLAYER 1" : "PLAYER 2", area);
+  }
+  if (Session.countdownLeft > 0) {
+    char beat[2] = {static_cast<char>('0' + (Session.countdownLeft + CountdownBeatSteps - 1) / CountdownBeatSteps), 0};
+    DrawCountdown(beat, area);
+  } else if (Session.rules.countdown && Session.step - Session.goStep < GoShownSteps) {
+    DrawCountdown("GO", area);
+  }
+  if (picture.finishSteps[player] != 0) {
+    PlayerResults r = {};
+    r.position = picture.positions[player];
+    r.racingCars = picture.racingCars;
+    r.totalSteps = picture.finishSteps[player] - Session.goStep;
+    r.bestLapSteps = laps.bestLapSteps;
+    r.waiting = picture.finishSteps[1 - player] == 0;
+    DrawPlayerResults(r, area);
+  }
+}
+
+void DrawSplitScreenOverlay(const RacePicture&) {
+  DrawSplitLine();
+  if (Session.paused || Session.focusLost) DrawPausedBanner();
+  DrawNotices();
+}
+
 RaceSessionView GetRaceSession(const RaceState& race) {
   const LapCounter& laps = race.cars[PlayerCar].laps;
   RaceSessionView v = {};
@@ -424,6 +484,7 @@ RaceSessionView GetRaceSession(const RaceState& race) {
   v.paused = Session.paused;
   v.hudShown = Session.hudShown;
   v.countdownSteps = Session.countdownLeft;
+  v.goStep = Session.goStep;
   return v;
 }
 

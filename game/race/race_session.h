@@ -31,7 +31,11 @@ RaceResult GetRaceResult(const RaceState& race);
 // The input of a car's next step from its source: the player's keyboard and
 // gamepad together, or its record (nothing once the record is used up).
 DriveInput NextDriveInput(RaceCar& car);
-// Backspace or the gamepad's Back was pressed: the race goes back to the menu.
+// The second player's input this step: their keys and their gamepad
+// together (or the careful driver while a script asks for it), nothing
+// before GO.
+DriveInput SecondPlayerDriveInput(const RaceCar& car);
+// Backspace or either player's gamepad's Back was pressed: the race goes back to the menu.
 bool BackToMenuRequested();
 // Before and after the player car's step: lap counting, recording, the ghost.
 void BeforeRaceStep(const RaceState& race);
@@ -41,6 +45,11 @@ void AfterRaceStep(RaceState& race, const DriveInput& input);
 bool UpdateRaceControls(RaceState& race, bool windowActive);
 // Drawn after the player's car: the ghost, the lap display, "PAUSED".
 void DrawRaceSessionOverlay(const RacePicture& picture);
+// A split screen: a player's lap display, name, countdown and, once they
+// have finished, their results, over their half; then the line between the
+// halves, "PAUSED" and the notices over the whole screen.
+void DrawPlayerOverlay(const RacePicture& picture, int player, const ViewArea& area);
+void DrawSplitScreenOverlay(const RacePicture& picture);
 // True once a replay has played its last step.
 bool ReplayFinished();
 
@@ -54,6 +63,7 @@ struct RaceSessionView {
   bool paused;
   bool hudShown;
   int countdownSteps;    // steps left before GO, 0 once it is given
+  int goStep;            // the step GO was given at (0 without a countdown)
 };
 RaceSessionView GetRaceSession(const RaceState& race);
 // The last completed lap as a record (no inputs before one).

@@ -29,6 +29,8 @@ struct FieldRules {
   int players;     // players at the one screen: 1, or 2 for a split screen
 };
 FieldRules DefaultFieldRules();
+// A time trial: one player alone (records, medals and the ghost count only there).
+inline bool IsTimeTrial(const FieldRules& rules) { return rules.opponents == 0 && rules.players < 2; }
 
 // The course and the line the opponents follow, and the finish order;
 // reset at race start.
@@ -71,17 +73,30 @@ struct RaceCar {
   ComputerDriver driver; // DrivenByComputer: its driver
 };
 
-// The cars of a race, by their place in the list.
-enum RaceCarSlot { PlayerCar = 0, GhostCar = 1, FirstOpponentCar = 2, MaxRaceCars = FirstOpponentCar + MaxOpponents };
+// The cars of a race, by their place in the list. The second player's car
+// comes after the opponents, so that a race without it steps, pushes and
+// orders its cars as it always did.
+enum RaceCarSlot {
+  PlayerCar = 0,
+  GhostCar = 1,
+  FirstOpponentCar = 2,
+  SecondPlayerCar = FirstOpponentCar + MaxOpponents,
+  MaxRaceCars = SecondPlayerCar + 1
+};
+// The car slot of player `player` (0 or 1).
+inline int PlayerSlot(int player) { return player == 0 ? PlayerCar : SecondPlayerCar; }
 static_assert(MaxRaceCars <= MaxFieldSlots, "the field notes a finish for every slot");
 
-// A race: its cars and the camera that follows the player's; reset at race
-// start (StartRace). The race loop owns it and hands it on.
+// A race: its cars and the cameras that follow the players' cars; reset at
+// race start (StartRace). The race loop owns it and hands it on.
 struct RaceState {
   RaceCar cars[MaxRaceCars];
-  RaceCameraState camera;
+  RaceCameraState camera;          // the first player's
   RaceCameraState previousCamera; // before the last step
   RaceField field;                 // the opponents' line, the finish order
+  RaceCameraState secondCamera;    // the second player's, in a split screen
+  RaceCameraState previousSecondCamera;
+  int firstFinishStep;             // a split screen: the step the first player home finished on, 0 before
 };
 
 // One step of a car of the race: `previous` keeps the state it leaves.

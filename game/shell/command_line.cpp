@@ -32,6 +32,8 @@ constexpr GameOption GameOptions[] = {
     {"--level", "LEVEL", "the computer drivers' level: easy, medium (the default) or hard"},
     {"--laps", "N", "laps of a race with opponents (1 to 99, by default 3)"},
     {"--no-contact", nullptr, "cars pass through each other"},
+    {"--players", "N", "players at the one screen: 1, or 2 for a split screen (with no"},
+    {nullptr, nullptr, "--track, the race starts at once on the standard track)"},
     {"--race-check", nullptr, "race the computer drivers of every level on every track"},
     {nullptr, nullptr, "(no display) and print their laps against the author times"},
     {"--pictures", nullptr, "draw the fixed picture set into the screenshot folder"},
@@ -95,6 +97,9 @@ void ReadRaceOption(const char* option, const char* value) {
   } else if (std::strcmp(option, "--level") == 0) {
     NextFieldRules.level = FindDriverLevel(value);
     if (NextFieldRules.level < 0) RefuseCommandLine(option, "LEVEL: easy, medium or hard");
+  } else if (std::strcmp(option, "--players") == 0) {
+    NextFieldRules.players = WholeNumber(value, 1, 2);
+    if (NextFieldRules.players < 0) RefuseCommandLine(option, "N: 1 or 2");
   } else if (std::strcmp(option, "--no-contact") == 0) {
     NextFieldRules.contact = false;
   }
@@ -103,7 +108,7 @@ void ReadRaceOption(const char* option, const char* value) {
 // The options that set the rules of the races to come.
 bool IsRaceOption(const char* a) {
   return std::strcmp(a, "--opponents") == 0 || std::strcmp(a, "--level") == 0 || std::strcmp(a, "--laps") == 0 ||
-         std::strcmp(a, "--no-contact") == 0;
+         std::strcmp(a, "--no-contact") == 0 || std::strcmp(a, "--players") == 0;
 }
 
 [[noreturn]] void RefuseCommandLine(const char* option, const char* value) {

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   if (HasFlag("--demo")) PrepareDemo();
   // The installed game's player starts with their own copy of the standard track.
   SeedPlayerFile(StandardTrack);
+  // Two players race at once, on the standard track unless --track names another.
+  if (track.empty() && NextFieldRules.players > 1) track = PlayerPath(StandardTrack);
   SetCloseHandler(ProgramEnd);
   if (HasFlag("--bench")) RunBenchmark();
   if (HasFlag("--pictures")) RunPictureSet();

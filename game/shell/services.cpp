@@ -19,6 +19,7 @@ void StartServices() {
   LoadEffect(EffectHit, "datsfx/004.wav");
   LoadEffect(EffectRough, "datsfx/002.wav");
   LoadEffect(EffectMotor, "datsfx/motor.wav");
+  LoadEffect(EffectSecondMotor, "datsfx/motor.wav");
   LoadEffect(EffectLap, "datsfx/lap.wav");
   LoadEffect(EffectBestLap, "datsfx/best.wav");
   InitTrackMap();

@@ -56,7 +56,9 @@ bool backend::NextEvent(Event&, int waitMs) {
 }
 bool backend::SetTextInput(bool) { return false; }
 
-void backend::ReadGamepad(PadReading& out) { out = PadReading{}; }
+void backend::ReadGamepads(PadReading (&out)[PadSlots]) {
+  for (PadReading& r : out) r = PadReading{};
+}
 
 int backend::ShowBox(const char*, const char*, bool) { return -1; }
 

@@ -5,30 +5,33 @@
 
 namespace {
 
-// The game controllers open now, in the order they were plugged in; the
-// first is the one that drives.
-struct Pads {
-  std::vector<SDL_GameController*> open;
-  uint32_t pressed; // buttons of the first pad that went down since the last reading
+// The game controllers open now, in the order they were plugged in: the
+// first is player 1's, the second player 2's.
+struct OpenPad {
+  SDL_GameController* controller;
+  uint32_t pressed; // buttons that went down since the last reading
 };
-Pads PadState = {{}, 0};
+struct Pads {
+  std::vector<OpenPad> open;
+};
+Pads PadState = {{}};
 
-SDL_GameController* DrivingPad() { return PadState.open.empty() ? nullptr : PadState.open.front(); }
+SDL_JoystickID PadId(SDL_GameController* pad) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)); }
 
 void PadAdded(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  for (SDL_GameController* pad : PadState.open)
-    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return; // already open
+  for (const OpenPad& pad : PadState.open)
+    if (PadId(pad.controller) == id) return; // already open
   SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-  if (pad) PadState.open.push_back(pad);
+  if (pad) PadState.open.push_back({pad, 0});
 }
 
+// The pads plugged in after it move up a player, each with its own presses.
 void PadRemoved(SDL_JoystickID id) {
   for (size_t i = 0; i < PadState.open.size(); i++) {
-    SDL_GameController* pad = PadState.open[i];
-    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != id) continue;
-    if (i == 0) PadState.pressed = 0; // the next pad starts with no presses
+    SDL_GameController* pad = PadState.open[i].controller;
+    if (PadId(pad) != id) continue;
     SDL_GameControllerClose(pad);
     PadState.open.erase(PadState.open.begin() + static_cast<std::ptrdiff_t>(i));
     return;
@@ -46,10 +49,11 @@ constexpr SDL_GameControllerButton PadButtons[backend::PadButtonCount] = {
 };
 
 void PadButtonDown(SDL_JoystickID id, int button) {
-  SDL_GameController* pad = DrivingPad();
-  if (!pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != id) return;
-  for (int b = 0; b < backend::PadButtonCount; b++)
-    if (PadButtons[b] == button) PadState.pressed |= 1u << b;
+  for (OpenPad& pad : PadState.open) {
+    if (PadId(pad.controller) != id) continue;
+    for (int b = 0; b < backend::PadButtonCount; b++)
+      if (PadButtons[b] == button) pad.pressed |= 1u << b;
+  }
 }
 
 // SDL key code to the game's key; KeyNone for keys of no meaning.
@@ -214,22 +218,26 @@ bool backend::PointerInWindow(int& wx, int& wy) {
 
 bool backend::LeftButtonHeld() { return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
 
-void backend::ReadGamepad(PadReading& out) {
-  out = PadReading{};
-  SDL_GameController* pad = DrivingPad();
-  if (!pad) return;
-  auto axis = [pad](SDL_GameControllerAxis a) {
-    float v = SDL_GameControllerGetAxis(pad, a) / 32767.0f;
-    return v < -1.0f ? -1.0f : v;
-  };
-  out.connected = true;
-  out.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
-  out.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
-  out.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-  out.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-  for (int b = 0; b < PadButtonCount; b++)
-    if (SDL_GameControllerGetButton(pad, PadButtons[b])) out.held |= 1u << b;
-  // A press and release between two readings still counts as a press.
-  out.pressed = PadState.pressed;
-  PadState.pressed = 0;
+void backend::ReadGamepads(PadReading (&out)[PadSlots]) {
+  for (int slot = 0; slot < PadSlots; slot++) {
+    PadReading& r = out[slot];
+    r = PadReading{};
+    if (static_cast<size_t>(slot) >= PadState.open.size()) continue;
+    OpenPad& open = PadState.open[static_cast<size_t>(slot)];
+    SDL_GameController* pad = open.controller;
+    auto axis = [pad](SDL_GameControllerAxis a) {
+      float v = SDL_GameControllerGetAxis(pad, a) / 32767.0f;
+      return v < -1.0f ? -1.0f : v;
+    };
+    r.connected = true;
+    r.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+    r.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    r.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    r.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    for (int b = 0; b < PadButtonCount; b++)
+      if (SDL_GameControllerGetButton(pad, PadButtons[b])) r.held |= 1u << b;
+    // A press and release between two readings still counts as a press.
+    r.pressed = open.pressed;
+    open.pressed = 0;
+  }
 }

@@ -4,8 +4,9 @@
 //
 // The readings are the SDL back end's: sticks -1..1 with right and down
 // positive, triggers 0..1, the buttons in backend.h's order; the dead zones
-// are the game's own. XInput has no plug events: the first connected pad of
-// the four is the driving one, and a slot found empty is asked again only
+// are the game's own. XInput has no plug events: the pads are given to the
+// players in the order they are first found connected, a pad found gone
+// lets the later ones move up, and a slot found empty is asked again only
 // once a second (asking an empty slot is slow on some systems). A pad that
 // comes in starts with no presses.
 #include "platform/win32/win32.h"
@@ -33,12 +34,19 @@ constexpr WORD PadButtons[backend::PadButtonCount] = {
 struct PadState {
   bool loaded;            // the DLLs were looked for
   GetStateFn getState;    // nullptr without XInput
-  int driving;            // the slot of the driving pad, -1 none
-  uint32_t held;          // its buttons at the previous reading
+  int players;            // pads given to players so far
+  int slotOf[backend::PadSlots];       // each player's XInput slot
+  uint32_t held[backend::PadSlots];    // each player's buttons at the previous reading
   DWORD emptySince[SlotCount]; // when each empty slot was last asked
   bool askedOnce[SlotCount];
 };
-PadState Pad = {false, nullptr, -1, 0, {}, {}};
+PadState Pad = {false, nullptr, 0, {}, {}, {}, {}};
+
+bool IsPlayersSlot(DWORD slot) {
+  for (int p = 0; p < Pad.players; p++)
+    if (Pad.slotOf[p] == static_cast<int>(slot)) return true;
+  return false;
+}
 
 void Load() {
   Pad.loaded = true;
@@ -53,7 +61,7 @@ void Load() {
 
 bool Ask(DWORD slot, XINPUT_STATE& state) {
   DWORD now = GetTickCount();
-  bool empty = Pad.askedOnce[slot] && static_cast<int>(slot) != Pad.driving;
+  bool empty = Pad.askedOnce[slot] && !IsPlayersSlot(slot);
   if (empty && now - Pad.emptySince[slot] < EmptySlotRecheckMs) return false;
   state = XINPUT_STATE{};
   bool connected = Pad.getState(slot, &state) == ERROR_SUCCESS;
@@ -66,27 +74,42 @@ float Stick(SHORT value) { return value < -32767 ? -1.0f : value / 32767.0f; }
 
 }  // namespace
 
-void backend::ReadGamepad(PadReading& out) {
-  out = PadReading{};
-  if (!Pad.loaded) Load();
-  if (!Pad.getState) return;
-  XINPUT_STATE state;
-  int found = -1;
-  // The driving pad first, so that another plugged in meanwhile does not take over.
-  if (Pad.driving >= 0 && Ask(static_cast<DWORD>(Pad.driving), state)) found = Pad.driving;
-  for (DWORD slot = 0; slot < SlotCount && found < 0; slot++)
-    if (static_cast<int>(slot) != Pad.driving && Ask(slot, state)) found = static_cast<int>(slot);
-  if (found != Pad.driving) Pad.held = 0;
-  Pad.driving = found;
-  if (found < 0) return;
-  const XINPUT_GAMEPAD& g = state.Gamepad;
+namespace {
+
+void Fill(backend::PadReading& out, const XINPUT_GAMEPAD& g, uint32_t& heldBefore) {
   out.connected = true;
   out.leftX = Stick(g.sThumbLX);
   out.leftY = -Stick(g.sThumbLY); // XInput's up is positive
   out.leftTrigger = g.bLeftTrigger / 255.0f;
   out.rightTrigger = g.bRightTrigger / 255.0f;
-  for (int b = 0; b < PadButtonCount; b++)
+  for (int b = 0; b < backend::PadButtonCount; b++)
     if (g.wButtons & PadButtons[b]) out.held |= 1u << b;
-  out.pressed = out.held & ~Pad.held;
-  Pad.held = out.held;
+  out.pressed = out.held & ~heldBefore;
+  heldBefore = out.held;
+}
+
+}  // namespace
+
+void backend::ReadGamepads(PadReading (&out)[PadSlots]) {
+  for (PadReading& r : out) r = PadReading{};
+  if (!Pad.loaded) Load();
+  if (!Pad.getState) return;
+  XINPUT_STATE states[PadSlots];
+  // The players' pads first, so that another plugged in meanwhile does not
+  // take over; one found gone lets the later ones move up.
+  int kept = 0;
+  for (int p = 0; p < Pad.players; p++) {
+    if (!Ask(static_cast<DWORD>(Pad.slotOf[p]), states[kept])) continue;
+    Pad.slotOf[kept] = Pad.slotOf[p];
+    Pad.held[kept] = Pad.held[p];
+    kept++;
+  }
+  Pad.players = kept;
+  for (DWORD slot = 0; slot < SlotCount && Pad.players < PadSlots; slot++) {
+    if (IsPlayersSlot(slot) || !Ask(slot, states[Pad.players])) continue;
+    Pad.slotOf[Pad.players] = static_cast<int>(slot);
+    Pad.held[Pad.players] = 0;
+    Pad.players++;
+  }
+  for (int p = 0; p < Pad.players; p++) Fill(out[p], states[p].Gamepad, Pad.held[p]);
 }
