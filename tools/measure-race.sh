@@ -18,7 +18,9 @@
 # (default build/game/dashlings), CORES the cores (default: the two least
 # busy over a second), LOG a file to keep the frame log in, BEST_LAPS a
 # folder of best laps for --ghost: taken from there when it holds one, and
-# the demo's kept there otherwise.
+# the demo's kept there otherwise. GAME_ARGS are further options for the
+# race (e.g. "--players 2 --opponents 5 --laps 9": with --players 2 the race
+# starts at once and the second player drives the same pattern on W A S D).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 args=("$@")
@@ -72,19 +74,34 @@ fi
 # The race from the menu's PRACTICE button, then the throttle and a swerve
 # every 1.5 s, each camera for a quarter of the time.
 quarter=$((seconds * 250))
+read -r -a game_args <<< "${GAME_ARGS:-}"
+split=0
+[[ " ${GAME_ARGS:-} " == *" --players 2 "* ]] && split=1
 {
-  printf 'wait 700\nmove 300 360\nwait 300\nclick\nwait 1000\ndown up\n'
+  if [ "$split" = 1 ]; then
+    # The race starts at once: both players drive from GO.
+    printf 'wait 3500\ndown up\ndown w\n'
+  else
+    printf 'wait 700\nmove 300 360\nwait 300\nclick\nwait 1000\ndown up\n'
+  fi
   for camera in f1 f2 f3 f4; do
     printf 'tap %s\n' "$camera"
-    for ((t = 0; t < quarter; t += 1500)); do printf 'down left\nwait 700\nup left\ndown right\nwait 700\nup right\nwait 100\n'; done
+    [ "$split" = 1 ] && printf 'tap q\n'
+    for ((t = 0; t < quarter; t += 1500)); do
+      if [ "$split" = 1 ]; then
+        printf 'down left\ndown d\nwait 700\nup left\nup d\ndown right\ndown a\nwait 700\nup right\nup a\nwait 100\n'
+      else
+        printf 'down left\nwait 700\nup left\ndown right\nwait 700\nup right\nwait 100\n'
+      fi
+    done
   done
   printf 'quit\n'
 } > "$work/race.txt"
 log=${LOG:-$work/frames.txt}
-taskset -c "$cores" /usr/bin/time -o "$work/peak.txt" -f %M timeout $((seconds + 120)) "$copy" $screen_flag --script "$work/race.txt" --frame-log "$log" \
+taskset -c "$cores" /usr/bin/time -o "$work/peak.txt" -f %M timeout $((seconds + 120)) "$copy" $screen_flag "${game_args[@]}" --script "$work/race.txt" --frame-log "$log" \
   > "$work/race-out.txt" 2>&1 || { echo "measure-race: the race did not end well:" >&2; cat "$work/race-out.txt" >&2; exit 1; }
 
-echo "race of ${seconds} s, $([ "$fullscreen" = 1 ] && echo "full screen 1920 x 1080" || echo "800 x 600 window")$([ "$ghost" = 1 ] && echo ", with the ghost"), cores $cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "race of ${seconds} s, $([ "$fullscreen" = 1 ] && echo "full screen 1920 x 1080" || echo "800 x 600 window")$([ "$ghost" = 1 ] && echo ", with the ghost")${GAME_ARGS:+, $GAME_ARGS}, cores $cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "peak resident memory $(awk '{ printf "%.0f", $1 / 1024 }' "$work/peak.txt") MB"
 # Race frames are those from the first one that ran a game step; the first
 # second of them is left out (the race's start-up).

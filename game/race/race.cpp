@@ -116,15 +116,7 @@ void StartRace(RaceState& race) {
   FieldRules rules = NextFieldRules;
   if (TestDriving || Replaying) rules.opponents = 0, rules.players = 1;
   bool timeTrial = IsTimeTrial(rules);
-  if (rules.players > 1) {
-    RaceCar& second = race.cars[SecondPlayerCar];
-    second.active = true;
-    second.state = StartingCar();
-    second.state.carModel = 1 % CarModelCount; // a car of another look than the first player's
-    second.source = DrivenByPlayer;
-    ResetLapCounter(second.laps, 0);
-    RestartLap(second.laps, 0);
-  }
+  if (rules.players > 1) AddSecondPlayer(race);
   // A split screen's race runs the field's laps for both players.
   RaceRules sessionRules = Rules;
   if (rules.players > 1 && sessionRules.laps > 0) {
@@ -145,15 +137,26 @@ void StartRace(RaceState& race) {
   camera.yaw = car.carYaw;
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;
-  if (rules.players > 1) {
-    RaceCar& second = race.cars[SecondPlayerCar];
-    second.state.carYaw = HeadingToYaw(second.state.heading);
-    PlaceCamera(race.secondCamera, second.state);
-  }
+  if (rules.players > 1) PlaceCamera(race.secondCamera, race.cars[SecondPlayerCar].state);
   for (RaceCar& c : race.cars) c.previous = c.state;
   race.previousCamera = camera;
   race.previousSecondCamera = race.secondCamera;
   DisableVSync();
+}
+
+void AddSecondPlayer(RaceState& race) {
+  RaceCar& second = race.cars[SecondPlayerCar];
+  second = RaceCar{};
+  second.active = true;
+  second.state = StartingCar();
+  second.state.carModel = 1 % CarModelCount; // a car of another look than the first player's
+  second.state.carYaw = HeadingToYaw(second.state.heading);
+  second.previous = second.state;
+  second.source = DrivenByPlayer;
+  ResetLapCounter(second.laps, 0);
+  RestartLap(second.laps, 0);
+  PlaceCamera(race.secondCamera, second.state);
+  race.previousSecondCamera = race.secondCamera;
 }
 
 void RaceStep(RaceState& race) {
@@ -164,7 +167,7 @@ void RaceStep(RaceState& race) {
   AfterRaceStep(race, input);
   if (IsTimeTrial(race.field.rules)) return;
   int step = GetRaceSession(race).step;
-  if (race.cars[SecondPlayerCar].active) StepSecondPlayer(race, step);
+  if (race.cars[SecondPlayerCar].active) StepSecondPlayer(race, SecondPlayerDriveInput(race.cars[SecondPlayerCar]), step);
   StepOpponents(race, step);
   if (PushRaceCars(race)) PlayEffect(EffectHit);
   NoteFinishers(race, step);
@@ -192,12 +195,12 @@ void ReadCameraAndCarKeys(RaceState& race) {
     secondCar.carModel = (secondCar.carModel + 1) % CarModelCount;
 }
 
-void StepSecondPlayer(RaceState& race, int step) {
+void StepSecondPlayer(RaceState& race, const DriveInput& input, int step) {
   RaceCar& car = race.cars[SecondPlayerCar];
   RaceCameraState& camera = race.secondCamera;
   race.previousSecondCamera = camera;
   bool onReset = TrackMap(car.state.cellX, car.state.cellY, FieldSurface) == SurfaceReset;
-  CarEvents events = StepRaceCar(car, SecondPlayerDriveInput(car));
+  CarEvents events = StepRaceCar(car, input);
   PlaySurfaceEvents(events);
   FollowWithCamera(camera, car.state);
   SetEffectFrequency(EffectSecondMotor, events.motorFrequency);

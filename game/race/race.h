@@ -32,9 +32,13 @@ void RaceStep(RaceState& race);
 // The second player's camera and car keys are Q and E, or their pad's shoulders.
 void ReadCameraAndCarKeys(RaceState& race);
 void RaceStepWith(RaceState& race, const DriveInput& input);
-// A split screen's second player's step at race step `step`: their input,
-// the car, the camera, the motor's pitch, the sounds and the laps.
-void StepSecondPlayer(RaceState& race, int step);
+// A split screen's second player's step at race step `step` for `input`
+// (held until GO): the car, the camera, the motor's pitch, the sounds and
+// the laps.
+void StepSecondPlayer(RaceState& race, const DriveInput& input, int step);
+// Makes the race a split screen's: the second player's car on the start
+// cell (StartRaceField puts it on the grid) with its camera behind it.
+void AddSecondPlayer(RaceState& race);
 // The race is over: the player has finished (a time trial, a race with
 // opponents) or, in a split screen, both players have finished and seen
 // their results for three seconds, or thirty seconds have passed since the

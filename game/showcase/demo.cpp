@@ -287,6 +287,31 @@ void StartBenchDrive(RaceState& race, int mode) {
   race.camera.yaw = car.carYaw = -6213.0f;
 }
 
+// The split screen's drive: the player's as above, the second player's the
+// same pattern mirrored, both on the grid behind five opponents, both
+// halves in camera `mode`.
+constexpr int SplitScreenOpponents = 5;
+void StartSplitBenchDrive(RaceState& race, int mode) {
+  StartBenchDrive(race, mode);
+  AddSecondPlayer(race);
+  FieldRules rules = DefaultFieldRules();
+  rules.opponents = SplitScreenOpponents;
+  rules.level = LevelHard;
+  rules.players = 2;
+  StartRaceField(race, rules);
+  race.camera.yaw = race.cars[PlayerCar].state.carYaw;
+  race.secondCamera = race.camera;
+  race.secondCamera.yaw = race.cars[SecondPlayerCar].state.carYaw;
+}
+
+void SplitBenchFrame(RaceState& race, int frame) {
+  StepSecondPlayer(race, DriveInput{1, -BenchSteer(frame), false}, frame + 1);
+  StepOpponents(race, frame + 1);
+  PushRaceCars(race);
+  RaceStepWith(race, DriveInput{1, BenchSteer(frame), false});
+  DrawRaceFrame(PictureOfRace(race, 1.0f));
+}
+
 // One frame of the benchmark's drive: a step, and its picture unblended.
 void BenchFrame(RaceState& race, int frame) {
   RaceStepWith(race, DriveInput{1, BenchSteer(frame), false});
@@ -387,6 +412,15 @@ void RunBenchmark() {
       opponents[mode][round] = m.fps;
       opponentsCpu[mode][round] = m.cpuMs;
     }
+  // Two players at one screen with five opponents, both halves in each camera.
+  double split[Cameras][OpponentRounds], splitCpu[Cameras][OpponentRounds];
+  for (int round = 0; round < OpponentRounds; round++)
+    for (int mode = 0; mode < Cameras; mode++) {
+      StartSplitBenchDrive(race, mode);
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) { SplitBenchFrame(race, frame); });
+      split[mode][round] = m.fps;
+      splitCpu[mode][round] = m.cpuMs;
+    }
   PlaySong(nullptr, 0, 0);
   double filledFps = Median(filled, Rounds), filledMs = Median(filledCpu, Rounds);
   for (int mode = 0; mode < Cameras; mode++) {
@@ -397,6 +431,9 @@ void RunBenchmark() {
   for (int mode = 0; mode < Cameras; mode++)
     std::printf("Opponents-%s %.1f cpu %.2f ms\n", names[mode], Median(opponents[mode], OpponentRounds),
                 Median(opponentsCpu[mode], OpponentRounds));
+  for (int mode = 0; mode < Cameras; mode++)
+    std::printf("SplitScreen-%s %.1f cpu %.2f ms\n", names[mode], Median(split[mode], OpponentRounds),
+                Median(splitCpu[mode], OpponentRounds));
   std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
