@@ -1,8 +1,9 @@
 // pictures.cpp - the picture set (--pictures): a fixed series of frames
 // drawn from fixed states, each saved as a PNG into the screenshot folder
 // (--shots). The menu with the pointer on a button, every race camera with
-// every car at the start and in a turn, and the editor with and without the
-// surface overlay. Nothing in it depends on the clock, so two builds that draw
+// every car at the start and in a turn, the split screen of two players in
+// every camera, on a grid and with a player finished, and the editor with
+// and without the surface overlay. Nothing in it depends on the clock, so two builds that draw
 // the same pictures give the same files; the layout checks compare them.
 #include <cmath>
 #include <cstdio>
@@ -63,6 +64,77 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   FlipScreen();
 }
 
+// The car of a picture state, as the race would hold it.
+CarState PictureCar(const PictureCarState& s, int model) {
+  CarState car = StartingCar();
+  car.cellX += s.dx;
+  car.cellY += s.dy;
+  car.offsetX = s.offsetX;
+  car.offsetY = s.offsetY;
+  car.heading += s.headingTurn;
+  car.speed = s.speed;
+  car.wheelAngle = s.wheelAngle;
+  car.wheelSpin = s.wheelSpin;
+  car.carModel = model;
+  car.carYaw = HeadingToYaw(car.heading);
+  return car;
+}
+
+RaceCameraState PictureCamera(const PictureCarState& s, const CarState& car, int mode) {
+  RaceCameraState camera = {};
+  camera.mode = mode;
+  camera.pitch = 35.0f;
+  camera.yaw = car.carYaw + s.cameraLag;
+  camera.camOffsetX = s.offsetX;
+  camera.camOffsetY = s.offsetY;
+  camera.distance = 16.0f - camera.pitch / 5.0f;
+  camera.height = -2.0f - camera.pitch / 5.0f;
+  return camera;
+}
+
+// Two players at one screen, with the lap display of each: in each camera
+// the first player at the start and the second in the turn; the grid of a
+// race with five opponents (the first player tilted, the second chasing);
+// and the second player finished while the first races on.
+void DrawSplitScreenPictures() {
+  const PictureCarState& start = PictureStates[0];
+  const PictureCarState& turn = PictureStates[1];
+  for (int mode = 0; mode < RaceCameraCount; mode++) {
+    RaceState race = {};
+    race.cars[PlayerCar].active = race.cars[SecondPlayerCar].active = true;
+    race.cars[PlayerCar].state = PictureCar(start, 0);
+    race.cars[SecondPlayerCar].state = PictureCar(turn, 1);
+    race.camera = PictureCamera(start, race.cars[PlayerCar].state, mode);
+    race.secondCamera = PictureCamera(turn, race.cars[SecondPlayerCar].state, mode);
+    for (RaceCar& c : race.cars) c.previous = c.state;
+    race.previousCamera = race.camera;
+    race.previousSecondCamera = race.secondCamera;
+    char name[64];
+    std::snprintf(name, sizeof name, "split-%s", RaceCameras[mode].name);
+    RequestScreenshot(name);
+    DrawRaceFrame(PictureOfRace(race, 1.0f));
+  }
+  FieldRules rules = NextFieldRules;
+  NextFieldRules.players = 2;
+  NextFieldRules.opponents = 5;
+  NextFieldRules.laps = 1;
+  RaceState race;
+  StartRace(race);
+  race.camera.mode = TiltedView;
+  race.secondCamera.mode = ChaseView;
+  RequestScreenshot("split-grid");
+  DrawRaceFrame(PictureOfRace(race, 1.0f));
+  // The second player home first, in second place, three steps ago.
+  RacePicture picture = PictureOfRace(race, 1.0f);
+  picture.laps[1].lapsDone = 1;
+  picture.laps[1].lastLapSteps = picture.laps[1].bestLapSteps = 1450;
+  picture.finishSteps[1] = 1450;
+  picture.positions[1] = 2;
+  RequestScreenshot("split-finished");
+  DrawRaceFrame(picture);
+  NextFieldRules = rules;
+}
+
 }  // namespace
 
 void RunPictureSet() {
@@ -89,6 +161,7 @@ void RunPictureSet() {
   for (const PictureCarState& s : PictureStates)
     for (int mode = 0; mode < RaceCameraCount; mode++)
       for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);
+  DrawSplitScreenPictures();
   EnableVSync();
 
   ProgramEnd();
