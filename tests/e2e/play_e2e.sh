@@ -214,6 +214,33 @@ tap escape")
   [ "$moving" -gt 8000 ] || fail "motor did not rise with the speed ($moving Hz)"
   echo "$out" | grep '^effect 5' | head -1 | grep -q 'playing 1' || fail "motor not looping"
   ;;
+split_screen)
+  # Two players at one screen, started with --players 2 on the standard
+  # track: W drives the second player's car (the lower half moves), then
+  # the careful driver takes each car round a lap; both finish, each half
+  # shows its own results, and the results screen follows.
+  printf '%s\n' 'answer no
+until race
+wait 3600
+shot rest
+down w
+wait 1500
+shot second-moving
+up w
+autodrive on
+autodrive on 2
+until results
+wait 300
+shot results
+quit' > "$work/script"
+  timeout 240 "$GAME" --players 2 --laps 1 --script "$work/script" --shots "$work" > "$work/out" 2>&1 || fail "exit code $?"
+  cat "$work/out"
+  for half in rest second-moving; do convert "$work/$half.png" -crop 800x300+0+300 +repage "$work/$half-lower.png"; done
+  differs rest-lower second-moving-lower || fail "W did not move the lower half's car"
+  grep -q '^split screen: player 1 finished, 1 laps' "$work/out" || fail "player 1 did not finish"
+  grep -q '^split screen: player 2 finished, 1 laps' "$work/out" || fail "player 2 did not finish"
+  shot_exists results
+  ;;
 frame_log)
   # One line per presented frame: numbered from 1, the swaps' ends in
   # order; the menu's frames run no steps, the race's do, and every time
