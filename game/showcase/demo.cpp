@@ -7,12 +7,14 @@
 // display on, the best lap's ghost beside the car on the second lap, pauses
 // with P, resumes and goes back to the menu; then it races BOOST STRIP in
 // the career with the careful driver, respawns at a gate on the way, and
-// ends on the results with its medal. It plays in a scratch folder with a
+// shows the results with its medal; last, two players race a lap of the
+// standard track on a split screen, each car driven through its own
+// player's keys, to their results. It plays in a scratch folder with a
 // copy of the standard track, so its laps, records and career progress never
 // reach the player's files; with --shots it saves screenshots at its key
 // moments (the menu, the list, the countdown, each camera and car, the first
 // lap's time, the ghost, the second lap's split, "PAUSED", the career, the
-// respawn, the results) into that folder.
+// respawn, the results, the split screen) into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +86,20 @@ until results
 wait 800
 shot 24-results-medal
 wait 600
+tap backspace
+until menu
+wait 600
+move 300 360
+wait 400
+click
+until tracks
+wait 800
+tap enter
+until race
+until results
+wait 800
+shot 29-split-results
+wait 600
 quit
 )";
 
@@ -146,6 +162,8 @@ constexpr DemoEvent DemoTimeline[] = {
 constexpr int DemoLaps = 2;
 constexpr int DemoLongestRace = 8000; // 100 s: Escape even if no lap is done
 
+void DemoCareerPass(const RaceState& race);
+
 void DemoDriverStep(const RaceState& raceState) {
   DemoDriverState& d = Driver;
   d.step++;
@@ -184,8 +202,56 @@ void DemoDriverStep(const RaceState& raceState) {
     Hold(d.heldPedal, KeyNone);
     Tap(KeyBackspace);
     RaceStepHook = nullptr;
-    RacePassHook = nullptr;
+    RacePassHook = DemoCareerPass;
   }
+}
+
+// The split-screen lap (after the career): two careful drivers, each
+// pressing its own player's keys (the arrows, W A S D); the cameras change
+// on the way, and the pictures show both halves.
+struct DemoSplitState {
+  DemoDriver drivers[2];
+  Key heldSteer[2], heldPedal[2];
+  int step;
+  int homeStep; // the step the first player home finished on, 0 before
+};
+DemoSplitState Split;
+
+void DemoSplitStep(const RaceState& race) {
+  if (!race.cars[SecondPlayerCar].active) return;
+  DemoSplitState& d = Split;
+  d.step++;
+  static constexpr Key Steer[2][2] = {{KeyLeft, KeyRight}, {KeyA, KeyD}};
+  static constexpr Key Pedal[2][2] = {{KeyUp, KeyDown}, {KeyW, KeyS}};
+  for (int player = 0; player < 2; player++) {
+    int slot = PlayerSlot(player);
+    DriveInput input = DemoDriverInput(d.drivers[player], race.cars[slot].state);
+    // A finished player brakes to a stop beyond the line.
+    if (race.field.finishStep[slot]) input = DriveInput{-1, 0, false};
+    Hold(d.heldSteer[player], input.steer < 0 ? Steer[player][0] : (input.steer > 0 ? Steer[player][1] : KeyNone));
+    Hold(d.heldPedal[player], input.throttle > 0 ? Pedal[player][0] : (input.throttle < 0 ? Pedal[player][1] : KeyNone));
+  }
+  // The countdown takes the first 240 steps.
+  if (d.step == 120) Shot("25-split-countdown");
+  if (d.step == 480) Shot("26-split-overhead");
+  // The first player's tilted camera, the second's chase camera (Q three times).
+  if (d.step == 560) Tap(KeyF2);
+  if (d.step == 560 || d.step == 564 || d.step == 568) Tap(KeyQ);
+  if (d.step == 720) Shot("27-split-tilted-chase");
+  int home = race.field.finishStep[PlayerCar] ? race.field.finishStep[PlayerCar] : race.field.finishStep[SecondPlayerCar];
+  if (home && !d.homeStep) d.homeStep = d.step;
+  if (d.homeStep && d.step == d.homeStep + 40) Shot("28-split-one-home");
+}
+
+// The career race's first pass: the race after it is the split-screen lap.
+void DemoCareerPass(const RaceState&) {
+  NextFieldRules.players = 2;
+  NextFieldRules.laps = 1;
+  Split = DemoSplitState{};
+  Split.drivers[0] = MakeDemoDriver(false, 1);
+  Split.drivers[1] = MakeDemoDriver(false, 2);
+  RaceStepHook = DemoSplitStep;
+  RacePassHook = nullptr;
 }
 
 // Every pass of the race loop, paused or not: the paused picture, then P
