@@ -38,6 +38,8 @@ info --replay $work/none.lap|1|err|dashlings: cannot replay $work/none.lap: miss
 --replay $work/none.lap info|1|err|dashlings: cannot replay $work/none.lap: missing
 --opponents 3 --level hard --laps 5 --no-contact --version|0|out|dashlings $VERSION
 --opponents|2|err|dashlings: --opponents needs a N
+--players 3|2|err|dashlings: --players needs a N: 1 or 2
+--players 2 --version|0|out|dashlings $VERSION
 --opponents 12|2|err|dashlings: --opponents needs a N from 0 to 11
 --opponents 2x|2|err|dashlings: --opponents needs a N from 0 to 11
 --level fast|2|err|dashlings: --level needs a LEVEL: easy, medium or hard
@@ -64,7 +66,7 @@ done <<< "$cases"
 # The usage has a line for every option the game accepts.
 "$GAME" --help > "$work/help" || fail "--help: exit code $?"
 for option in --windowed --fullscreen --demo --bench --pictures '--replay FILE' '--script FILE' '--shots DIR' \
-              '--frame-log FILE' '--opponents N' '--level LEVEL' '--laps N' --no-contact --race-check --help --version info; do
+              '--frame-log FILE' '--opponents N' '--level LEVEL' '--laps N' --no-contact '--players N' --race-check --help --version info; do
   grep -qE -- "^  $option +[a-z]" "$work/help" || { cat "$work/help"; fail "--help has no line for $option"; }
 done
 echo "ok"
