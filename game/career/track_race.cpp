@@ -56,7 +56,8 @@ void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerP
     if (ReadAuthorLap(track, author)) rules.authorGhost = &author;
     RaceResult result = RunTrackRace(track.path, rules);
     if (!result.finished) return;
-    if (progress && track.careerTrack >= 0) KeepCareerRace(*progress, track, result);
+    // Medals and best times are won alone: a race of two players keeps none.
+    if (progress && track.careerTrack >= 0 && NextFieldRules.players < 2) KeepCareerRace(*progress, track, result);
     bool hasNext = index + 1 < tracks.size() && CanRace(tracks[index + 1], progress);
     ResultsChoice choice = RunResultsScreen(track.name, result, track.medals, hasNext);
     if (choice == ResultsMenu) return;

@@ -40,7 +40,9 @@ CarState GridCar(const RacingLine& line, int slot) {
 void StartRaceField(RaceState& race, const FieldRules& rules) {
   RaceField& field = race.field;
   field.rules = rules;
-  if (field.rules.opponents > MaxOpponents) field.rules.opponents = MaxOpponents;
+  // A grid of twelve: with two players one opponent fewer.
+  const int most = race.cars[SecondPlayerCar].active ? MaxOpponents - 1 : MaxOpponents;
+  if (field.rules.opponents > most) field.rules.opponents = most;
   if (field.rules.opponents < 0) field.rules.opponents = 0;
   if (field.rules.laps < 1) field.rules.laps = DefaultRaceLaps;
   for (int& s : field.finishStep) s = 0;

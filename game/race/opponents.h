@@ -14,7 +14,8 @@ CarState GridCar(const RacingLine& line, int slot);
 // Sets up the field for the race's rules on the track in the grid, and
 // the opponents' cars on the grid, the players' behind them (the second
 // player's car, active in a split screen, last). A time trial leaves the
-// player's car where it is.
+// player's car where it is. The grid holds twelve: a split screen's race
+// takes at most ten opponents.
 void StartRaceField(RaceState& race, const FieldRules& rules);
 // One step of every computer-driven car at race step `step`, laps counted.
 void StepOpponents(RaceState& race, int step);

@@ -127,28 +127,40 @@ TEST(CarContact, ClosingSpeedIsSharedAndApartCarsAreLeftAlone) {
 
 TEST(RaceField, TheGridStandsBehindTheLineOnTheRoadWithRoomBetweenCars) {
   LoadStandardTrack();
-  static RaceState race;
-  race = RaceState{};
-  race.cars[PlayerCar].active = true;
-  race.cars[PlayerCar].state = StartingCar();
-  FieldRules rules = DefaultFieldRules();
-  rules.opponents = MaxOpponents;
-  StartRaceField(race, rules);
-  ASSERT_GT(race.field.line.count, 0);
-  CarState* cars[MaxRaceCars];
-  int n = 0;
-  for (int i = 0; i < MaxRaceCars; i++) {
-    if (i == GhostCar) continue;
-    const CarState& c = race.cars[i].state;
-    EXPECT_TRUE(IsCourseRoad(c.cellX, c.cellY)) << "slot " << i;
-    int p = race.field.course.progress[c.cellX][c.cellY];
-    EXPECT_TRUE(p == 0 || p > race.field.course.length / 2) << "slot " << i << " at progress " << p;
-    cars[n++] = &race.cars[i].state;
+  // A full grid of twelve: one player and eleven opponents, or two players
+  // and the ten opponents they leave room for.
+  for (int players : {1, 2}) {
+    static RaceState race;
+    race = RaceState{};
+    race.cars[PlayerCar].active = true;
+    race.cars[PlayerCar].state = StartingCar();
+    if (players == 2) AddSecondPlayer(race);
+    FieldRules rules = DefaultFieldRules();
+    rules.opponents = MaxOpponents;
+    rules.players = players;
+    StartRaceField(race, rules);
+    ASSERT_GT(race.field.line.count, 0);
+    const int opponents = MaxOpponents + 1 - players;
+    EXPECT_EQ(race.field.rules.opponents, opponents);
+    CarState* cars[MaxRaceCars];
+    int n = 0;
+    for (int i = 0; i < MaxRaceCars; i++) {
+      if (i == GhostCar || !race.cars[i].active) continue;
+      const CarState& c = race.cars[i].state;
+      EXPECT_TRUE(IsCourseRoad(c.cellX, c.cellY)) << players << " players, slot " << i;
+      int p = race.field.course.progress[c.cellX][c.cellY];
+      EXPECT_TRUE(p == 0 || p > race.field.course.length / 2) << "slot " << i << " at progress " << p;
+      cars[n++] = &race.cars[i].state;
+    }
+    EXPECT_EQ(n, MaxOpponents + 1);
+    EXPECT_EQ(PushCarsApart(cars, n, nullptr), 0);
+    EXPECT_EQ(RacingCars(race), MaxOpponents + 1);
+    // Before the start the players are last: the opponents stand ahead of them.
+    EXPECT_GT(RacePosition(race, PlayerCar), opponents);
+    if (players == 2) {
+      EXPECT_GT(RacePosition(race, SecondPlayerCar), opponents);
+    }
   }
-  EXPECT_EQ(PushCarsApart(cars, n, nullptr), 0);
-  EXPECT_EQ(RacingCars(race), MaxOpponents + 1);
-  // Before the start the player is last: the opponents stand ahead of it.
-  EXPECT_EQ(RacePosition(race, PlayerCar), MaxOpponents + 1);
 }
 
 TEST(RaceField, PositionsFollowLapsThenDistanceThenTheFinish) {
