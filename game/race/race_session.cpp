@@ -194,11 +194,9 @@ void ReportReplayEnd(const CarState& car) {
 
 // Back at the last gate passed this lap (the start line before the first),
 // standing in the middle of the road and facing along it; the clock runs on.
-void RespawnAtLastGate(RaceState& race) {
-  RaceCar& player = race.cars[PlayerCar];
+void PutBackAtLastGate(RaceCar& player, const LapCourse& course) {
   CarState& car = player.state;
   LapCounter& laps = player.laps;
-  const LapCourse& course = Session.course;
   int gate = laps.gatesPassed > 0 ? course.gates[laps.gatesPassed - 1] : 0;
   std::vector<int> cells, ahead;
   if (course.hasLapLine)
@@ -227,6 +225,10 @@ void RespawnAtLastGate(RaceState& race) {
   car.carYaw = HeadingToYaw(car.heading);
   player.previous = car;
   laps.lastProgress = gate;
+}
+
+void RespawnAtLastGate(RaceState& race) {
+  PutBackAtLastGate(race.cars[PlayerCar], Session.course);
   Session.lapRespawned = true;
 }
 
@@ -380,6 +382,12 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
   if (GamepadPressed(PadY)) respawn = true;
   if (respawn && !Session.paused && !Session.replay && Session.countdownLeft == 0 && !Session.finished)
     RespawnAtLastGate(race);
+  // The second player's: F or their pad's Y.
+  bool secondRespawn = IsKeyPressed(KeyF) != 0;
+  if (PlayerGamepadPressed(1, PadY)) secondRespawn = true;
+  if (secondRespawn && race.cars[SecondPlayerCar].active && !Session.paused && Session.countdownLeft == 0 &&
+      race.field.finishStep[SecondPlayerCar] == 0)
+    PutBackAtLastGate(race.cars[SecondPlayerCar], race.field.course);
   if (IsKeyPressed(KeyR) && !Session.paused && !Session.replay) {
     // Back to the start, as a reset surface does.
     RaceCar& player = race.cars[PlayerCar];

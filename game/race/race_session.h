@@ -40,8 +40,9 @@ bool BackToMenuRequested();
 // Before and after the player car's step: lap counting, recording, the ghost.
 void BeforeRaceStep(const RaceState& race);
 void AfterRaceStep(RaceState& race, const DriveInput& input);
-// The once-per-pass keys (Tab, P or the gamepad's Start, R, F12) and the window focus; true while
-// the race is paused (no steps run then).
+// The once-per-pass keys (Tab, P or the gamepad's Start, R, F12, Enter; the
+// second player's F) and the window focus; true while the race is paused
+// (no steps run then).
 bool UpdateRaceControls(RaceState& race, bool windowActive);
 // Drawn after the player's car: the ghost, the lap display, "PAUSED".
 void DrawRaceSessionOverlay(const RacePicture& picture);

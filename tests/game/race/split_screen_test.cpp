@@ -1,6 +1,6 @@
 // Two players at one screen on the real window with the real catalogue and
-// the standard track: each player's keys and gamepad drive their own car and
-// camera (the pads given out in the order they are plugged in), the second
+// the standard track: each player's keys and gamepad drive their own car,
+// camera and respawn (the pads given out in the order they are plugged in), the second
 // motor follows the second car, both finish a race with opponents, and the
 // same keys give the same race twice, bit for bit.
 #include <SDL.h>
@@ -121,6 +121,16 @@ TEST_F(SplitScreenTest, EachPlayersKeysDriveTheirOwnCarAndCamera) {
   for (int i = 0; i < 40; i++) Step();
   EXPECT_GT(First().speed, 0.1f);
   InjectKey(KeyUp, false);
+  // F puts the second car back on the line, standing; the first drives on.
+  float firstSpeed = First().speed;
+  CarState before = Second();
+  InjectKey(KeyF, true);
+  PollEvent();
+  UpdateRaceControls(race, true);
+  InjectKey(KeyF, false);
+  EXPECT_EQ(Second().speed, 0.0f);
+  EXPECT_NE(std::memcmp(&before, &Second(), sizeof before), 0);
+  EXPECT_EQ(First().speed, firstSpeed);
 
   // Q cycles the second camera, F4 sets the first; neither touches the other.
   int secondMode = race.secondCamera.mode;
