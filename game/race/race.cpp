@@ -5,7 +5,9 @@
 // window is inactive, and
 // Escape, which ends the program. Laps, records, the ghost, the lap display,
 // P, R, Tab and F12 and the gamepad's driving live in race_session.cpp;
-// Backspace (or the gamepad's Back) returns to the menu.
+// Backspace (or the gamepad's Back) returns to the menu. A split screen
+// adds the second player's car, camera and motor, and draws each player's
+// half through their own camera.
 //
 // The race advances in fixed steps of 12.5 ms (80 per second): every rule that
 // counts per frame (the car model, the camera's 1.8-degree turn, the pitch
