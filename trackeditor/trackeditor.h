@@ -15,6 +15,6 @@ int ResumeTrackEditor();
 bool LoadTrackMapDialog();
 void SaveTrackMapDialog();
 // Enters the editor (standard track, controls), puts the cursor on the cell,
-// sets the surface overlay on or off, draws and presents one frame, and
-// removes the controls again. For the picture set.
-void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap);
+// sets the surface overlay and the overview on or off, draws and presents
+// one frame, and removes the controls again. For the picture set.
+void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap, int showOverview = 0);

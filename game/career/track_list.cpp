@@ -17,6 +17,7 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
+#include "views/views.h"
 
 namespace {
 
@@ -68,23 +69,7 @@ TrackRow RowOfLoadedTrack(const TrackEntry& track) {
 int TrackOverviewTexture() {
   std::vector<uint8_t> rgb(OverviewSide * OverviewSide * 3, 0);
   for (int x = 0; x < MapSize; x++)
-    for (int y = 0; y < MapSize; y++) {
-      int tile = TrackMap(x, y, FieldTile), surface = TrackMap(x, y, FieldSurface);
-      uint8_t c[3] = {40, 110, 40}; // grass
-      if (tile >= 1 && tile <= 21) c[0] = c[1] = c[2] = 120; // asphalt
-      switch (surface) {
-        case SurfaceRough: c[0] = 140, c[1] = 110, c[2] = 60; break;
-        case SurfaceBarrier: c[0] = 200, c[1] = 50, c[2] = 40; break;
-        case SurfaceSlick: c[0] = 90, c[1] = 170, c[2] = 200; break;
-        case SurfaceIce: c[0] = 200, c[1] = 230, c[2] = 255; break;
-        case SurfaceBoost: c[0] = 250, c[1] = 160, c[2] = 30; break;
-        case SurfaceReset: c[0] = 20, c[1] = 20, c[2] = 30; break;
-        default: break;
-      }
-      if (x == StartCellX && y == StartCellY) c[0] = c[1] = c[2] = 255;
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * OverviewSide + x) * 3];
-      p[0] = c[0], p[1] = c[1], p[2] = c[2];
-    }
+    for (int y = 0; y < MapSize; y++) OverviewCellColour(x, y, &rgb[(static_cast<size_t>(y) * OverviewSide + x) * 3]);
   // Black (0x000000) is the key colour: the unused corner stays clear.
   return TextureFromImage(rgb.data(), OverviewSide, OverviewSide, 0x000000, 0, 0, 1);
 }

@@ -412,7 +412,7 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
   TrackMap(27, 26, FieldSurface) = 11; // the object stands on top of the overlay
   TrackMap(22, 25, FieldTileRotation) = 1;
   TrackMap(22, 25, FieldSurface) = 11;
-  EditorViewState view = {25, 25, 2, 1, 1, "", 0, "", "", "", ""};
+  EditorViewState view = {25, 25, 2, 1, 1, "", 0, "", "", "", "", 0};
   EditorCamera();
   Remember();
   DrawEditorPicture(view);
@@ -477,7 +477,7 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
 
 TEST_F(ViewsOnScreen, EditorAtTheFirstCornerAndSelectionsOutsideTheTables) {
   FillTiles(1);
-  const EditorViewState view = {0, 0, 99, -3, 0, "", 0, "", "", "", ""};
+  const EditorViewState view = {0, 0, 99, -3, 0, "", 0, "", "", "", "", 0};
   EditorCamera();
   Remember();
   DrawEditorPicture(view);
