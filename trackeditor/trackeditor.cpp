@@ -173,6 +173,10 @@ int TrackEditor() {
 
 bool TestDriveRequested() { return EditorMode.testDriveRequested != 0; }
 
+std::string EditedTrackPath() { return EditorMode.trackPath; }
+
+bool EditedTrackIsSaved() { return !EditorMode.trackPath.empty() && !HasUnsavedChanges(EditorMode.history); }
+
 int ResumeTrackEditor() {
   if (EditorMode.gridOfDrive.size() == static_cast<size_t>(MapValueCount))
     std::copy(EditorMode.gridOfDrive.begin(), EditorMode.gridOfDrive.end(), TrackMapBlock);

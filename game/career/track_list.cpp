@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/career/career.h"
+#include "game/career/career_tracks.h"
 #include "game/career/progress.h"
 #include "game/car/car_model.h"
 #include "game/race/hud.h"
@@ -74,6 +75,23 @@ int TrackOverviewTexture() {
   return TextureFromImage(rgb.data(), OverviewSide, OverviewSide, 0x000000, 0, 0, 1);
 }
 
+void TakeOwnAuthorLap(TrackEntry& track, std::string& problem) {
+  problem.clear();
+  std::string path = AuthorLapPath(track.path);
+  LapRecord lap;
+  std::string found = ReadTrackRecord(path.c_str(), TrackContentHash(), lap);
+  if (found == "missing") return;
+  if (found.empty()) found = ReplayAuthorLap(lap, 1);
+  if (!found.empty()) {
+    problem = "AUTHOR LAP OF " + track.name + " IGNORED: " + found;
+    std::fprintf(stderr, "dashlings: the author lap %s is ignored: %s\n", path.c_str(), found.c_str());
+    return;
+  }
+  long long race = static_cast<long long>(lap.inputs.size()) * std::max(track.laps, 1);
+  track.medals = MedalTimesFor(static_cast<int>(std::min<long long>(race, 0x7fffffff)));
+  track.authorPath = path;
+}
+
 static TrackEntry CareerEntry(int i) {
   TrackEntry e = {};
   e.path = CareerMapPath(i);
@@ -81,6 +99,7 @@ static TrackEntry CareerEntry(int i) {
   e.laps = CareerTracks[i].laps;
   e.careerTrack = i;
   e.recordPath = PlayerPath(CareerMapPath(i) + ".best");
+  e.authorPath = CareerAuthorPath(i);
   return e;
 }
 
@@ -123,7 +142,7 @@ TrackEntry PracticeTrackEntry(const std::string& path) {
   return e;
 }
 
-std::vector<TrackRow> PracticeTrackRows() {
+std::vector<TrackRow> PracticeTrackRows(std::string& notice) {
   std::vector<TrackEntry> tracks = {StandardTrackEntry()};
   std::vector<std::string> own;
   std::error_code error;
@@ -137,18 +156,29 @@ std::vector<TrackRow> PracticeTrackRows() {
   std::sort(own.begin(), own.end());
   for (const std::string& name : own) tracks.push_back(PracticeTrackEntry(PlayerPath("maps/" + name)));
   std::vector<TrackRow> rows;
-  LoadTrackMap(tracks[0].path.c_str());
-  rows.push_back(RowOfLoadedTrack(tracks[0]));
+  std::string problem;
+  // The player's tracks, each with its author lap when one replays.
+  auto ownRow = [&](TrackEntry& track) {
+    LoadTrackMap(track.path.c_str());
+    TakeOwnAuthorLap(track, problem);
+    if (!problem.empty()) notice = problem;
+    TrackRow row = RowOfLoadedTrack(track);
+    if (track.medals.author > 0) {
+      char author[32], gold[32];
+      FormatLapTime(track.medals.author / std::max(track.laps, 1), author, sizeof author);
+      FormatLapTime(track.medals.gold, gold, sizeof gold);
+      row.note = std::string("AUTHOR LAP ") + author + " - GOLD " + gold;
+    }
+    return row;
+  };
+  rows.push_back(ownRow(tracks[0]));
   // A progress file that does not read opens the first tier only; the
   // career itself says why.
   CareerProgress progress;
   ReadProgressFile(PlayerPath(ProgressFile).c_str(), progress);
   for (const TrackRow& r : CareerTrackRows(progress))
     if (!r.locked) rows.push_back(r);
-  for (size_t i = 1; i < tracks.size(); i++) {
-    LoadTrackMap(tracks[i].path.c_str());
-    rows.push_back(RowOfLoadedTrack(tracks[i]));
-  }
+  for (size_t i = 1; i < tracks.size(); i++) rows.push_back(ownRow(tracks[i]));
   return rows;
 }
 
@@ -229,8 +259,9 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
 }
 
 void RunPracticeList() {
-  std::vector<TrackRow> rows = PracticeTrackRows();
-  int race = ChooseTrack("PRACTICE", rows, "");
+  std::string notice;
+  std::vector<TrackRow> rows = PracticeTrackRows(notice);
+  int race = ChooseTrack("PRACTICE", rows, notice);
   if (race < 0) return;
   std::vector<TrackEntry> tracks;
   for (const TrackRow& r : rows) tracks.push_back(r.track);

@@ -22,9 +22,9 @@ namespace {
 
 // The track's author lap, when it has one that fits its grid.
 bool ReadAuthorLap(const TrackEntry& track, LapRecord& lap) {
-  if (track.careerTrack < 0) return false;
+  if (track.authorPath.empty()) return false;
   LoadTrackMap(track.path.c_str());
-  return ReadTrackRecord(CareerAuthorPath(track.careerTrack).c_str(), TrackContentHash(), lap).empty();
+  return ReadTrackRecord(track.authorPath.c_str(), TrackContentHash(), lap).empty();
 }
 
 // Takes a finished career race into the progress and stores it.
