@@ -65,7 +65,10 @@ TrackEntry PracticeTrackEntry(const std::string& path);
 // player goes back (Backspace in the race or Menu on the results).
 // In the career (progress given) each finished race's time and medal are
 // taken into it and written, and Next track goes on only to an open tier.
-void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr);
+// A track whose file cannot be raced (missing, unreadable; for the career
+// also not a whole track or without a lap line) is not started: the reason
+// is told the player and returned, for the list to show ("" otherwise).
+std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr);
 
 // A row of the track list: the track, its overview picture (a texture drawn
 // from its grid, 0 none), its best lap (0 none) and its medal.

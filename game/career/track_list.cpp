@@ -107,7 +107,10 @@ std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress) {
   std::vector<TrackRow> rows;
   for (int i = 0; i < CareerTrackCount; i++) {
     TrackEntry e = CareerEntry(i);
-    LoadTrackMap(e.path.c_str());
+    // A file that is missing or cut short is never made or read in part: its
+    // row shows an empty grid, and racing it says what is wrong.
+    std::fill(TrackMapBlock, TrackMapBlock + MapValueCount, 0);
+    bool readable = LoadWholeTrackMap(e.path.c_str()) == 0;
     LapRecord author;
     if (ReadTrackRecord(CareerAuthorPath(i).c_str(), TrackContentHash(), author).empty())
       e.medals = MedalTimesFor(static_cast<int>(author.inputs.size()));
@@ -119,6 +122,8 @@ std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress) {
     if (row.locked) {
       std::snprintf(note, sizeof note, "TIER %d - LOCKED - %d MORE MEDALS IN TIER %d", tier + 1,
                     MedalsToOpenTier - MedalsInTier(progress, tier - 1), tier);
+    } else if (!readable) {
+      std::snprintf(note, sizeof note, "TIER %d - THE TRACK FILE CANNOT BE READ", tier + 1);
     } else {
       char best[32] = "-", gold[32];
       if (progress.bestSteps[i]) FormatLapTime(progress.bestSteps[i], best, sizeof best);
@@ -259,11 +264,17 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
 }
 
 void RunPracticeList() {
-  std::string notice;
-  std::vector<TrackRow> rows = PracticeTrackRows(notice);
-  int race = ChooseTrack("PRACTICE", rows, notice);
-  if (race < 0) return;
-  std::vector<TrackEntry> tracks;
-  for (const TrackRow& r : rows) tracks.push_back(r.track);
-  RaceTracksFrom(tracks, static_cast<size_t>(race));
+  // A track that cannot be raced brings the list back with the reason.
+  std::string failure;
+  for (;;) {
+    std::string notice;
+    std::vector<TrackRow> rows = PracticeTrackRows(notice);
+    if (!failure.empty()) notice = failure;
+    int race = ChooseTrack("PRACTICE", rows, notice);
+    if (race < 0) return;
+    std::vector<TrackEntry> tracks;
+    for (const TrackRow& r : rows) tracks.push_back(r.track);
+    failure = RaceTracksFrom(tracks, static_cast<size_t>(race));
+    if (failure.empty()) return;
+  }
 }
