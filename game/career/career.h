@@ -128,8 +128,9 @@ std::string AuthorLapPath(const std::string& trackPath);
 struct LapRecord;
 void OfferAuthorLap(const LapRecord& lap);
 // Reads the author lap beside the player's track now in the grid: when it
-// replays bit for bit, the track gets medal times (its laps times the
-// author's lap, by the fixed factors) and the lap as its ghost. A lap that
+// replays bit for bit (one lap from the editor, or a shared career track's
+// race of its laps), the track gets medal times (its laps at the author's
+// pace, by the fixed factors) and the lap as its ghost. A lap that
 // does not fit or replay is ignored; `problem` then says why ("" otherwise,
 // also when there is none).
 void TakeOwnAuthorLap(TrackEntry& track, std::string& problem);

@@ -81,13 +81,23 @@ void TakeOwnAuthorLap(TrackEntry& track, std::string& problem) {
   LapRecord lap;
   std::string found = ReadTrackRecord(path.c_str(), TrackContentHash(), lap);
   if (found == "missing") return;
-  if (found.empty()) found = ReplayAuthorLap(lap, 1);
-  if (!found.empty()) {
+  // The editor keeps one lap; a career track shared with its author's race
+  // brings that race's laps. Either replays to its last lap on its last step.
+  int lapsDriven = 0;
+  if (found.empty()) {
+    for (int n = 1; n <= MaxRaceLaps && lapsDriven == 0; n++) {
+      std::string replayed = ReplayAuthorLap(lap, n);
+      if (replayed.empty()) lapsDriven = n;
+      else if (replayed != "finished early") found = replayed;
+    }
+    if (lapsDriven == 0 && found.empty()) found = "finished early";
+  }
+  if (lapsDriven == 0) {
     problem = "AUTHOR LAP OF " + track.name + " IGNORED: " + found;
     std::fprintf(stderr, "dashlings: the author lap %s is ignored: %s\n", path.c_str(), found.c_str());
     return;
   }
-  long long race = static_cast<long long>(lap.inputs.size()) * std::max(track.laps, 1);
+  long long race = (static_cast<long long>(lap.inputs.size()) * std::max(track.laps, 1) + lapsDriven - 1) / lapsDriven;
   track.medals = MedalTimesFor(static_cast<int>(std::min<long long>(race, 0x7fffffff)));
   track.authorPath = path;
 }
