@@ -197,6 +197,9 @@ void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap, int showOvervi
   EditorMode.view.showColmap = showColmap ? 1 : 0;
   EditorMode.view.showOverview = showOverview ? 1 : 0;
   UpdateEditorStatusText();
+  // What the game told before (no sound device, say) is no part of the picture.
+  EditorMode.view.status.clear();
+  EditorMode.view.statusIsFailure = 0;
   DrawEditorFrame(EditorMode.view);
   RemoveEditorControls();
 }

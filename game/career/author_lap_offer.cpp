@@ -5,14 +5,12 @@
 // that differs from its file would belong to no track. Game thread.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/career/career.h"
 #include "game/career/career_tracks.h"
 #include "game/race/hud.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/trackeditor.h"
@@ -34,7 +32,11 @@ std::string TimeText(int steps) {
   return time;
 }
 
-std::string FileName(const std::string& path) { return std::filesystem::path(Utf8Path(path)).filename().string(); }
+// The name after the last separator (either one on Windows), as typed.
+std::string FileName(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
 
