@@ -50,9 +50,11 @@ void RunCareer() {
   bool keep;
   std::string notice = LoadCareerProgress(progress, keep);
   std::vector<TrackRow> rows = CareerTrackRows(progress);
-  int race = ChooseTrack("CAREER", rows, notice);
+  FieldRules rules;
+  bool asRace = false;
+  int race = ChooseTrackAndRules("CAREER", rows, notice, rules, asRace);
   if (race < 0) return;
   std::vector<TrackEntry> tracks;
   for (const TrackRow& r : rows) tracks.push_back(r.track);
-  RaceTracksFrom(tracks, static_cast<size_t>(race), keep ? &progress : nullptr);
+  RaceTracksFrom(tracks, static_cast<size_t>(race), keep ? &progress : nullptr, asRace ? &rules : nullptr);
 }

@@ -31,3 +31,18 @@ int RaceDistance(const RaceField& field, const LapCounter& laps);
 int RacePosition(const RaceState& race, int slot);
 // Cars that race: the player and the opponents.
 int RacingCars(const RaceState& race);
+// True for a car that races: an active car other than the ghost.
+bool CarRaces(const RaceState& race, int slot);
+// The name the race's screens give the car in slot `slot` ("PLAYER 1",
+// each opponent a name of its own).
+const char* CarSlotName(int slot);
+// Steps at most that the cars still driving when the race ends are driven on
+// to their finish.
+constexpr int MostStepsToFinish = 80 * 180;
+// The finish order of the race as it stands, the leader first, into
+// `places` (room for MaxRaceCars); returns the count. The computer-driven
+// cars still on the course are driven on, in a copy of the race, until they
+// finish (for at most MostStepsToFinish steps; the cars that stopped
+// driving, a finished player's, stand aside): a car that never gets there
+// is not finished. Times count from the race step `goStep`.
+int FinishOrder(const RaceState& race, int step, int goStep, FinishPlace* places);

@@ -84,10 +84,13 @@ void StartRace(RaceState& race) {
   // No record belongs to a grid that may not be saved anywhere.
   // Records and the ghost belong to time trials: a race with opponents
   // reads and stores none.
-  FieldRules rules = NextFieldRules;
+  FieldRules rules = Rules.field ? *Rules.field : NextFieldRules;
   if (TestDriving || Replaying) rules.opponents = 0;
   bool timeTrial = rules.opponents == 0;
-  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
+  // A race with opponents ends when its field's laps are driven.
+  RaceRules session = Rules;
+  if (!timeTrial && session.laps > 0) session.laps = rules.laps;
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, session);
   StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
@@ -104,12 +107,14 @@ void StartRace(RaceState& race) {
 }
 
 void RaceStep(RaceState& race) {
+  // The opponents stand on the grid until GO, as the player does.
+  bool held = GetRaceSession(race).countdownSteps > 0;
   ReadCameraAndCarKeys(race);
   DriveInput input = HeldUntilGo(NextDriveInput(race.cars[PlayerCar]));
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
-  if (race.field.rules.opponents == 0) return;
+  if (race.field.rules.opponents == 0 || held) return;
   int step = GetRaceSession(race).step;
   StepOpponents(race, step);
   if (PushRaceCars(race)) PlayEffect(EffectHit);

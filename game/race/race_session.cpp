@@ -295,6 +295,8 @@ RaceResult GetRaceResult(const RaceState& race) {
   }
   r.totalSteps = Session.finished ? race.cars[PlayerCar].laps.lapStartStep - Session.goStep : 0;
   r.recordBeforeSteps = Session.recordBefore;
+  if (Session.finished && race.field.rules.opponents > 0)
+    r.placesCount = FinishOrder(race, Session.step, Session.goStep, r.places);
   return r;
 }
 
@@ -316,6 +318,8 @@ void CountDown(RaceState& race) {
   PlayEffect(EffectBestLap);
   Session.goStep = Session.step;
   RestartLap(race.cars[PlayerCar].laps, Session.step);
+  // The opponents' first laps count from GO too (they stay behind the line).
+  for (int i = FirstOpponentCar; i < MaxRaceCars; i++) race.cars[i].laps.lapStartStep = Session.step;
   BeginLap(race);
 }
 

@@ -84,6 +84,14 @@ struct RaceState {
   RaceField field;                 // the opponents' line, the finish order
 };
 
+// A car's place at the end of a race with opponents.
+struct FinishPlace {
+  int slot;        // its car slot (RaceCarSlot)
+  int model;       // its car model
+  bool finished;   // it drove the race's laps
+  int totalSteps;  // from GO to its finish (finished cars)
+};
+
 // One step of a car of the race: `previous` keeps the state it leaves.
 inline CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {
   car.previous = car.state;
