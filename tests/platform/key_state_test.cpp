@@ -98,13 +98,13 @@ TEST_F(KeyStateTest, KeysAreCurrentWhileMessagesWait) {
 }
 
 TEST_F(KeyStateTest, KeysWithoutMeaningAreNotReported) {
-  PushKey(SDLK_q, true);
-  PushKey(SDLK_F9, true);
+  PushKey(SDLK_CAPSLOCK, true);
+  PushKey(SDLK_SEMICOLON, true);
   PushKey(SDLK_KP_5, true);
   PollEvent();
   for (int k = KeyNone; k <= KeyCount; k++) EXPECT_FALSE(IsKeyDown(static_cast<Key>(k))) << k;
   EXPECT_FALSE(IsKeyDown(static_cast<Key>(-1)));
-  for (SDL_Keycode k : {SDLK_q, SDLK_F9, SDLK_KP_5}) PushKey(k, false);
+  for (SDL_Keycode k : {SDLK_CAPSLOCK, SDLK_SEMICOLON, SDLK_KP_5}) PushKey(k, false);
   PollEvent();
 }
 

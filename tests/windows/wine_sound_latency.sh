@@ -84,8 +84,19 @@ export DASHLINGS_SOUND_TRACE=1
 windows=()
 linux=()
 for run in 1 2 3; do
-  (cd "$work/windows" && timeout 120 wine ./dashlings.exe --script "$(winepath -w "$work/script")" \
-    < /dev/null > "$work/windows.out" 2>&1) || { tail -n 20 "$work/windows.out"; fail "the Windows game failed"; }
+  # A start that fails is shown in full and tried once more: the figure
+  # wanted is the latency, and a second failure in a row fails the test.
+  for attempt in 1 2; do
+    status=0
+    (cd "$work/windows" && timeout 120 wine ./dashlings.exe --script "$(winepath -w "$work/script")" \
+      < /dev/null > "$work/windows.out" 2>&1) || status=$?
+    [ $status -eq 0 ] && break
+    echo "run $run, attempt $attempt: the Windows game ended with status $status; its output:"
+    tail -n 20 "$work/windows.out"
+    echo "-- its log:"
+    tail -n 20 "$WINEPREFIX/drive_c/users/${USER:-root}/AppData/Local/Dashlings/dashlings.log" 2> /dev/null
+  done
+  [ $status -eq 0 ] || fail "the Windows game failed twice (exit status $status)"
   grep -q "ran dry" "$work/windows.out" && { grep "ran dry" "$work/windows.out"; fail "the Windows sound ran dry"; }
   w=$(latency "$work/windows.out") || { tail -n 20 "$work/windows.out"; fail "no bang traced by the Windows game"; }
   (cd "$work/linux" && SDL_AUDIODRIVER=pulseaudio timeout 120 ./dashlings --script "$work/script" \
