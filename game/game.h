@@ -17,7 +17,9 @@
 
 enum GameMode { ModeNone = 0, Practice = 1, Career = 2, Editor = 3, Quit = 4 };
 
-// Sound-effect slots.
+// Sound-effect slots: the player's car's (skid, hit, rough, motor), the
+// lap chimes, and the slots the other cars of a race share (field_sound.h).
+// 1, 2 and 13 to 15 are free.
 enum EffectSlot {
   EffectSkid = 0,
   EffectHit = 3,
@@ -25,6 +27,9 @@ enum EffectSlot {
   EffectMotor = 5,
   EffectLap = 6,     // a lap completed
   EffectBestLap = 7, // a lap completed in a new best time
+  EffectFieldMotor = 8, // 8, 9, 10: the motors of the three other cars nearest the player's
+  EffectFieldHit = 11,  // another car's knock, at its distance
+  EffectFieldSkid = 12, // another car's skid, at its distance
 };
 
 // Checks the command line before anything starts (shell/command_line.cpp): --help

@@ -88,35 +88,25 @@ void StepOpponents(RaceState& race, int step) {
   }
 }
 
-namespace {
-
-constexpr float HearingDistance = 3.0f * CellSize; // world units
-
-}  // namespace
-
 bool PushRaceCars(RaceState& race) {
   if (!race.field.rules.contact || race.field.rules.opponents == 0) return false;
   CarState* cars[MaxContactCars];
   int slots[MaxContactCars];
   int count = 0;
   for (int i = 0; i < MaxRaceCars; i++) {
-    if (i == GhostCar || !race.cars[i].active) continue;
+    if (!CarRaces(race, i)) continue;
     slots[count] = i;
     cars[count++] = &race.cars[i].state;
   }
   bool hit[MaxContactCars];
   PushCarsApart(cars, count, hit);
-  // The mixer has one voice a slot and no loudness of its own: a knock is
-  // heard in full when it is the player's or happens within earshot of it.
-  const CarState& player = race.cars[PlayerCar].state;
+  bool playerHit = false;
   for (int c = 0; c < count; c++) {
     if (!hit[c]) continue;
-    if (slots[c] == PlayerCar) return true;
-    float dx = (cars[c]->cellX - player.cellX) * CellSize + cars[c]->offsetX - player.offsetX;
-    float dy = (cars[c]->cellY - player.cellY) * CellSize + cars[c]->offsetY - player.offsetY;
-    if (race.cars[PlayerCar].active && dx * dx + dy * dy < HearingDistance * HearingDistance) return true;
+    race.cars[slots[c]].events.hit = true;
+    if (slots[c] == PlayerCar) playerHit = true;
   }
-  return false;
+  return playerHit;
 }
 
 void NoteFinishers(RaceState& race, int step) {

@@ -17,9 +17,9 @@ CarState GridCar(const RacingLine& line, int slot);
 void StartRaceField(RaceState& race, const FieldRules& rules);
 // One step of every computer-driven car at race step `step`, laps counted.
 void StepOpponents(RaceState& race, int step);
-// Pushes the cars that drive apart (when the rules allow contact); true
-// when the player's car, or cars within three cells of it, knocked hard
-// enough to be heard.
+// Pushes the cars that drive apart (when the rules allow contact); a car
+// knocked hard enough to be heard has it in its step's events (hit), and
+// the answer is true when the player's car was.
 bool PushRaceCars(RaceState& race);
 // Notes the finish of any car that has driven the race's laps.
 void NoteFinishers(RaceState& race, int step);

@@ -21,6 +21,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/field_sound.h"
 #include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "music/music.h"
@@ -114,11 +115,14 @@ void RaceStep(RaceState& race) {
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
-  if (race.field.rules.opponents == 0 || held) return;
-  int step = GetRaceSession(race).step;
-  StepOpponents(race, step);
-  if (PushRaceCars(race)) PlayEffect(EffectHit);
-  NoteFinishers(race, step);
+  if (race.field.rules.opponents == 0) return;
+  if (!held) {
+    int step = GetRaceSession(race).step;
+    StepOpponents(race, step);
+    if (PushRaceCars(race)) PlayEffect(EffectHit);
+    NoteFinishers(race, step);
+  }
+  PlayFieldSounds(race);
 }
 
 void ReadCameraAndCarKeys(RaceState& race) {
@@ -287,6 +291,7 @@ RaceResult RunRaceLoop() {
       // Back to the menu (or the editor, or the results), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
+      StopFieldSounds();
       EnableVSync();
       return GetRaceResult(race);
     }

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game/race/field_sound.h"
 #include "game/race/hud.h"
 #include "game/race/laps.h"
 #include "game/race/track_record.h"
@@ -358,6 +359,7 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
     if (Session.paused) {
       PauseSong();
       StopEffect(EffectMotor);
+      StopFieldSounds();
     } else {
       ResumeSong();
       PlayEffectLooped(EffectMotor, 1);

@@ -69,6 +69,7 @@ struct RaceCar {
   size_t recordStep;  // inputs of the record driven so far
   LapCounter laps;    // the laps it drove (counted for the player and the opponents)
   ComputerDriver driver; // DrivenByComputer: its driver
+  CarEvents events;   // what its last step made heard, knocks from other cars too
 };
 
 // The cars of a race, by their place in the list.
@@ -95,5 +96,6 @@ struct FinishPlace {
 // One step of a car of the race: `previous` keeps the state it leaves.
 inline CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {
   car.previous = car.state;
-  return UpdateCar(car.state, input, TrackMapBlock);
+  car.events = UpdateCar(car.state, input, TrackMapBlock);
+  return car.events;
 }

@@ -181,7 +181,9 @@ TEST_F(OpponentsRaceTest, TheFinishOrderDrivesTheFieldHomeAndNamesEveryCar) {
   ASSERT_EQ(count, 6);
   for (int i = 0; i < 5; i++) {
     EXPECT_TRUE(places[i].finished) << CarSlotName(places[i].slot);
-    if (i > 0) EXPECT_GE(places[i].totalSteps, places[i - 1].totalSteps);
+    if (i > 0) {
+      EXPECT_GE(places[i].totalSteps, places[i - 1].totalSteps);
+    }
   }
   EXPECT_EQ(places[5].slot, FirstOpponentCar + 4);
   EXPECT_FALSE(places[5].finished);
