@@ -7,12 +7,14 @@
 // display on, the best lap's ghost beside the car on the second lap, pauses
 // with P, resumes and goes back to the menu; then it races BOOST STRIP in
 // the career with the careful driver, respawns at a gate on the way, and
-// ends on the results with its medal. It plays in a scratch folder with a
+// ends on the results with its medal; last a RACE against five computer
+// drivers from the practice list to its finish order. It plays in a scratch folder with a
 // copy of the standard track, so its laps, records and career progress never
 // reach the player's files; with --shots it saves screenshots at its key
 // moments (the menu, the list, the countdown, each camera and car, the first
 // lap's time, the ghost, the second lap's split, "PAUSED", the career, the
-// respawn, the results) into that folder.
+// respawn, the results, the RACE's set-up, grid, field and finish order)
+// into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,7 +36,9 @@
 
 namespace {
 
-const char* const DemoScript = R"(
+// The demo's script in segments, played one after the other.
+// The practice lap, its ghost and the pause, then the career race to its medal.
+const char* const DemoOpening = R"(
 answer no
 wait 1000
 move 400 120
@@ -84,6 +88,48 @@ until results
 wait 800
 shot 24-results-medal
 wait 600
+)";
+
+// A RACE against five computer drivers over two laps of the standard track,
+// from the practice list through its set-up, the grid and the race to the
+// finish order.
+const char* const DemoRaceSegment = R"(
+tap backspace
+until menu
+wait 600
+move 300 360
+wait 400
+click
+until tracks
+wait 600
+tap right
+wait 400
+shot 25-track-list-race
+tap enter
+until race-setup
+wait 400
+tap down
+wait 150
+tap down
+wait 150
+tap left
+wait 400
+shot 26-race-setup
+autodrive on
+tap enter
+until race
+wait 1500
+shot 27-race-grid
+wait 7000
+shot 28-race-field
+until results
+autodrive off
+wait 800
+shot 29-race-results
+wait 600
+)";
+
+const char* const DemoEnding = R"(
 quit
 )";
 
@@ -317,7 +363,7 @@ void PrepareDemo() {
     ExitProgram(1);
   }
   DemoFolder = ScreenshotFolder();
-  std::string script = DemoScript;
+  std::string script = std::string(DemoOpening) + DemoRaceSegment + DemoEnding;
   if (DemoFolder.empty()) {
     // No pictures asked for: the script's shots are left out.
     std::string kept;
