@@ -89,11 +89,15 @@ void PrepareDemo();
 // --bench: renders the race unpaced for a fixed drive in each camera and
 // prints "Name framesPerSecond ratio R cpu MS ms cpu-ratio C" lines (R: to
 // FilledFrame, one full-screen textured quad; MS the process's CPU time per
-// frame, C FilledFrame's CPU time over the camera's), then FilledFrame and
-// EmptyFrame. With --shots it saves the same drive's pictures instead (every
-// third frame of 900 in each camera) for comparing builds. Never returns.
+// frame, C FilledFrame's CPU time over the camera's), the same for the
+// drive from the back of a grid of eleven hard computer drivers
+// ("Opponents-CAMERA"), then FilledFrame and EmptyFrame. With --shots it
+// saves the same drives' pictures instead (every third frame of 900 in each
+// camera, and among the opponents in the tilted one) for comparing builds.
+// Never returns.
 [[noreturn]] void RunBenchmark();
 // --pictures: draws a fixed set of frames from fixed states (menu, every camera
-// with every car, the editor with and without its overlay) into the
-// screenshot folder. Never returns.
+// with every car, a race against eleven computer drivers and its finish
+// order, the editor with and without its overlay) into the screenshot
+// folder. Never returns.
 [[noreturn]] void RunPictureSet();

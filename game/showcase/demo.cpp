@@ -339,6 +339,22 @@ void BenchFrame(RaceState& race, int frame) {
   DrawRaceFrame(PictureOfRace(race, 1.0f));
 }
 
+// The field of the Opponents pictures: eleven hard drivers, with contact.
+FieldRules BenchField() {
+  FieldRules rules = DefaultFieldRules();
+  rules.opponents = MaxOpponents;
+  rules.level = LevelHard;
+  return rules;
+}
+
+// One frame of the drive among the opponents: the field stepped and pushed
+// with the player's step.
+void BenchFieldFrame(RaceState& race, int frame) {
+  StepOpponents(race, frame + 1);
+  PushRaceCars(race);
+  BenchFrame(race, frame);
+}
+
 [[noreturn]] void RunBenchmarkPictures(RaceState& race) {
   for (int mode = 0; mode < RaceCameraCount; mode++) {
     StartBenchDrive(race, mode);
@@ -350,6 +366,16 @@ void BenchFrame(RaceState& race, int frame) {
       DrawRaceFrame(PictureOfRace(race, 1.0f));
       PollEvent();
     }
+  }
+  // The Opponents drive, from the back of the grid in the tilted camera.
+  StartBenchDrive(race, TiltedView);
+  StartRaceField(race, BenchField());
+  for (int frame = 0; frame < BenchPictureFrames; frame++) {
+    char name[64];
+    std::snprintf(name, sizeof name, "bench-opponents-%03d", frame);
+    if (frame % 3 == 0) RequestScreenshot(name);
+    BenchFieldFrame(race, frame);
+    PollEvent();
   }
   PlaySong(nullptr, 0, 0);
   ProgramEnd();
@@ -418,18 +444,11 @@ void RunBenchmark() {
   // above from the back of the grid, the field stepped and pushed with it.
   constexpr int OpponentRounds = 3;
   double opponents[Cameras][OpponentRounds], opponentsCpu[Cameras][OpponentRounds];
-  FieldRules rules = DefaultFieldRules();
-  rules.opponents = MaxOpponents;
-  rules.level = LevelHard;
   for (int round = 0; round < OpponentRounds; round++)
     for (int mode = 0; mode < Cameras; mode++) {
       StartBenchDrive(race, mode);
-      StartRaceField(race, rules);
-      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) {
-        StepOpponents(race, frame + 1);
-        PushRaceCars(race);
-        BenchFrame(race, frame);
-      });
+      StartRaceField(race, BenchField());
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) { BenchFieldFrame(race, frame); });
       opponents[mode][round] = m.fps;
       opponentsCpu[mode][round] = m.cpuMs;
     }
@@ -440,9 +459,11 @@ void RunBenchmark() {
     std::printf("%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
                 filledMs / ms);
   }
-  for (int mode = 0; mode < Cameras; mode++)
-    std::printf("Opponents-%s %.1f cpu %.2f ms\n", names[mode], Median(opponents[mode], OpponentRounds),
-                Median(opponentsCpu[mode], OpponentRounds));
+  for (int mode = 0; mode < Cameras; mode++) {
+    double fps = Median(opponents[mode], OpponentRounds), ms = Median(opponentsCpu[mode], OpponentRounds);
+    std::printf("Opponents-%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
+                filledMs / ms);
+  }
   std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
