@@ -11,8 +11,11 @@
 #   race_from_list    PRACTICE, RACE on the standard track with three
 #                     opponents over one lap, to the results' finish order;
 #                     back in the list the RACE and its rules are kept, and
-#                     the same race run again ends on the same results, to
-#                     the pixel
+#                     the same race run again (an opponent more and one less
+#                     by clicks, START RACE clicked) ends on the same
+#                     results, to the pixel
+#   career_race_no_medal  a career race with opponents (from the command
+#                     line) ends at the field's laps and wins no medal
 # Usage: career_e2e.sh GAME_FOLDER CASE
 set -u
 GAME_FOLDER="$(cd "$1" && pwd)"; CASE="$2"
@@ -208,8 +211,18 @@ tap enter
 until race-setup
 wait 300
 shot setup-again
+move 610 148
+wait 200
+click
+wait 200
+move 350 148
+wait 200
+click
+wait 200
 autodrive on
-tap enter
+move 260 442
+wait 200
+click
 until race
 until results
 wait 300
@@ -234,6 +247,18 @@ quit'
   cmp -s "$s/setup.png" "$s/setup-again.png" || fail "the RACE screen did not keep its choice"
   n=$(compare -metric AE "$s/results-1.png" "$s/results-2.png" null: 2>&1 | cut -d' ' -f1)
   [ "$n" = 0 ] || fail "the same race ran differently the second time ($n pixels differ)"
+  ;;
+career_race_no_medal)
+  run "$CAREER
+autodrive on
+tap enter
+until race
+until results
+wait 300
+shot results
+quit" --opponents 3 --laps 1
+  [ -s "$work/shots/results.png" ] || fail "no results"
+  [ -z "$([ -f "$g/career.progress" ] && medal_of 01-first-loop)" ] || fail "a race with opponents won a medal"
   ;;
 *) fail "unknown case $CASE" ;;
 esac
