@@ -52,6 +52,7 @@ struct RaceRules {
   std::string recordPath;         // the best lap's record; "" for "<track>.best"
   const LapRecord* authorGhost;   // without a best lap the ghost drives this race from GO
   const FieldRules* field;        // who races besides the player; null: NextFieldRules
+  bool offersAuthorLap;           // a test drive: each faster lap from the start is announced
 };
 
 // What a track race came to: the laps driven to the finish, or nothing.
@@ -77,7 +78,9 @@ RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules);
 void RunRace();
 // The editor's test drive: the race on the grid as the editor left it (no
 // track loaded, no record read or stored); Escape or Backspace ends it.
-void RunTestDrive();
+// True, with the lap in *lapFromStart, when a whole lap was driven from the
+// start at rest (FastestLapFromStart): the fastest such lap.
+bool RunTestDrive(LapRecord* lapFromStart = nullptr);
 // --replay FILE: the recorded lap driven again with the real car model and
 // all four cameras. At its end "REPLAY ENDED" shows: Enter plays it again,
 // Escape ends the program; Backspace (at any time) returns, for the caller

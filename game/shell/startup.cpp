@@ -6,6 +6,7 @@
 #include "game/career/career.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "game/race/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -50,7 +51,8 @@ static void WaitForMenuFrame() {
         // The editor hands a test drive up here (the race lives above it)
         // and is resumed as it was left.
         while (TestDriveRequested()) {
-          RunTestDrive();
+          LapRecord lap;
+          if (RunTestDrive(&lap)) OfferAuthorLap(lap);
           Menu.lastEvent = ResumeTrackEditor();
         }
         break;
