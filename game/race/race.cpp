@@ -23,6 +23,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/field_sound.h"
 #include "game/race/race.h"
 #include "game/race/hud.h"
 #include "game/race/race_session.h"
@@ -115,19 +116,19 @@ void StartRace(RaceState& race) {
   // No record belongs to a grid that may not be saved anywhere.
   // Records and the ghost belong to time trials: a race with opponents
   // reads and stores none.
-  FieldRules rules = NextFieldRules;
+  FieldRules rules = Rules.field ? *Rules.field : NextFieldRules;
   if (TestDriving || Replaying) rules.opponents = 0, rules.players = 1;
   bool timeTrial = IsTimeTrial(rules);
   if (rules.players > 1) AddSecondPlayer(race);
-  // A split screen's race runs the field's laps for both players.
-  RaceRules sessionRules = Rules;
-  if (rules.players > 1 && sessionRules.laps > 0) {
+  // A race with opponents, or of two players, ends when its field's laps
+  // are driven.
+  RaceRules session = Rules;
+  if (!timeTrial && session.laps > 0) {
     if (rules.laps > MaxRaceLaps) rules.laps = MaxRaceLaps;
     if (rules.laps < 1) rules.laps = DefaultRaceLaps;
-    sessionRules.laps = rules.laps;
+    session.laps = rules.laps;
   }
-  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr,
-                   sessionRules);
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, session);
   StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
@@ -162,6 +163,8 @@ void AddSecondPlayer(RaceState& race) {
 }
 
 void RaceStep(RaceState& race) {
+  // The opponents stand on the grid until GO, as the player does.
+  bool held = GetRaceSession(race).countdownSteps > 0;
   ReadCameraAndCarKeys(race);
   DriveInput input = HeldUntilGo(NextDriveInput(race.cars[PlayerCar]));
   BeforeRaceStep(race);
@@ -169,10 +172,14 @@ void RaceStep(RaceState& race) {
   AfterRaceStep(race, input);
   if (IsTimeTrial(race.field.rules)) return;
   int step = GetRaceSession(race).step;
+  // The second player is held until GO by its input, as the first is.
   if (race.cars[SecondPlayerCar].active) StepSecondPlayer(race, SecondPlayerDriveInput(race.cars[SecondPlayerCar]), step);
-  StepOpponents(race, step);
-  if (PushRaceCars(race)) PlayEffect(EffectHit);
-  NoteFinishers(race, step);
+  if (!held) {
+    StepOpponents(race, step);
+    if (PushRaceCars(race)) PlayEffect(EffectHit);
+    NoteFinishers(race, step);
+  }
+  PlayFieldSounds(race);
 }
 
 void ReadCameraAndCarKeys(RaceState& race) {
@@ -407,6 +414,7 @@ RaceResult RunRaceLoop() {
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
       StopEffect(EffectSecondMotor);
+      StopFieldSounds();
       EnableVSync();
       if (race.cars[SecondPlayerCar].active) ReportSplitScreenRace(race);
       return GetRaceResult(race);

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game/race/field_sound.h"
 #include "game/race/hud.h"
 #include "game/race/laps.h"
 #include "game/race/track_record.h"
@@ -325,6 +326,8 @@ RaceResult GetRaceResult(const RaceState& race) {
   }
   r.totalSteps = Session.finished ? race.cars[PlayerCar].laps.lapStartStep - Session.goStep : 0;
   r.recordBeforeSteps = Session.recordBefore;
+  if (Session.finished && !IsTimeTrial(race.field.rules))
+    r.placesCount = FinishOrder(race, Session.step, Session.goStep, r.places);
   return r;
 }
 
@@ -346,6 +349,8 @@ void CountDown(RaceState& race) {
   PlayEffect(EffectBestLap);
   Session.goStep = Session.step;
   RestartLap(race.cars[PlayerCar].laps, Session.step);
+  // The opponents' first laps count from GO too (they stay behind the line).
+  for (int i = FirstOpponentCar; i < FirstOpponentCar + MaxOpponents; i++) race.cars[i].laps.lapStartStep = Session.step;
   if (race.cars[SecondPlayerCar].active) RestartLap(race.cars[SecondPlayerCar].laps, Session.step);
   BeginLap(race);
 }
@@ -388,6 +393,7 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
       PauseSong();
       StopEffect(EffectMotor);
       StopEffect(EffectSecondMotor);
+      StopFieldSounds();
     } else {
       ResumeSong();
       PlayEffectLooped(EffectMotor, 1);

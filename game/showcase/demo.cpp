@@ -7,14 +7,16 @@
 // display on, the best lap's ghost beside the car on the second lap, pauses
 // with P, resumes and goes back to the menu; then it races BOOST STRIP in
 // the career with the careful driver, respawns at a gate on the way, and
-// shows the results with its medal; last, two players race a lap of the
-// standard track on a split screen, each car driven through its own
-// player's keys, to their results. It plays in a scratch folder with a
+// ends on the results with its medal; then a RACE against five computer
+// drivers from the practice list to its finish order; last, two players
+// race a lap of the standard track on a split screen, each car driven
+// through its own player's keys, to their results. It plays in a scratch folder with a
 // copy of the standard track, so its laps, records and career progress never
 // reach the player's files; with --shots it saves screenshots at its key
 // moments (the menu, the list, the countdown, each camera and car, the first
 // lap's time, the ghost, the second lap's split, "PAUSED", the career, the
-// respawn, the results, the split screen) into that folder.
+// respawn, the results, the RACE's set-up, grid, field and finish order,
+// the split screen) into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +38,9 @@
 
 namespace {
 
-const char* const DemoScript = R"(
+// The demo's script in segments, played one after the other.
+// The practice lap, its ghost and the pause, then the career race to its medal.
+const char* const DemoOpening = R"(
 answer no
 wait 1000
 move 400 120
@@ -86,6 +90,12 @@ until results
 wait 800
 shot 24-results-medal
 wait 600
+)";
+
+// A RACE against five computer drivers over two laps of the standard track,
+// from the practice list through its set-up, the grid and the race to the
+// finish order.
+const char* const DemoRaceSegment = R"(
 tap backspace
 until menu
 wait 600
@@ -93,13 +103,57 @@ move 300 360
 wait 400
 click
 until tracks
+wait 600
+tap right
+wait 400
+shot 25-track-list-race
+tap enter
+until race-setup
+wait 400
+tap down
+wait 150
+tap down
+wait 150
+tap left
+wait 400
+shot 26-race-setup
+autodrive on
+tap enter
+until race
+wait 1500
+shot 27-race-grid
+wait 7000
+shot 28-race-field
+until results
+autodrive off
 wait 800
+shot 29-race-results
+wait 600
+)";
+
+// Two players on a split screen: a time trial from the practice list (the
+// list still shows RACE from the segment before), its rules set by the
+// demo's hooks (DemoFieldRacePass).
+const char* const DemoSplitSegment = R"(
+tap backspace
+until menu
+wait 600
+move 300 360
+wait 400
+click
+until tracks
+wait 600
+tap left
+wait 400
 tap enter
 until race
 until results
 wait 800
-shot 29-split-results
+shot 34-split-results
 wait 600
+)";
+
+const char* const DemoEnding = R"(
 quit
 )";
 
@@ -216,11 +270,15 @@ struct DemoSplitState {
   int homeStep; // the step the first player home finished on, 0 before
 };
 DemoSplitState Split;
+// The rules the split-screen lap changed, put back once it has started.
+FieldRules RulesBeforeSplit;
 
 void DemoSplitStep(const RaceState& race) {
   if (!race.cars[SecondPlayerCar].active) return;
   DemoSplitState& d = Split;
   d.step++;
+  // The race holds its rules now: later races get the player's own again.
+  if (d.step == 1) NextFieldRules = RulesBeforeSplit;
   static constexpr Key Steer[2][2] = {{KeyLeft, KeyRight}, {KeyA, KeyD}};
   static constexpr Key Pedal[2][2] = {{KeyUp, KeyDown}, {KeyW, KeyS}};
   for (int player = 0; player < 2; player++) {
@@ -232,19 +290,23 @@ void DemoSplitStep(const RaceState& race) {
     Hold(d.heldPedal[player], input.throttle > 0 ? Pedal[player][0] : (input.throttle < 0 ? Pedal[player][1] : KeyNone));
   }
   // The countdown takes the first 240 steps.
-  if (d.step == 120) Shot("25-split-countdown");
-  if (d.step == 480) Shot("26-split-overhead");
+  if (d.step == 120) Shot("30-split-countdown");
+  if (d.step == 480) Shot("31-split-overhead");
   // The first player's tilted camera, the second's chase camera (Q three times).
   if (d.step == 560) Tap(KeyF2);
   if (d.step == 560 || d.step == 564 || d.step == 568) Tap(KeyQ);
-  if (d.step == 720) Shot("27-split-tilted-chase");
+  if (d.step == 720) Shot("32-split-tilted-chase");
   int home = race.field.finishStep[PlayerCar] ? race.field.finishStep[PlayerCar] : race.field.finishStep[SecondPlayerCar];
   if (home && !d.homeStep) d.homeStep = d.step;
-  if (d.homeStep && d.step == d.homeStep + 40) Shot("28-split-one-home");
+  if (d.homeStep && d.step == d.homeStep + 40) Shot("33-split-one-home");
 }
 
-// The career race's first pass: the race after it is the split-screen lap.
-void DemoCareerPass(const RaceState&) {
+// A pass of the RACE against the computer drivers (the first race with
+// opponents after the career's): the time trial after it is the split-screen
+// lap of two players.
+void DemoFieldRacePass(const RaceState& race) {
+  if (race.field.rules.opponents == 0) return;
+  RulesBeforeSplit = NextFieldRules;
   NextFieldRules.players = 2;
   NextFieldRules.laps = 1;
   Split = DemoSplitState{};
@@ -253,6 +315,9 @@ void DemoCareerPass(const RaceState&) {
   RaceStepHook = DemoSplitStep;
   RacePassHook = nullptr;
 }
+
+// The career race's first pass: the RACE after it leads to the split screen.
+void DemoCareerPass(const RaceState&) { RacePassHook = DemoFieldRacePass; }
 
 // Every pass of the race loop, paused or not: the paused picture, then P
 // again after a second and a half.
@@ -384,6 +449,22 @@ void BenchFrame(RaceState& race, int frame) {
   DrawRaceFrame(PictureOfRace(race, 1.0f));
 }
 
+// The field of the Opponents pictures: eleven hard drivers, with contact.
+FieldRules BenchField() {
+  FieldRules rules = DefaultFieldRules();
+  rules.opponents = MaxOpponents;
+  rules.level = LevelHard;
+  return rules;
+}
+
+// One frame of the drive among the opponents: the field stepped and pushed
+// with the player's step.
+void BenchFieldFrame(RaceState& race, int frame) {
+  StepOpponents(race, frame + 1);
+  PushRaceCars(race);
+  BenchFrame(race, frame);
+}
+
 [[noreturn]] void RunBenchmarkPictures(RaceState& race) {
   for (int mode = 0; mode < RaceCameraCount; mode++) {
     StartBenchDrive(race, mode);
@@ -395,6 +476,16 @@ void BenchFrame(RaceState& race, int frame) {
       DrawRaceFrame(PictureOfRace(race, 1.0f));
       PollEvent();
     }
+  }
+  // The Opponents drive, from the back of the grid in the tilted camera.
+  StartBenchDrive(race, TiltedView);
+  StartRaceField(race, BenchField());
+  for (int frame = 0; frame < BenchPictureFrames; frame++) {
+    char name[64];
+    std::snprintf(name, sizeof name, "bench-opponents-%03d", frame);
+    if (frame % 3 == 0) RequestScreenshot(name);
+    BenchFieldFrame(race, frame);
+    PollEvent();
   }
   PlaySong(nullptr, 0, 0);
   ProgramEnd();
@@ -408,7 +499,7 @@ void PrepareDemo() {
     ExitProgram(1);
   }
   DemoFolder = ScreenshotFolder();
-  std::string script = DemoScript;
+  std::string script = std::string(DemoOpening) + DemoRaceSegment + DemoSplitSegment + DemoEnding;
   if (DemoFolder.empty()) {
     // No pictures asked for: the script's shots are left out.
     std::string kept;
@@ -463,18 +554,11 @@ void RunBenchmark() {
   // above from the back of the grid, the field stepped and pushed with it.
   constexpr int OpponentRounds = 3;
   double opponents[Cameras][OpponentRounds], opponentsCpu[Cameras][OpponentRounds];
-  FieldRules rules = DefaultFieldRules();
-  rules.opponents = MaxOpponents;
-  rules.level = LevelHard;
   for (int round = 0; round < OpponentRounds; round++)
     for (int mode = 0; mode < Cameras; mode++) {
       StartBenchDrive(race, mode);
-      StartRaceField(race, rules);
-      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) {
-        StepOpponents(race, frame + 1);
-        PushRaceCars(race);
-        BenchFrame(race, frame);
-      });
+      StartRaceField(race, BenchField());
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) { BenchFieldFrame(race, frame); });
       opponents[mode][round] = m.fps;
       opponentsCpu[mode][round] = m.cpuMs;
     }
@@ -494,12 +578,16 @@ void RunBenchmark() {
     std::printf("%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
                 filledMs / ms);
   }
-  for (int mode = 0; mode < Cameras; mode++)
-    std::printf("Opponents-%s %.1f cpu %.2f ms\n", names[mode], Median(opponents[mode], OpponentRounds),
-                Median(opponentsCpu[mode], OpponentRounds));
-  for (int mode = 0; mode < Cameras; mode++)
-    std::printf("SplitScreen-%s %.1f cpu %.2f ms\n", names[mode], Median(split[mode], OpponentRounds),
-                Median(splitCpu[mode], OpponentRounds));
+  for (int mode = 0; mode < Cameras; mode++) {
+    double fps = Median(opponents[mode], OpponentRounds), ms = Median(opponentsCpu[mode], OpponentRounds);
+    std::printf("Opponents-%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
+                filledMs / ms);
+  }
+  for (int mode = 0; mode < Cameras; mode++) {
+    double fps = Median(split[mode], OpponentRounds), ms = Median(splitCpu[mode], OpponentRounds);
+    std::printf("SplitScreen-%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
+                filledMs / ms);
+  }
   std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);
