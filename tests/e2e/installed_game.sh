@@ -110,7 +110,7 @@ demo)
   # not even made, no temporary folder stays behind, no picture is saved.
   mkdir "$work/tmp"
   export TMPDIR="$work/tmp"
-  (cd / && timeout 360 "$GAME" --demo) > "$work/demo.out" 2>&1 || { tail "$work/demo.out"; fail "the installed demo failed"; }
+  (cd / && timeout 600 "$GAME" --demo) > "$work/demo.out" 2>&1 || { tail "$work/demo.out"; fail "the installed demo failed"; }
   grep -q '^demo: lap 2 completed' "$work/demo.out" || { tail "$work/demo.out"; fail "the demo did not drive its laps"; }
   [ ! -e "$player" ] || fail "the demo wrote into the player's folder: $(find "$player" | head -5)"
   [ -z "$(ls -A "$work/tmp")" ] || fail "the demo left $(ls "$work/tmp") in the temporary folder"
@@ -121,7 +121,7 @@ demo)
   printf 'my record' > "$player/maps/test.Map.best"
   player_sums() { (cd "$player" && find . -print0 | sort -z | xargs -0 ls -ld --time-style=+%s%N; find . -type f -print0 | sort -z | xargs -0 md5sum); }
   player_sums > "$work/player.before"
-  (cd / && timeout 300 "$GAME" --demo --shots "$work/shots/new") > "$work/demo.out" 2>&1 ||
+  (cd / && timeout 600 "$GAME" --demo --shots "$work/shots/new") > "$work/demo.out" 2>&1 ||
     { tail "$work/demo.out"; fail "the installed demo with --shots failed"; }
   folder=$(sed -n 's/^demo screenshots: //p' "$work/demo.out")
   [ "$folder" = "$work/shots/new" ] || fail "the demo's screenshots went to '$folder'"

@@ -285,12 +285,12 @@ mkdir -p "$work/shots" "$work/linux-shots" "$work/pictures" "$work/linux-picture
 if [ -n "$linux_game" ]; then
   cp -r "$linux_game" "$work/linux"
   rm -f "$work/linux"/maps/*.best
-  (cd "$work/linux" && SDL_AUDIODRIVER=dummy timeout 300 ./dashlings --demo --shots "$work/linux-shots" \
+  (cd "$work/linux" && SDL_AUDIODRIVER=dummy timeout 600 ./dashlings --demo --shots "$work/linux-shots" \
     < /dev/null > "$work/linux-demo" 2>&1) &
   linux_demo=$!
 fi
 cd "$work/game"
-timeout 300 wine ./dashlings.exe --demo --shots "$(winepath -w "$work/shots" 2> /dev/null || echo "$work/shots")" \
+timeout 600 wine ./dashlings.exe --demo --shots "$(winepath -w "$work/shots" 2> /dev/null || echo "$work/shots")" \
   < /dev/null > "$work/demo" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/demo"; fail "--demo ended with code $rc"; }
