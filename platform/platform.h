@@ -362,6 +362,13 @@ void SetEffectFrequency(int slot, int hz);
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
 
+// The loudness of the music stream and of every effect, each from 0 (silent)
+// to MaxSoundVolume (full, the default: the sound as it comes), heard from
+// the device's next block on.
+constexpr int MaxSoundVolume = 10;
+void SetMusicVolume(int level);
+void SetEffectsVolume(int level);
+
 // Stops the slot's effect (a looped one too).
 void StopEffect(int slot);
 

@@ -21,8 +21,9 @@ struct HudValues {
 void FormatLapTime(int steps, char* out, int size);
 // Draws the lap display (2D overlay over whatever was drawn).
 void DrawLapHud(const HudValues& values);
-// Draws "PAUSED" in the middle of the picture.
-void DrawPausedBanner();
+// Draws "PAUSED" in the middle of the picture; with withKeys, the keys of
+// the pause under it.
+void DrawPausedBanner(bool withKeys = false);
 // Draws a countdown's "3", "2", "1" or "GO" large in the middle of the picture.
 void DrawCountdown(const char* text);
 // Draws "REPLAY ENDED" in the middle of the picture, with the keys that go on.

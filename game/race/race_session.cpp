@@ -231,6 +231,8 @@ void RespawnAtLastGate(RaceState& race) {
 
 }  // namespace
 
+void (*PauseOptionsHook)();
+
 void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay, const RaceRules& rules) {
   Session = SessionState{};
   Session.rules = rules;
@@ -240,6 +242,7 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   // Gamepad presses made before the race (in the menu) do not act on it.
   for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
   Session.hudShown = true;
+  Session.ghostHidden = RacePreferences.ghostHidden;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
   Session.recordPath = !trackPath ? std::string() : (rules.recordPath.empty() ? std::string(trackPath) + ".best" : rules.recordPath);
@@ -362,7 +365,15 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
   if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
   if (IsKeyPressed(KeyG)) Session.ghostHidden = !Session.ghostHidden;
   bool respawn = IsKeyPressed(KeyEnter);
-  if (GamepadPressed(PadY)) respawn = true;
+  bool padY = GamepadPressed(PadY) != 0, keyO = IsKeyPressed(KeyO);
+  if (padY) respawn = true;
+  if (Session.paused && PauseOptionsHook && (keyO || padY)) {
+    PauseOptionsHook();
+    SetScreenName("race");
+    Session.ghostHidden = RacePreferences.ghostHidden;
+    race.field.rules.contact = NextFieldRules.contact;
+    respawn = false;
+  }
   if (respawn && !Session.paused && !Session.replay && Session.countdownLeft == 0 && !Session.finished)
     RespawnAtLastGate(race);
   if (IsKeyPressed(KeyR) && !Session.paused && !Session.replay) {
@@ -408,7 +419,7 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     DrawCountdown("GO");
   }
   if (ReplayFinished()) DrawReplayEndedBanner();
-  else if (Session.paused || Session.focusLost) DrawPausedBanner();
+  else if (Session.paused || Session.focusLost) DrawPausedBanner(Session.paused && PauseOptionsHook);
   DrawNotices();
 }
 
