@@ -152,7 +152,9 @@ void DrawOptions(const OptionsView& v, const GameSettings& s, int hoverRow, int 
   FlipScreen();
 }
 
-// Changes the chosen setting row by `step` (Left -1, Right and Enter +1).
+// Changes the chosen setting row by `step` presses (Left -1, Right and Enter
+// +1 each): a volume moves a level a press, the camera a mode, a switch
+// turns over.
 void ChangeRow(OptionsView& v, int row, int step) {
   GameSettings s = CurrentSettings();
   switch (row) {
@@ -163,6 +165,7 @@ void ChangeRow(OptionsView& v, int row, int step) {
       break;
     }
     case RowScreen: {
+      if (step % 2 == 0) return;
       int want = GameWindowIsFullScreen() ? 0 : 1;
       if (!SetGameWindowFullScreen(want)) {
         v.message = want ? "THE FULL SCREEN COULD NOT BE HAD" : "THE WINDOW COULD NOT BE HAD";
@@ -174,9 +177,9 @@ void ChangeRow(OptionsView& v, int row, int step) {
       s.fullScreen = want;
       break;
     }
-    case RowCamera: s.camera = (s.camera + (step < 0 ? 3 : 1)) % 4; break;
-    case RowGhost: s.ghost = !s.ghost; break;
-    case RowContact: s.contact = !s.contact; break;
+    case RowCamera: s.camera = ((s.camera + step) % 4 + 4) % 4; break;
+    case RowGhost: s.ghost = s.ghost != (step % 2 != 0); break;
+    case RowContact: s.contact = s.contact != (step % 2 != 0); break;
     default: return;
   }
   ChangeSettings(s);

@@ -112,7 +112,8 @@ void RunMenuFrame() {
     if (Menu.clickFlag == 1 && !keyed) Menu.mode = b.mode;
   }
   // The bottom line names the options' key while no caption fills it.
-  if (!captionShown) DrawText(1, "O: OPTIONS", 10, 580, 15, 10, White[0], White[1], White[2], White[3]);
+  // (In grey, as the other screens write their keys.)
+  if (!captionShown) DrawText(1, "O: OPTIONS", 10, 580, 15, 10, 0.6f, 0.6f, 0.6f, 1.0f);
   EndBlend();
   DrawNotices();
   FlipScreen();
