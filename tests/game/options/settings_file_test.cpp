@@ -235,7 +235,14 @@ TEST(SettingsFile, EverySettingReadsBackAsWritten) {
   for (const std::string& key : SettingKeys()) EXPECT_EQ(SettingValueText(back, key), SettingValueText(changed, key)) << key;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(SettingsFile, ItLivesInTheRoamingApplicationData) {
+  _wputenv(L"APPDATA=C:\\Users\\me\\AppData\\Roaming");
+  EXPECT_EQ(UserSettingsPath(), "C:/Users/me/AppData/Roaming/Dashlings/settings.ini");
+  _wputenv(L"APPDATA=");
+  EXPECT_EQ(UserSettingsPath(), "");
+}
+#else
 TEST(SettingsFile, ItsPlaceFollowsTheConfigurationFolderRules) {
   struct Case {
     const char* xdg;
