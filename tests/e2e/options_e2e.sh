@@ -9,6 +9,9 @@
 #                 starts, names them, plays with what it could read, and a
 #                 change rewrites one line and keeps every other
 #   no_file       a game played without the file writes none
+#   screen_chosen the screen mode the options chose answers "Fullscreen?":
+#                 the game starts without asking (a script without an
+#                 answer would leave the question open until the timeout)
 # Usage: options_e2e.sh GAME CASE
 set -u
 GAME="$1"; CASE="$2"
@@ -24,7 +27,7 @@ settings="$XDG_CONFIG_HOME/dashlings/settings.ini"
 run_script() {
   printf '%s\n' "$2" > "$work/$1.script"
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" \
-    timeout 240 "$GAME" --windowed --script "$work/$1.script" --shots "$work" > "$work/$1.out" 2>&1
+    timeout 240 "$GAME" ${SCREEN_OPTION---windowed} --script "$work/$1.script" --shots "$work" > "$work/$1.out" 2>&1
   local rc=$?
   grep -v '^ALSA\|^CRITICAL' "$work/$1.out" || true
   [ "$rc" = 0 ] || fail "$1: exit code $rc"
@@ -235,6 +238,17 @@ quit" > /dev/null
   [ ! -e "$XDG_CONFIG_HOME" ] || fail "a game without a settings file wrote $(find "$XDG_CONFIG_HOME")"
   # As the game always started: the overhead camera, which F4 changes.
   started_in_chase && fail "without settings the race started in the chase camera"
+  ;;
+screen_chosen)
+  mkdir -p "$(dirname "$settings")"
+  for choice in no yes; do
+    printf 'fullscreen = %s\n' "$choice" > "$settings"
+    SCREEN_OPTION= run_script "screen_$choice" "until menu
+wait 300
+shot menu_$choice
+quit" > /dev/null
+    [ -s "$work/menu_$choice.png" ] || fail "fullscreen = $choice: no menu"
+  done
   ;;
 *) fail "no case $CASE" ;;
 esac
