@@ -463,7 +463,8 @@ bool WritePng(const char* path, int width, int height, const uint8_t* pixels, in
 
 void LoadInputScript(const std::string& text);
 
-// The screen the game shows ("menu", "tracks", "race", "results"), for the
+// The screen the game shows ("menu", "tracks", "race", "results",
+// "options", "editor"), for the
 // script's "until"; set by the game as it enters each.
 void SetScreenName(const char* name);
 // True while a script asks the game to drive the player's car itself

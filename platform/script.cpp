@@ -27,7 +27,8 @@
 //   effect SLOT          print the effect slot's frequency and playing state
 //   frames               print how many frames have been presented
 //   until SCREEN         hold the commands after it until the game shows
-//                        SCREEN (menu, tracks, race, results); their waits
+//                        SCREEN (menu, tracks, race, results, options,
+//                        editor); their waits
 //                        count on from then
 //   autodrive on|off     the game drives the player's car itself (a careful
 //                        driver), or no longer

@@ -112,6 +112,7 @@ static void PickCursorCell() {
 
 // The frame loop, until EXIT, Escape or a test drive.
 static int RunEditorLoop() {
+  SetScreenName("editor");
   FixedStepClock clock = {};
   int event = 0;
   for (;;) {

@@ -56,21 +56,22 @@ started_in_chase() {
 # The motor's pitch printed by "effect 5" lines, in order.
 motor() { awk '/^effect 5 / { print $4 }' "$work/$1.out"; }
 
-# From the menu to a practice race on the standard track, past the countdown.
+# From the menu to the editor's test drive of the standard track: a race
+# without a countdown, so that the car drives as soon as the race shows,
+# however slowly a loaded machine runs it. Its first picture, and the same
+# after F4 (the chase camera).
 TO_RACE='until menu
 wait 300
-tap down
-tap enter
-until tracks
-wait 200
-tap enter
+move 300 475
+wait 300
+click
+until editor
+tap t
 until race
-wait 200
 shot race_start
 tap f4
-wait 200
-shot race_chase
-wait 3500'
+wait 300
+shot race_chase'
 
 case "$CASE" in
 round_trip)
