@@ -100,6 +100,8 @@ void SetKeyState(Key key, bool down) {
   Input.held[key] = down;
 }
 
+bool KeyIsHeld(Key key) { return ValidKey(key) && Input.held[key]; }
+
 void ReleaseAllKeys() {
   for (int k = 0; k < KeyCount; k++) {
     Input.held[k] = false;

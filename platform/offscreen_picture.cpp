@@ -23,6 +23,7 @@ using BindFn = void(APIENTRY*)(GLenum, GLuint);
 using StorageFn = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
 using AttachFn = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
 using StatusFn = GLenum(APIENTRY*)(GLenum);
+using DeleteFn = void(APIENTRY*)(GLsizei, const GLuint*);
 using BlitFn = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
 
 // Set by CreateOffscreenPicture; one picture per run of a window.
@@ -31,6 +32,7 @@ struct OffscreenPictureState {
   GLuint framebuffer, colorBuffer, depthBuffer;
   BindFn bindFramebuffer;
   BlitFn blitFramebuffer;
+  DeleteFn deleteFramebuffers, deleteRenderbuffers;
 };
 OffscreenPictureState Picture = {};
 
@@ -42,6 +44,7 @@ F Find(void* (*proc)(const char*), const char* name) {
 }  // namespace
 
 bool CreateOffscreenPicture(int width, int height, void* (*proc)(const char* name)) {
+  DeleteOffscreenPicture();
   auto gen = Find<GenFn>(proc, "glGenFramebuffers");
   auto genRb = Find<GenFn>(proc, "glGenRenderbuffers");
   auto bindRb = Find<BindFn>(proc, "glBindRenderbuffer");
@@ -50,8 +53,10 @@ bool CreateOffscreenPicture(int width, int height, void* (*proc)(const char* nam
   auto status = Find<StatusFn>(proc, "glCheckFramebufferStatus");
   Picture.bindFramebuffer = Find<BindFn>(proc, "glBindFramebuffer");
   Picture.blitFramebuffer = Find<BlitFn>(proc, "glBlitFramebuffer");
+  Picture.deleteFramebuffers = Find<DeleteFn>(proc, "glDeleteFramebuffers");
+  Picture.deleteRenderbuffers = Find<DeleteFn>(proc, "glDeleteRenderbuffers");
   if (!gen || !genRb || !bindRb || !storage || !attach || !status || !Picture.bindFramebuffer ||
-      !Picture.blitFramebuffer)
+      !Picture.blitFramebuffer || !Picture.deleteFramebuffers || !Picture.deleteRenderbuffers)
     return false;
   Picture.width = width;
   Picture.height = height;
@@ -66,7 +71,7 @@ bool CreateOffscreenPicture(int width, int height, void* (*proc)(const char* nam
   storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Picture.depthBuffer);
   if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    DeleteOffscreenPicture();
     return false;
   }
   return true;
@@ -102,3 +107,12 @@ void BlitOffscreenPicture(const int target[4], int surfaceW, int surfaceH) {
 }
 
 void BindOffscreenPicture() { Picture.bindFramebuffer(GL_FRAMEBUFFER, Picture.framebuffer); }
+
+void DeleteOffscreenPicture() {
+  if (!Picture.framebuffer) return;
+  Picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  Picture.deleteFramebuffers(1, &Picture.framebuffer);
+  const GLuint buffers[2] = {Picture.colorBuffer, Picture.depthBuffer};
+  Picture.deleteRenderbuffers(2, buffers);
+  Picture.framebuffer = Picture.colorBuffer = Picture.depthBuffer = 0;
+}

@@ -16,3 +16,8 @@ void BlitOffscreenPicture(const int target[4], int surfaceW, int surfaceH);
 
 // After the swap: the picture is the drawing target again.
 void BindOffscreenPicture();
+
+// Deletes the picture (when there is one) and makes the window's own
+// framebuffer the drawing target: leaving the scaled full screen, or before
+// the context goes.
+void DeleteOffscreenPicture();

@@ -33,6 +33,9 @@ void PushWindowMessage(WindowMessage code, int controlId);
 int TakeWindowMessage();
 // Sets a key's state as a player's key press would.
 void SetKeyState(Key key, bool down);
+// Whether the key is held as of the events taken so far; unlike IsKeyDown it
+// leaves the key's presses to their queries.
+bool KeyIsHeld(Key key);
 // Treats every key as released and forgets presses not yet queried (after a
 // modal dialog has had the keyboard, so its keys do not act on the game).
 void ReleaseAllKeys();

@@ -4,7 +4,9 @@
 // Full screen: a real width x height mode is used where the display offers
 // one. Otherwise the window covers the desktop and the game draws into an
 // off-screen width x height picture (a framebuffer object) that is scaled
-// onto the window with its aspect kept and black bars at presentation.
+// onto the window with its aspect kept and black bars at presentation. The
+// same window and context switch between full screen and a window at any
+// time, so that textures and everything drawn with them stay.
 #include <SDL_opengl.h>
 
 #include <cstdio>
@@ -19,6 +21,8 @@ static struct {
   SDL_Window* window;
   SDL_GLContext context;
   int pictureWidth, pictureHeight;
+  bool fullscreen;  // in a real mode, or covering the desktop
+  bool realMode;    // the display was switched to the picture's size
   bool letterbox;   // drawing goes to the off-screen picture
   bool blitted;     // the picture is in the window's back buffer (FinishFrame)
 } Win;
@@ -71,7 +75,7 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
   Win.pictureWidth = width;
   Win.pictureHeight = height;
-  Win.letterbox = false;
+  Win.letterbox = Win.realMode = false;
 
   if (fullscreen) {
     SDL_DisplayMode want = {SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
@@ -87,6 +91,7 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
         SDL_DestroyWindow(Win.window);
         Win.window = nullptr;
       }
+      Win.realMode = Win.window != nullptr;
     }
     SDL_Rect desktop;
     if (!Win.window && SDL_GetDisplayBounds(0, &desktop) == 0) {
@@ -97,6 +102,9 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
       Win.letterbox = Win.window != nullptr;
     }
   }
+  // Full screen when either way above opened the window (the desktop
+  // covered counts, with the corner picture too).
+  Win.fullscreen = Win.window != nullptr;
   if (!Win.window) Win.window = CreateCentredWindow(title, width, height, 0);
   if (!Win.window) {
     std::fprintf(stderr, "dashlings: cannot open the window: %s\n", SDL_GetError());
@@ -124,18 +132,71 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
 
 bool backend::WindowExists() { return Win.window != nullptr; }
 
-// Not yet: the window keeps the mode it was opened in.
-bool backend::SetFullScreen(bool) { return false; }
-bool backend::IsFullScreen() { return false; }
+// The display switched to a real mode of the picture's size for the window;
+// false, and the window as it was, where the display does not really run
+// one.
+static bool EnterRealMode() {
+  SDL_DisplayMode want = {SDL_PIXELFORMAT_RGB888, Win.pictureWidth, Win.pictureHeight, 0, nullptr};
+  SDL_DisplayMode got, now;
+  if (!SDL_GetClosestDisplayMode(0, &want, &got) || got.w != want.w || got.h != want.h) return false;
+  if (SDL_SetWindowDisplayMode(Win.window, &got) == 0 &&
+      SDL_SetWindowFullscreen(Win.window, SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_PumpEvents();
+    if (SDL_GetCurrentDisplayMode(0, &now) == 0 && now.w == want.w && now.h == want.h) return true;
+  }
+  SDL_SetWindowFullscreen(Win.window, 0);
+  return false;
+}
+
+// The window borderless over the whole desktop, the game drawing into the
+// off-screen picture; false where there is no such picture.
+static bool CoverDesktop() {
+  SDL_Rect desktop;
+  if (SDL_GetDisplayBounds(0, &desktop) != 0) return false;
+  if (!CreateOffscreenPicture(Win.pictureWidth, Win.pictureHeight, SDL_GL_GetProcAddress)) return false;
+  SDL_SetWindowBordered(Win.window, SDL_FALSE);
+  SDL_SetWindowPosition(Win.window, desktop.x, desktop.y);
+  SDL_SetWindowSize(Win.window, desktop.w, desktop.h);
+  return true;
+}
+
+// A captioned window of the picture's size in the middle of the display.
+static void BackToWindow() {
+  if (Win.realMode) SDL_SetWindowFullscreen(Win.window, 0);
+  if (Win.letterbox) DeleteOffscreenPicture();
+  SDL_SetWindowBordered(Win.window, SDL_TRUE);
+  SDL_SetWindowSize(Win.window, Win.pictureWidth, Win.pictureHeight);
+  SDL_SetWindowPosition(Win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool backend::SetFullScreen(bool fullscreen) {
+  if (!Win.window) return false;
+  if (fullscreen == Win.fullscreen) return true;
+  // A picture scaled into the back buffer but not yet shown is dropped.
+  Win.blitted = false;
+  if (fullscreen) {
+    Win.realMode = EnterRealMode();
+    Win.letterbox = !Win.realMode && CoverDesktop();
+    Win.fullscreen = Win.realMode || Win.letterbox;
+  } else {
+    BackToWindow();
+    Win.fullscreen = Win.realMode = Win.letterbox = false;
+  }
+  SDL_RaiseWindow(Win.window);
+  return Win.fullscreen == fullscreen;
+}
+
+bool backend::IsFullScreen() { return Win.window && Win.fullscreen; }
 
 bool backend::ContextIsCurrent() { return Win.context && SDL_GL_GetCurrentContext() == Win.context; }
 
 void backend::CloseWindow() {
+  if (Win.letterbox) DeleteOffscreenPicture();
   if (Win.context) SDL_GL_DeleteContext(Win.context);
   Win.context = nullptr;
   if (Win.window) SDL_DestroyWindow(Win.window);
   Win.window = nullptr;
-  Win.letterbox = false;
+  Win.fullscreen = Win.realMode = Win.letterbox = false;
   Win.blitted = false;
 }
 

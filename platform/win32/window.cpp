@@ -6,7 +6,9 @@
 // where the system grants it, and a borderless window covers it. Otherwise a
 // borderless window covers the desktop and the game draws into an off-screen
 // width x height picture (a framebuffer object) that is scaled onto the
-// window with its aspect kept and black bars at presentation.
+// window with its aspect kept and black bars at presentation. The same
+// window and context switch between full screen and a window at any time,
+// so that textures and everything drawn with them stay.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -29,6 +31,7 @@ struct WindowState {
   HDC dc;
   HGLRC context;
   int pictureWidth, pictureHeight;
+  bool fullscreen;     // in a switched mode, or covering the desktop
   bool displayChanged; // the display mode was switched for full screen
   bool letterbox;      // drawing goes to the off-screen picture
   bool blitted;        // the picture is in the window's back buffer (FinishFrame)
@@ -159,6 +162,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       Win.events.push_back(e);
       if (w == VK_F10 || w == VK_MENU) return 0; // no system menu by keyboard
       break;
+    case WM_SYSCHAR:
+      if (w == '\r') return 0; // Alt+Enter switches the screen mode, with no beep
+      break;
     case WM_CHAR:
       if (Win.textInput && w >= 32 && w != 127) {
         wchar_t wide = static_cast<wchar_t>(w);
@@ -262,6 +268,39 @@ HWND Create(const char* title, DWORD style, int x, int y, int w, int h) {
                          nullptr);
 }
 
+const DWORD FullScreenStyle = WS_POPUP | WS_VISIBLE;
+// A captioned window with a close box.
+const DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+
+// The outer rectangle of a captioned window whose client area is width x
+// height, centred on the primary screen and no larger than it.
+RECT CentredWindowRect(int width, int height) {
+  RECT r = {0, 0, width, height};
+  AdjustWindowRect(&r, WindowStyle, FALSE);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  if (w > sw && sw > 0) w = sw;
+  if (h > sh && sh > 0) h = sh;
+  return {(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+}
+
+// Switches the display to width x height; false where the system refuses.
+bool ChangeDisplayMode(int width, int height) {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmBitsPerPel = 32;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
+// Gives the open window a style and an outer rectangle.
+void Restyle(DWORD style, int x, int y, int w, int h) {
+  SetWindowLongPtrA(Win.window, GWL_STYLE, static_cast<LONG_PTR>(style));
+  SetWindowPos(Win.window, HWND_TOP, x, y, w, h, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+}
+
 }  // namespace
 
 HWND win32::Window() { return Win.window; }
@@ -286,33 +325,20 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
   Win.pictureHeight = height;
   Win.letterbox = false;
   if (fullscreen) {
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 32;
-    mode.dmPelsWidth = static_cast<DWORD>(width);
-    mode.dmPelsHeight = static_cast<DWORD>(height);
-    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL) {
+    if (ChangeDisplayMode(width, height)) {
       Win.displayChanged = true;
-      Win.window = Create(title, WS_POPUP | WS_VISIBLE, 0, 0, width, height);
+      Win.window = Create(title, FullScreenStyle, 0, 0, width, height);
     } else {
       // No such mode: cover the desktop and show the picture scaled.
       int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-      Win.window = Create(title, WS_POPUP | WS_VISIBLE, 0, 0, sw, sh);
+      Win.window = Create(title, FullScreenStyle, 0, 0, sw, sh);
       Win.letterbox = Win.window != nullptr;
     }
   }
+  Win.fullscreen = Win.window != nullptr;
   if (!Win.window) {
-    // A captioned window with a close box whose client area is width x height,
-    // centred on the primary screen.
-    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
-    RECT r = {0, 0, width, height};
-    AdjustWindowRect(&r, style, FALSE);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    if (w > sw && sw > 0) w = sw;
-    if (h > sh && sh > 0) h = sh;
-    Win.window = Create(title, style, (sw - w) / 2, (sh - h) / 2, w, h);
+    RECT r = CentredWindowRect(width, height);
+    Win.window = Create(title, WindowStyle, r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
   if (!Win.window) {
     std::fprintf(stderr, "dashlings: cannot open the window (error %lu)\n", GetLastError());
@@ -347,13 +373,37 @@ bool backend::OpenWindow(int width, int height, const char* title, bool fullscre
 
 bool backend::WindowExists() { return Win.window != nullptr; }
 
-// Not yet: the window keeps the mode it was opened in.
-bool backend::SetFullScreen(bool) { return false; }
-bool backend::IsFullScreen() { return false; }
+bool backend::SetFullScreen(bool fullscreen) {
+  if (!Win.window) return false;
+  if (fullscreen == Win.fullscreen) return true;
+  // A picture scaled into the back buffer but not yet shown is dropped.
+  Win.blitted = false;
+  if (fullscreen) {
+    if (ChangeDisplayMode(Win.pictureWidth, Win.pictureHeight)) {
+      Win.displayChanged = true;
+      Restyle(FullScreenStyle, 0, 0, Win.pictureWidth, Win.pictureHeight);
+      Win.fullscreen = true;
+    } else if (CreateOffscreenPicture(Win.pictureWidth, Win.pictureHeight, FindGlFunction)) {
+      Restyle(FullScreenStyle, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+      Win.letterbox = Win.fullscreen = true;
+    }
+  } else {
+    if (Win.displayChanged) ChangeDisplaySettingsA(nullptr, 0);
+    if (Win.letterbox) DeleteOffscreenPicture();
+    Win.displayChanged = Win.letterbox = Win.fullscreen = false;
+    RECT r = CentredWindowRect(Win.pictureWidth, Win.pictureHeight);
+    Restyle(WindowStyle, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  SetForegroundWindow(Win.window);
+  return Win.fullscreen == fullscreen;
+}
+
+bool backend::IsFullScreen() { return Win.window && Win.fullscreen; }
 
 bool backend::ContextIsCurrent() { return Win.context && wglGetCurrentContext() == Win.context; }
 
 void backend::CloseWindow() {
+  if (Win.letterbox) DeleteOffscreenPicture();
   if (Win.context) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(Win.context);
@@ -363,7 +413,7 @@ void backend::CloseWindow() {
   Win.dc = nullptr;
   if (Win.window) DestroyWindow(Win.window);
   Win.window = nullptr;
-  Win.letterbox = false;
+  Win.letterbox = Win.fullscreen = false;
   Win.blitted = false;
   if (Win.displayChanged) ChangeDisplaySettingsA(nullptr, 0);
   Win.displayChanged = false;

@@ -214,6 +214,54 @@ tap escape")
   [ "$moving" -gt 8000 ] || fail "motor did not rise with the speed ($moving Hz)"
   echo "$out" | grep '^effect 5' | head -1 | grep -q 'playing 1' || fail "motor not looping"
   ;;
+full_screen_switch)
+  # Real keys switch a race between its 800 x 600 window and the scaled full
+  # screen of a 1280 x 720 display (960 x 720, black bars left and right):
+  # F11, Alt+Enter, F11. The same window shows the same race going on, which
+  # runs to its results.
+  cd "$(dirname "$GAME")" || fail "no game folder"
+  printf 'autodrive on\nuntil race\nsay racing\nuntil results\nsay finished\nwait 300\nquit\n' > "$work/script"
+  start_game "$work/rc" --windowed --opponents 1 --laps 1 --track maps/test.Map --script "$work/script" \
+    --frame-log "$work/frames.txt"
+  wait_output "$work/rc.out" racing || fail "no race"
+  win=$(wait_window_size Dashlings 800 600) || fail "no window"
+  # wait_race_frames N - waits until N more frames with game steps are logged.
+  wait_race_frames() {
+    local from deadline=$((SECONDS + WAIT_SECONDS))
+    from=$(awk '!/^#/ && $3 > 0 { n++ } END { print n + 0 }' "$work/frames.txt")
+    until [ "$(awk '!/^#/ && $3 > 0 { n++ } END { print n + 0 }' "$work/frames.txt")" -ge $((from + $1)) ]; do
+      [ $SECONDS -lt $deadline ] || fail "the race stopped"
+      sleep 0.1
+    done
+  }
+  # full_screen_shown NAME - the whole display shows the scaled picture.
+  full_screen_shown() {
+    local id
+    id=$(wait_window_size Dashlings 1280 720) || fail "$1: no full screen"
+    [ "$id" = "$win" ] || fail "$1: another window for the full screen"
+    wait_race_frames 20
+    import -window root "$work/$1.png"
+    [ "$(pixel "$work/$1.png" 40 360)" = "0 0 0" ] || fail "$1: left bar not black"
+    [ "$(pixel "$work/$1.png" 1240 360)" = "0 0 0" ] || fail "$1: right bar not black"
+    lit=$(convert "$work/$1.png" -crop 960x720+160+0 -threshold 4% -format '%[fx:int(mean*w*h)]' info:)
+    [ "$lit" -gt 100000 ] || fail "$1: no picture between the bars ($lit lit pixels)"
+  }
+  wait_drawn "$win" || fail "the window shows no frame"
+  xdotool windowfocus "$win" 2>/dev/null
+  xdotool key F11
+  full_screen_shown f11
+  xdotool key alt+Return
+  [ "$(wait_window_size Dashlings 800 600)" = "$win" ] || fail "Alt+Enter: no window again"
+  wait_race_frames 20
+  import -window "$win" "$work/window.png"
+  lit=$(convert "$work/window.png" -threshold 4% -format '%[fx:int(mean*w*h)]' info:)
+  [ "$lit" -gt 100000 ] || fail "Alt+Enter: the window shows no picture ($lit lit pixels)"
+  xdotool key F11
+  full_screen_shown f11-again
+  wait_output "$work/rc.out" finished || fail "the race did not reach its results"
+  rc=$(wait_exit "$work/rc") || fail "the game did not end"
+  [ "$rc" = 0 ] || fail "exit code $rc"
+  ;;
 frame_log)
   # One line per presented frame: numbered from 1, the swaps' ends in
   # order; the menu's frames run no steps, the race's do, and every time

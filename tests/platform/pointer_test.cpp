@@ -1,8 +1,9 @@
 // The pointer position the game reads, from real pointer motion on the X
 // server: in the scaled full screen (a display without an 800 x 600 mode) a
 // pointer in the black bars reports the nearest picture edge; in a window, a
-// pointer outside reports -1. Runs on a virtual display of its own, whose
-// size chooses the cases (bars above and below, or left and right).
+// pointer outside reports -1. The same holds for a window opened in the
+// other mode and switched. Runs on a virtual display of its own, whose size
+// chooses the cases (bars above and below, or left and right).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -73,11 +74,18 @@ TEST(Pointer, BarsOfTheScaledFullScreenMapToThePictureEdge) {
   SDL_Rect screen;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
   int ran = 0;
-  for (int fullscreen = 1; fullscreen >= 0; fullscreen--) {
-    ASSERT_EQ(OpenGameWindow(800, 600, "Dashlings pointer test", fullscreen), 1);
+  for (int run = 0; run < 4; run++) {
+    const int fullscreen = run % 2 == 0;
+    const bool switched = run >= 2;
+    ASSERT_EQ(OpenGameWindow(800, 600, "Dashlings pointer test", switched ? !fullscreen : fullscreen), 1);
+    if (switched) {
+      ASSERT_EQ(SetGameWindowFullScreen(fullscreen), 1);
+    }
+    ASSERT_EQ(GameWindowIsFullScreen(), fullscreen);
     for (const PointerCase& c : Cases) {
       if (c.screenW != screen.w || c.screenH != screen.h || c.fullscreen != fullscreen) continue;
-      SCOPED_TRACE(testing::Message() << (fullscreen ? "full screen" : "window") << " at " << c.x << ", " << c.y);
+      SCOPED_TRACE(testing::Message() << (fullscreen ? "full screen" : "window") << (switched ? " (switched)" : "")
+                                      << " at " << c.x << ", " << c.y);
       int px = -2, py = -2;
       MovePointer(c.x, c.y, px, py);
       EXPECT_EQ(px, c.expectX);
