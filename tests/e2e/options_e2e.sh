@@ -76,7 +76,8 @@ shot race_chase'
 case "$CASE" in
 round_trip)
   # Three seconds of the menu's song at full volume, then every setting
-  # changed with the keys: music 10 -> 3, effects 10 -> 4, the camera to
+  # changed with the keys: music 10 -> 3, effects 10 -> 4, the full screen
+  # (at once: the window is the screen's size then), the camera to
   # chase, the ghost and car contact off, player 1's throttle Q and player
   # 2's brake I (Escape first keeps the old one, and W is refused: it is
   # player 2's throttle).
@@ -104,6 +105,9 @@ tap left
 tap left
 wait 100
 tap down
+wait 100
+tap enter
+wait 300
 tap down
 wait 100
 tap right
@@ -143,9 +147,12 @@ tap backspace
 until menu
 wait 200
 quit' > /dev/null
+  grep -q 'could not switch' "$work/first.out" && fail "the full screen was refused"
+  # (The second run's --windowed wins over "fullscreen = yes" for that run.)
   expected='# Dashlings settings: the options screen writes them, one "key = value" a line.
 music_volume = 3
 effects_volume = 4
+fullscreen = yes
 camera = chase
 ghost = off
 contact = off
