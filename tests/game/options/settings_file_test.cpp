@@ -12,6 +12,10 @@
 #include "game/options/options.h"
 #include "tests/support/test_files.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,6 +156,22 @@ TEST(SettingsFile, AnUnreadableFileIsNeverOverwritten) {
     if (!c.folderInPlace) EXPECT_EQ(fs::file_size(path), 17 + c.bytes);
     else EXPECT_TRUE(fs::is_directory(path));
   }
+
+#ifndef _WIN32
+  // A FIFO in its place is refused before a byte is read: the game never
+  // waits for a writer that does not come.
+  fs::path fifo = folder.path / "fifo" / "settings.ini";
+  fs::create_directories(fifo.parent_path());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  GameSettings withFifo = DefaultSettings();
+  std::vector<std::string> fifoProblems;
+  SettingsFile fifoFile = ReadSettingsFile(fifo.string(), withFifo, fifoProblems);
+  EXPECT_FALSE(fifoFile.writable);
+  ASSERT_EQ(fifoProblems.size(), 1u);
+  EXPECT_NE(fifoProblems[0].find("not a regular file"), std::string::npos) << fifoProblems[0];
+  EXPECT_NE(StoreSetting(fifoFile, "ghost", "off"), "");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+#endif
 
   fs::path fresh = folder.path / "not" / "yet" / "settings.ini";
   GameSettings s = DefaultSettings();
