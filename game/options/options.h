@@ -39,6 +39,7 @@ struct SettingsFile {
   std::string trouble;            // why it is not writable, or why there is no path
   std::vector<std::string> lines; // without their line ends
   std::string lineEnd;            // "\n", or "\r\n" when the file used that
+  bool byteOrderMark;             // it began with UTF-8's, which a rewrite keeps
 };
 
 // Where the settings file lives: $XDG_CONFIG_HOME/dashlings/settings.ini

@@ -372,7 +372,8 @@ SettingsFile ReadSettingsFile(const std::string& path, GameSettings& settings, s
     return file;
   }
   std::string text(bytes.begin(), bytes.end());
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3); // a byte order mark
+  file.byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (file.byteOrderMark) text.erase(0, 3);
   if (text.find("\r\n") != std::string::npos) file.lineEnd = "\r\n";
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -437,7 +438,7 @@ std::string StoreSetting(SettingsFile& file, const std::string& key, const std::
     while (at > 0 && Trim(lines[at - 1]).empty()) at--;
     lines.insert(lines.begin() + static_cast<long>(at), line);
   }
-  std::string text;
+  std::string text = file.byteOrderMark ? "\xEF\xBB\xBF" : "";
   for (const std::string& l : lines) text += l + file.lineEnd;
   std::error_code error;
   std::filesystem::create_directories(Utf8Path(file.path).parent_path(), error);

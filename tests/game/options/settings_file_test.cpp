@@ -205,6 +205,8 @@ TEST(SettingsFile, StoringChangesOneLineAndKeepsTheRest) {
       {"camera = tilted\r\nghost = on\r\n", "camera", "chase", "camera = chase\r\nghost = on\r\n"},
       {"Camera=tilted\nghost = on\n CAMERA = angled\n", "camera", "chase", "camera = chase\nghost = on\n"},
       {"p1_throttle = q", "p1_brake", "i", "p1_throttle = q\np1_brake = i\n"},
+      // A byte order mark stays: a second one is a line's own bytes.
+      {"\xEF\xBB\xBF\xEF\xBB\xBFwarp = 1\n", "ghost", "off", "\xEF\xBB\xBF\xEF\xBB\xBFwarp = 1\nghost = off\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
