@@ -38,7 +38,8 @@ struct SettingsFile {
   bool writable;                  // false: it exists but was not read (never overwritten)
   std::string trouble;            // why it is not writable, or why there is no path
   std::vector<std::string> lines; // without their line ends
-  std::string lineEnd;            // "\n", or "\r\n" when the file used that
+  std::vector<std::string> ends;  // each line's own end ("" for a last line without one)
+  std::string lineEnd;            // for new lines: "\n", or "\r\n" when the file used that
   bool byteOrderMark;             // it began with UTF-8's, which a rewrite keeps
 };
 

@@ -39,9 +39,9 @@ std::string Lower(std::string text) {
 }
 
 std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
+  size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(" \t");
+  size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
 }
 
@@ -375,13 +375,18 @@ SettingsFile ReadSettingsFile(const std::string& path, GameSettings& settings, s
   file.byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
   if (file.byteOrderMark) text.erase(0, 3);
   if (text.find("\r\n") != std::string::npos) file.lineEnd = "\r\n";
+  // Each line keeps its own end, so that a rewrite gives back its bytes.
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
+    std::string ending = end == std::string::npos ? "" : "\n";
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    file.lines.push_back(line);
-    start = end + 1;
+    if (!ending.empty() && end > start && text[end - 1] == '\r') {
+      ending = "\r\n";
+      end--;
+    }
+    file.lines.push_back(text.substr(start, end - start));
+    file.ends.push_back(ending);
+    start = end + ending.size();
   }
 
   BindingLines from = {};
@@ -417,8 +422,11 @@ SettingsFile ReadSettingsFile(const std::string& path, GameSettings& settings, s
 
 std::string StoreSetting(SettingsFile& file, const std::string& key, const std::string& value) {
   if (file.path.empty() || !file.writable) return file.trouble;
-  std::vector<std::string> lines = file.lines;
-  if (lines.empty()) lines.push_back("# Dashlings settings: the options screen writes them, one \"key = value\" a line.");
+  std::vector<std::string> lines = file.lines, ends = file.ends;
+  if (lines.empty()) {
+    lines.push_back("# Dashlings settings: the options screen writes them, one \"key = value\" a line.");
+    ends.push_back(file.lineEnd);
+  }
   std::string line = key + " = " + value;
   // The key's first line takes the new value; later ones of the same key go.
   bool placed = false;
@@ -430,20 +438,24 @@ std::string StoreSetting(SettingsFile& file, const std::string& key, const std::
       placed = true;
     } else {
       lines.erase(lines.begin() + static_cast<long>(i));
+      ends.erase(ends.begin() + static_cast<long>(i));
     }
   }
   if (!placed) {
     // After the last line that holds anything: blank lines at the end stay there.
     size_t at = lines.size();
     while (at > 0 && Trim(lines[at - 1]).empty()) at--;
+    if (at > 0 && ends[at - 1].empty()) ends[at - 1] = file.lineEnd; // the last line had no end
     lines.insert(lines.begin() + static_cast<long>(at), line);
+    ends.insert(ends.begin() + static_cast<long>(at), file.lineEnd);
   }
   std::string text = file.byteOrderMark ? "\xEF\xBB\xBF" : "";
-  for (const std::string& l : lines) text += l + file.lineEnd;
+  for (size_t i = 0; i < lines.size(); i++) text += lines[i] + ends[i];
   std::error_code error;
   std::filesystem::create_directories(Utf8Path(file.path).parent_path(), error);
   int failure = ReplaceFile(file.path.c_str(), text.data(), text.size());
   if (failure != 0) return file.path + " could not be written (" + std::strerror(failure) + ")";
   file.lines = lines;
+  file.ends = ends;
   return "";
 }

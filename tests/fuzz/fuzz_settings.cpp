@@ -6,6 +6,7 @@
 // other line of the file as it was, and the setting reads back as stored.
 //
 // Input: the settings file itself.
+#include <cctype>
 #include <cstdlib>
 
 #include "fuzz_common.h"
@@ -57,26 +58,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& key = keys[size > 0 ? data[0] % keys.size() : 0];
   std::string value = SettingValueText(s, key);
   if (value.empty()) value = "yes"; // the screen mode, not chosen
-  std::vector<std::string> before = file.lines;
+  SettingsFile before = file;
   if (!StoreSetting(file, key, value).empty()) std::abort();
   GameSettings again = DefaultSettings();
   std::vector<std::string> problemsAgain;
-  SettingsFile reread = ReadSettingsFile(SettingsPath, again, problemsAgain);
+  ReadSettingsFile(SettingsPath, again, problemsAgain);
   CheckSettings(again);
   Require(SettingValueText(again, key) == value);
-  // Every line of another key (or of none) is still there, in its order.
+  // Every line of another key (or of none) is still in the file, byte for
+  // byte and in its order.
+  std::vector<uint8_t> bytes;
+  Require(ReadWholeFile(SettingsPath.c_str(), 1 << 20, bytes) == 0);
+  std::string text(bytes.begin(), bytes.end());
   size_t at = 0;
-  for (const std::string& line : before) {
-    std::string t = line;
-    size_t eq = t.find('=');
-    std::string k = eq == std::string::npos ? "" : t.substr(0, eq);
-    while (!k.empty() && (k.back() == ' ' || k.back() == '\t')) k.pop_back();
-    while (!k.empty() && (k.front() == ' ' || k.front() == '\t')) k.erase(0, 1);
+  for (size_t i = 0; i < before.lines.size(); i++) {
+    std::string k = before.lines[i];
+    size_t eq = k.find('=');
+    k = eq == std::string::npos ? "" : k.substr(0, eq);
+    while (!k.empty() && (k.back() == ' ' || k.back() == '\t' || k.back() == '\r')) k.pop_back();
+    while (!k.empty() && (k.front() == ' ' || k.front() == '\t' || k.front() == '\r')) k.erase(0, 1);
     for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (k == key) continue;
-    while (at < reread.lines.size() && reread.lines[at] != line) at++;
-    Require(at < reread.lines.size());
-    at++;
+    size_t found = text.find(before.lines[i] + before.ends[i], at);
+    Require(found != std::string::npos);
+    at = found + before.lines[i].size() + before.ends[i].size();
   }
   return 0;
 }

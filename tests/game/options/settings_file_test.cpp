@@ -205,6 +205,10 @@ TEST(SettingsFile, StoringChangesOneLineAndKeepsTheRest) {
       {"camera = tilted\r\nghost = on\r\n", "camera", "chase", "camera = chase\r\nghost = on\r\n"},
       {"Camera=tilted\nghost = on\n CAMERA = angled\n", "camera", "chase", "camera = chase\nghost = on\n"},
       {"p1_throttle = q", "p1_brake", "i", "p1_throttle = q\np1_brake = i\n"},
+      // Each line's own end stays, a stray carriage return too.
+      {"camera = tilted\r\nwarp = 1\r\r\nghost = on\n", "camera", "chase",
+       "camera = chase\r\nwarp = 1\r\r\nghost = on\n"},
+      {"warp = 1\r\n# no end", "ghost", "off", "warp = 1\r\n# no end\r\nghost = off\r\n"},
       // A byte order mark stays: a second one is a line's own bytes.
       {"\xEF\xBB\xBF\xEF\xBB\xBFwarp = 1\n", "ghost", "off", "\xEF\xBB\xBF\xEF\xBB\xBFwarp = 1\nghost = off\n"},
   };
