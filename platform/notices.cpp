@@ -23,6 +23,7 @@ void TellPlayer(const std::string& text, bool failure) {
   std::FILE* out = failure ? stderr : stdout;
   std::fprintf(out, "dashlings: %s\n", text.c_str());
   std::fflush(out);
+  NoteToldText(text);
   PlayerNotice notice = {};
   notice.id = ++Notices.lastId;
   notice.text = text;

@@ -30,6 +30,9 @@
 //                        SCREEN (menu, tracks, race, results, options,
 //                        editor); their waits
 //                        count on from then
+//   told TEXT            hold the commands after it until the game has told the
+//                        player a notice containing TEXT (since the script
+//                        started); their waits count on from then
 //   autodrive on|off     the game drives the player's car itself (a careful
 //                        driver), or no longer
 //   quit                 close the window (ends the program)
@@ -62,8 +65,15 @@ struct ScriptState {
   uint32_t held;            // milliseconds the "until" commands held the script so far
   std::string screen;       // as the game last named it
   bool autoDrive;
+  std::vector<std::string> told; // the notices told the player, for "told"
 };
-ScriptState Script = {{}, 0, false, 0, {}, {}, {}, 0, "", false};
+ScriptState Script = {{}, 0, false, 0, {}, {}, {}, 0, "", false, {}};
+
+bool WasTold(const std::string& part) {
+  for (const std::string& text : Script.told)
+    if (text.find(part) != std::string::npos) return true;
+  return false;
+}
 
 ScriptEvent KeyEvent(const std::string& name, bool down) {
   ScriptEvent e = {};
@@ -145,8 +155,8 @@ void RunDueCommands() {
   while (Script.events.empty() && !ScreenshotPending() && Script.next < Script.commands.size() &&
          Script.commands[Script.next].at <= now) {
     const ScriptCommand c = Script.commands[Script.next];
-    if (c.verb == "until") {
-      if (Script.screen != c.arg1) return;
+    if (c.verb == "until" || c.verb == "told") {
+      if (c.verb == "until" ? Script.screen != c.arg1 : !WasTold(c.arg1)) return;
       // The commands after it run as if it had been reached just now.
       Script.held += now - c.at;
       now = c.at;
@@ -168,7 +178,7 @@ void LoadInputScript(const std::string& text) {
     std::istringstream words(line);
     ScriptCommand c{at, "", "", ""};
     if (!(words >> c.verb)) continue;
-    if (c.verb == "say") {
+    if (c.verb == "say" || c.verb == "told") {
       std::getline(words, c.arg1);
       if (!c.arg1.empty() && c.arg1[0] == ' ') c.arg1.erase(0, 1);
     } else {
@@ -183,6 +193,10 @@ void LoadInputScript(const std::string& text) {
 }
 
 void SetScreenName(const char* name) { Script.screen = name; }
+
+void NoteToldText(const std::string& text) {
+  if (Script.next < Script.commands.size()) Script.told.push_back(text);
+}
 
 bool ScriptAutoDrive() { return Script.autoDrive; }
 

@@ -87,6 +87,8 @@ bool NextScriptEvent(ScriptEvent& event);
 // it has none of that kind next.
 bool TakeScriptedBoxAnswer(bool okBox, int& answer);
 bool TakeScriptedDialogAnswer(std::string& answer);
+// A notice the game told the player (TellPlayer), for the script's "told".
+void NoteToldText(const std::string& text);
 
 // ---- screenshots (screenshots.cpp) ----
 // Called by SwapGameWindow before presenting: takes a pending screenshot.

@@ -15,12 +15,12 @@
 // not end the editor too.
 void ForgetEarlierPresses() {
   const Key keys[] = {KeyUp, KeyDown,         KeyLeft,         KeyRight,     KeyEscape,    KeyZ, KeyY, KeyT,
-                      KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
+                      KeyM, KeyBackspace, KeyLeftControl, KeyRightControl, KeyLeftShift, KeyRightShift};
   for (Key key : keys) IsKeyDown(key);
   TakeWheelSteps();
-  // Z, Y and T act on their presses: one held now acts once let go and pressed
+  // Z, Y, T and M act on their presses: one held now acts once let go and pressed
   // again; so does Escape.
-  for (Key key : {KeyZ, KeyY, KeyT, KeyEscape}) ForgetKeyPresses(key);
+  for (Key key : {KeyZ, KeyY, KeyT, KeyM, KeyEscape}) ForgetKeyPresses(key);
 }
 
 static bool Inside(const EditorRect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }

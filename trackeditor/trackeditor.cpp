@@ -31,6 +31,7 @@ void EnterEditor() {
   EditorMode.view.selectedTile = 1;
   EditorMode.view.selectedMesh = 1;
   EditorMode.view.showColmap = 0;
+  EditorMode.view.showOverview = 0;
   EditorMode.selectedSurface = 0;
   EditorMode.view.status.clear();
   EditorMode.view.statusIsFailure = 0;
@@ -59,6 +60,7 @@ static void ApplyHistoryKeys() {
 void EditorStep() {
   ApplyHistoryKeys();
   if (IsKeyPressed(KeyT)) RequestTestDrive();
+  if (IsKeyPressed(KeyM)) EditorMode.view.showOverview = !EditorMode.view.showOverview;
   EditorMode.keyDivider = EditorMode.keyDivider + 1;
   if (EditorMode.keyDivider <= 5) return;
   EditorMode.keyDivider = 0;
@@ -101,11 +103,19 @@ bool PickEditorCell(int px, int py, int* dx, int* dy) {
   return true;
 }
 
-// A left click on the 3D view (the controls had it first) moves the cursor
-// to the cell under the pointer.
+// A left click on the 3D view or the overview (the controls had it first)
+// moves the cursor to the cell under the pointer.
 static void PickCursorCell() {
   int dx, dy, x = PointerX(0), y = PointerY(0);
-  if (x < 0 || y < 0 || !PickEditorCell(x, y, &dx, &dy)) return;
+  if (x < 0 || y < 0) return;
+  if (EditorMode.view.showOverview) {
+    int cellX, cellY;
+    if (!PickOverviewCell(x, y, &cellX, &cellY)) return;
+    EditorMode.view.cursorX = cellX;
+    EditorMode.view.cursorY = cellY;
+    return;
+  }
+  if (!PickEditorCell(x, y, &dx, &dy)) return;
   EditorMode.view.cursorX = ClampCell(EditorMode.view.cursorX + dx);
   EditorMode.view.cursorY = ClampCell(EditorMode.view.cursorY + dy);
 }
@@ -163,6 +173,10 @@ int TrackEditor() {
 
 bool TestDriveRequested() { return EditorMode.testDriveRequested != 0; }
 
+std::string EditedTrackPath() { return EditorMode.trackPath; }
+
+bool EditedTrackIsSaved() { return !EditorMode.trackPath.empty() && !HasUnsavedChanges(EditorMode.history); }
+
 int ResumeTrackEditor() {
   if (EditorMode.gridOfDrive.size() == static_cast<size_t>(MapValueCount))
     std::copy(EditorMode.gridOfDrive.begin(), EditorMode.gridOfDrive.end(), TrackMapBlock);
@@ -176,12 +190,16 @@ int ResumeTrackEditor() {
   return RunEditorLoop();
 }
 
-void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap) {
+void DrawEditorSnapshot(int cursorX, int cursorY, int showColmap, int showOverview) {
   EnterEditor();
   EditorMode.view.cursorX = ClampCell(cursorX);
   EditorMode.view.cursorY = ClampCell(cursorY);
   EditorMode.view.showColmap = showColmap ? 1 : 0;
+  EditorMode.view.showOverview = showOverview ? 1 : 0;
   UpdateEditorStatusText();
+  // What the game told before (no sound device, say) is no part of the picture.
+  EditorMode.view.status.clear();
+  EditorMode.view.statusIsFailure = 0;
   DrawEditorFrame(EditorMode.view);
   RemoveEditorControls();
 }

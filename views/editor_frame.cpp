@@ -130,12 +130,10 @@ void DrawEditorColmap(int cx, int cy) {
   EndBlend();
 }
 
-void DrawEditorPicture(const EditorViewState& view) {
-  const int cx = view.cursorX, cy = view.cursorY;
-  const int W = ScreenWidth;
-
-  // The fixed camera: 60 degrees down, 35 units above and 20 units towards +z
-  // from the cursor cell's centre. No fog in the editor.
+// The grid around the cursor cell seen from the fixed camera: 60 degrees
+// down, 35 units above and 20 units towards +z from the cursor cell's
+// centre. No fog in the editor.
+static void DrawEditorScene(int cx, int cy, bool colmap) {
   Begin3D(ScreenWidth, ScreenHeight, 300.0f, 45.0f);
   EnableCulling();
   ClearScreen();
@@ -146,7 +144,8 @@ void DrawEditorPicture(const EditorViewState& view) {
   DrawEditorTiles(cx, cy);
   // The outer ring is never drawn, so its cells get no mark either.
   if (cx > 0 && cy > 0 && cx < MapLimitX && cy < MapLimitY) DrawCursorMark();
-  if (view.showColmap == 1) DrawEditorColmap(cx, cy);
+  if (colmap) DrawEditorColmap(cx, cy);
+  DrawStartArrow3D(cx, cy);
   DrawEditorObjects(cx, cy);
 
   // The cursor: a wire cube exactly one cell wide, from 1 unit below the
@@ -166,6 +165,23 @@ void DrawEditorPicture(const EditorViewState& view) {
   DrawCube(0.0f, 0.0f, 0.0f, 2.0f);
   PopMatrix();
   WireframeOff();
+}
+
+void DrawEditorPicture(const EditorViewState& view) {
+  const int cx = view.cursorX, cy = view.cursorY;
+  const int W = ScreenWidth;
+
+  if (view.showOverview == 1) {
+    // The whole grid in place of the 3D view; the 2D layer stays the same.
+    Begin3D(ScreenWidth, ScreenHeight, 300.0f, 45.0f); // the whole window's viewport
+    Begin2D(ScreenWidth, ScreenHeight);
+    DisableCulling();
+    ClearScreen();
+    BindTexture(0);
+    DrawEditorOverview(view);
+  } else {
+    DrawEditorScene(cx, cy, view.showColmap == 1);
+  }
 
   Begin2D(ScreenWidth, ScreenHeight);
   DisableCulling();

@@ -42,6 +42,15 @@ void DrawEditorPicture(const EditorViewState& view);
 void DrawEditorTiles(int cx, int cy);
 void DrawEditorObjects(int cx, int cy);
 void DrawEditorColmap(int cx, int cy);
+// The whole grid, each cell a square, with the start arrow and the cursor
+// (2D, the frame's projection set; draws no controls).
+void DrawEditorOverview(const EditorViewState& view);
+// The start cell and its direction as an arrow: on the ground of the 3D view
+// around cursor cell (cx, cy), with the cursor cell's centre at the origin
+// (only while the start cell is in the tiles' window); or in 2D with its
+// centre at (centreX, centreY) and `length` pixels long.
+void DrawStartArrow3D(int cx, int cy);
+void DrawStartArrow2D(float centreX, float centreY, float length);
 
 // 1 when (px, py) lies inside or on the edge of the triangle, else 0; exact
 // for any int corners.

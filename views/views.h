@@ -3,6 +3,7 @@
 // (track/) and the catalogue (assets/) are read, never written. Game thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // A window of cell offsets around the reference cell: dy runs in the outer
@@ -111,6 +112,7 @@ struct EditorViewState {
   std::string fileText; // "SET COLMAP ICE", the track's file and "UNSAVED"
   std::string checkText; // what the track check found, while it is shown ("" none)
   std::string question;  // a Yes/No question over the picture ("" none)
+  int showOverview;      // 1: the whole grid from above in place of the 3D view (M)
 };
 
 // Where the question's panel and its two buttons sit (picture pixels).
@@ -123,3 +125,13 @@ constexpr EditorRect QuestionNo = {430, 300, 120, 32};
 
 // Draws one complete editor frame around the view's cursor and presents it.
 void DrawEditorFrame(const EditorViewState& view);
+
+// The editor's overview: cell (x, y) of the whole grid is the square of
+// OverviewCellPixels from (OverviewLeft + x * OverviewCellPixels, OverviewTop
+// + y * ...), between the editor's two columns of controls.
+constexpr int OverviewLeft = 145, OverviewTop = 30, OverviewCellPixels = 9;
+// The cell of the overview at picture pixel (px, py); false off the grid.
+bool PickOverviewCell(int px, int py, int* x, int* y);
+// The colour cell (x, y) shows in a whole-grid picture (RGB): its tile
+// (asphalt grey or grass green), tinted by its surface; the start cell white.
+void OverviewCellColour(int x, int y, uint8_t rgb[3]);

@@ -51,6 +51,7 @@ struct TrackEntry {
   MedalTimes medals;
   int careerTrack;         // its place in the career's table, -1 for none
   std::string recordPath;  // its best lap's record, "" for "<path>.best"
+  std::string authorPath;  // its author lap, the ghost until a best lap; "" none
 };
 
 // The standard track in the player's folder, three laps, no medal times.
@@ -64,7 +65,10 @@ TrackEntry PracticeTrackEntry(const std::string& path);
 // player goes back (Backspace in the race or Menu on the results).
 // In the career (progress given) each finished race's time and medal are
 // taken into it and written, and Next track goes on only to an open tier.
-void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr);
+// A track whose file cannot be raced (missing, unreadable; for the career
+// also not a whole track or without a lap line) is not started: the reason
+// is told the player and returned, for the list to show ("" otherwise).
+std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr);
 
 // A row of the track list: the track, its overview picture (a texture drawn
 // from its grid, 0 none), its best lap (0 none) and its medal.
@@ -78,9 +82,10 @@ struct TrackRow {
 };
 
 // The practice list: the standard track, the career's tracks of the open
-// tiers, then every "*.map" in the player's maps folder by name. Loads each into the grid to draw it and read its
-// record.
-std::vector<TrackRow> PracticeTrackRows();
+// tiers, then every "*.map" in the player's maps folder by name. Loads each
+// into the grid to draw it and read its record; `notice` gets what the list
+// should say (an author lap ignored), else it is left as it is.
+std::vector<TrackRow> PracticeTrackRows(std::string& notice);
 // The texture of a track's overview: a pixel per cell, coloured by its tile
 // and surface, the start cell white; from the grid as it is now.
 int TrackOverviewTexture();
@@ -112,6 +117,23 @@ TrackRow RowOfLoadedTrack(const TrackEntry& track);
 
 // The career's tracks as rows of its list, locked where their tier is.
 std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress);
+
+// A track of the player's author lap: "<trackPath>.author", one lap from the
+// start at rest, as the career's are stored.
+std::string AuthorLapPath(const std::string& trackPath);
+// After a test drive in the editor: the fastest lap from the start `lap`
+// offered as the author lap of the track being edited (a Yes/No question),
+// when the track is saved with no change since and the lap replays bit for
+// bit; what came of it is told the player.
+struct LapRecord;
+void OfferAuthorLap(const LapRecord& lap);
+// Reads the author lap beside the player's track now in the grid: when it
+// replays bit for bit (one lap from the editor, or a shared career track's
+// race of its laps), the track gets medal times (its laps at the author's
+// pace, by the fixed factors) and the lap as its ghost. A lap that
+// does not fit or replay is ignored; `problem` then says why ("" otherwise,
+// also when there is none).
+void TakeOwnAuthorLap(TrackEntry& track, std::string& problem);
 
 // The career: its list of tracks by tier (a tier locked until enough medals
 // of the one before are won), each raced with the author's lap as the ghost

@@ -49,10 +49,14 @@ void RunCareer() {
   CareerProgress progress;
   bool keep;
   std::string notice = LoadCareerProgress(progress, keep);
-  std::vector<TrackRow> rows = CareerTrackRows(progress);
-  int race = ChooseTrack("CAREER", rows, notice);
-  if (race < 0) return;
-  std::vector<TrackEntry> tracks;
-  for (const TrackRow& r : rows) tracks.push_back(r.track);
-  RaceTracksFrom(tracks, static_cast<size_t>(race), keep ? &progress : nullptr);
+  // A track that cannot be raced brings the list back with the reason.
+  for (;;) {
+    std::vector<TrackRow> rows = CareerTrackRows(progress);
+    int race = ChooseTrack("CAREER", rows, notice);
+    if (race < 0) return;
+    std::vector<TrackEntry> tracks;
+    for (const TrackRow& r : rows) tracks.push_back(r.track);
+    notice = RaceTracksFrom(tracks, static_cast<size_t>(race), keep ? &progress : nullptr);
+    if (notice.empty()) return;
+  }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/career/career.h"
+#include "game/career/career_tracks.h"
 #include "game/career/progress.h"
 #include "game/car/car_model.h"
 #include "game/race/hud.h"
@@ -17,6 +18,7 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
+#include "views/views.h"
 
 namespace {
 
@@ -68,25 +70,36 @@ TrackRow RowOfLoadedTrack(const TrackEntry& track) {
 int TrackOverviewTexture() {
   std::vector<uint8_t> rgb(OverviewSide * OverviewSide * 3, 0);
   for (int x = 0; x < MapSize; x++)
-    for (int y = 0; y < MapSize; y++) {
-      int tile = TrackMap(x, y, FieldTile), surface = TrackMap(x, y, FieldSurface);
-      uint8_t c[3] = {40, 110, 40}; // grass
-      if (tile >= 1 && tile <= 21) c[0] = c[1] = c[2] = 120; // asphalt
-      switch (surface) {
-        case SurfaceRough: c[0] = 140, c[1] = 110, c[2] = 60; break;
-        case SurfaceBarrier: c[0] = 200, c[1] = 50, c[2] = 40; break;
-        case SurfaceSlick: c[0] = 90, c[1] = 170, c[2] = 200; break;
-        case SurfaceIce: c[0] = 200, c[1] = 230, c[2] = 255; break;
-        case SurfaceBoost: c[0] = 250, c[1] = 160, c[2] = 30; break;
-        case SurfaceReset: c[0] = 20, c[1] = 20, c[2] = 30; break;
-        default: break;
-      }
-      if (x == StartCellX && y == StartCellY) c[0] = c[1] = c[2] = 255;
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * OverviewSide + x) * 3];
-      p[0] = c[0], p[1] = c[1], p[2] = c[2];
-    }
+    for (int y = 0; y < MapSize; y++) OverviewCellColour(x, y, &rgb[(static_cast<size_t>(y) * OverviewSide + x) * 3]);
   // Black (0x000000) is the key colour: the unused corner stays clear.
   return TextureFromImage(rgb.data(), OverviewSide, OverviewSide, 0x000000, 0, 0, 1);
+}
+
+void TakeOwnAuthorLap(TrackEntry& track, std::string& problem) {
+  problem.clear();
+  std::string path = AuthorLapPath(track.path);
+  LapRecord lap;
+  std::string found = ReadTrackRecord(path.c_str(), TrackContentHash(), lap);
+  if (found == "missing") return;
+  // The editor keeps one lap; a career track shared with its author's race
+  // brings that race's laps. Either replays to its last lap on its last step.
+  int lapsDriven = 0;
+  if (found.empty()) {
+    for (int n = 1; n <= MaxRaceLaps && lapsDriven == 0; n++) {
+      std::string replayed = ReplayAuthorLap(lap, n);
+      if (replayed.empty()) lapsDriven = n;
+      else if (replayed != "finished early") found = replayed;
+    }
+    if (lapsDriven == 0 && found.empty()) found = "finished early";
+  }
+  if (lapsDriven == 0) {
+    problem = "AUTHOR LAP OF " + track.name + " IGNORED: " + found;
+    std::fprintf(stderr, "dashlings: the author lap %s is ignored: %s\n", path.c_str(), found.c_str());
+    return;
+  }
+  long long race = (static_cast<long long>(lap.inputs.size()) * std::max(track.laps, 1) + lapsDriven - 1) / lapsDriven;
+  track.medals = MedalTimesFor(static_cast<int>(std::min<long long>(race, 0x7fffffff)));
+  track.authorPath = path;
 }
 
 static TrackEntry CareerEntry(int i) {
@@ -96,6 +109,7 @@ static TrackEntry CareerEntry(int i) {
   e.laps = CareerTracks[i].laps;
   e.careerTrack = i;
   e.recordPath = PlayerPath(CareerMapPath(i) + ".best");
+  e.authorPath = CareerAuthorPath(i);
   return e;
 }
 
@@ -103,7 +117,10 @@ std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress) {
   std::vector<TrackRow> rows;
   for (int i = 0; i < CareerTrackCount; i++) {
     TrackEntry e = CareerEntry(i);
-    LoadTrackMap(e.path.c_str());
+    // A file that is missing or cut short is never made or read in part: its
+    // row shows an empty grid, and racing it says what is wrong.
+    std::fill(TrackMapBlock, TrackMapBlock + MapValueCount, 0);
+    bool readable = LoadWholeTrackMap(e.path.c_str()) == 0;
     LapRecord author;
     if (ReadTrackRecord(CareerAuthorPath(i).c_str(), TrackContentHash(), author).empty())
       e.medals = MedalTimesFor(static_cast<int>(author.inputs.size()));
@@ -115,6 +132,8 @@ std::vector<TrackRow> CareerTrackRows(const CareerProgress& progress) {
     if (row.locked) {
       std::snprintf(note, sizeof note, "TIER %d - LOCKED - %d MORE MEDALS IN TIER %d", tier + 1,
                     MedalsToOpenTier - MedalsInTier(progress, tier - 1), tier);
+    } else if (!readable) {
+      std::snprintf(note, sizeof note, "TIER %d - THE TRACK FILE CANNOT BE READ", tier + 1);
     } else {
       char best[32] = "-", gold[32];
       if (progress.bestSteps[i]) FormatLapTime(progress.bestSteps[i], best, sizeof best);
@@ -138,7 +157,7 @@ TrackEntry PracticeTrackEntry(const std::string& path) {
   return e;
 }
 
-std::vector<TrackRow> PracticeTrackRows() {
+std::vector<TrackRow> PracticeTrackRows(std::string& notice) {
   std::vector<TrackEntry> tracks = {StandardTrackEntry()};
   std::vector<std::string> own;
   std::error_code error;
@@ -152,18 +171,29 @@ std::vector<TrackRow> PracticeTrackRows() {
   std::sort(own.begin(), own.end());
   for (const std::string& name : own) tracks.push_back(PracticeTrackEntry(PlayerPath("maps/" + name)));
   std::vector<TrackRow> rows;
-  LoadTrackMap(tracks[0].path.c_str());
-  rows.push_back(RowOfLoadedTrack(tracks[0]));
+  std::string problem;
+  // The player's tracks, each with its author lap when one replays.
+  auto ownRow = [&](TrackEntry& track) {
+    LoadTrackMap(track.path.c_str());
+    TakeOwnAuthorLap(track, problem);
+    if (!problem.empty()) notice = problem;
+    TrackRow row = RowOfLoadedTrack(track);
+    if (track.medals.author > 0) {
+      char author[32], gold[32];
+      FormatLapTime(track.medals.author / std::max(track.laps, 1), author, sizeof author);
+      FormatLapTime(track.medals.gold, gold, sizeof gold);
+      row.note = std::string("AUTHOR LAP ") + author + " - GOLD " + gold;
+    }
+    return row;
+  };
+  rows.push_back(ownRow(tracks[0]));
   // A progress file that does not read opens the first tier only; the
   // career itself says why.
   CareerProgress progress;
   ReadProgressFile(PlayerPath(ProgressFile).c_str(), progress);
   for (const TrackRow& r : CareerTrackRows(progress))
     if (!r.locked) rows.push_back(r);
-  for (size_t i = 1; i < tracks.size(); i++) {
-    LoadTrackMap(tracks[i].path.c_str());
-    rows.push_back(RowOfLoadedTrack(tracks[i]));
-  }
+  for (size_t i = 1; i < tracks.size(); i++) rows.push_back(ownRow(tracks[i]));
   return rows;
 }
 
@@ -244,10 +274,17 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
 }
 
 void RunPracticeList() {
-  std::vector<TrackRow> rows = PracticeTrackRows();
-  int race = ChooseTrack("PRACTICE", rows, "");
-  if (race < 0) return;
-  std::vector<TrackEntry> tracks;
-  for (const TrackRow& r : rows) tracks.push_back(r.track);
-  RaceTracksFrom(tracks, static_cast<size_t>(race));
+  // A track that cannot be raced brings the list back with the reason.
+  std::string failure;
+  for (;;) {
+    std::string notice;
+    std::vector<TrackRow> rows = PracticeTrackRows(notice);
+    if (!failure.empty()) notice = failure;
+    int race = ChooseTrack("PRACTICE", rows, notice);
+    if (race < 0) return;
+    std::vector<TrackEntry> tracks;
+    for (const TrackRow& r : rows) tracks.push_back(r.track);
+    failure = RaceTracksFrom(tracks, static_cast<size_t>(race));
+    if (failure.empty()) return;
+  }
 }

@@ -1,7 +1,9 @@
 // track_race.cpp - a track of a list raced from its countdown to its results,
 // again or the next one, as the player chooses; in the career with the
 // author's lap as the ghost and the progress kept. Game thread.
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "game/career/career.h"
@@ -22,9 +24,9 @@ namespace {
 
 // The track's author lap, when it has one that fits its grid.
 bool ReadAuthorLap(const TrackEntry& track, LapRecord& lap) {
-  if (track.careerTrack < 0) return false;
+  if (track.authorPath.empty()) return false;
   LoadTrackMap(track.path.c_str());
-  return ReadTrackRecord(CareerAuthorPath(track.careerTrack).c_str(), TrackContentHash(), lap).empty();
+  return ReadTrackRecord(track.authorPath.c_str(), TrackContentHash(), lap).empty();
 }
 
 // Takes a finished career race into the progress and stores it.
@@ -35,15 +37,43 @@ void KeepCareerRace(CareerProgress& progress, const TrackEntry& track, const Rac
   if (!problem.empty()) std::fprintf(stderr, "dashlings: the career's progress was not stored: %s\n", problem.c_str());
 }
 
+// "" when the track's file can be raced, else why not, in the font's
+// capitals. A career track must be a whole track with a lap line, or its
+// race could never end; a player's track that reads at all is driven as it
+// reads (without a lap line, freely).
+std::string TrackFileProblem(const TrackEntry& track) {
+  int error = LoadWholeTrackMap(track.path.c_str());
+  std::string reason;
+  if (error == TrackWrongSize) {
+    if (track.careerTrack >= 0) reason = "not a whole track";
+  } else if (error != 0) {
+    reason = std::strerror(error);
+  } else if (track.careerTrack >= 0) {
+    static LapCourse course;
+    BuildLapCourse(course, StartCellX, StartCellY, StartHeading);
+    if (!course.hasLapLine) reason = "no lap line";
+  }
+  if (reason.empty()) return "";
+  std::fprintf(stderr, "dashlings: cannot race %s: %s\n", track.path.c_str(), reason.c_str());
+  std::string said = "CANNOT RACE " + track.name + ": " + reason;
+  for (char& c : said) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return said;
+}
+
 bool CanRace(const TrackEntry& track, const CareerProgress* progress) {
   return !progress || track.careerTrack < 0 || TierOpen(*progress, track.careerTrack / TracksPerTier);
 }
 
 }  // namespace
 
-void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress) {
+std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress) {
   while (index < tracks.size()) {
     const TrackEntry& track = tracks[index];
+    std::string problem = TrackFileProblem(track);
+    if (!problem.empty()) {
+      TellPlayer(problem, true);
+      return problem;
+    }
     RaceRules rules = {};
     rules.laps = track.laps;
     rules.countdown = true;
@@ -55,11 +85,12 @@ void RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerP
     LapRecord author;
     if (ReadAuthorLap(track, author)) rules.authorGhost = &author;
     RaceResult result = RunTrackRace(track.path, rules);
-    if (!result.finished) return;
+    if (!result.finished) return "";
     if (progress && track.careerTrack >= 0) KeepCareerRace(*progress, track, result);
     bool hasNext = index + 1 < tracks.size() && CanRace(tracks[index + 1], progress);
     ResultsChoice choice = RunResultsScreen(track.name, result, track.medals, hasNext);
-    if (choice == ResultsMenu) return;
+    if (choice == ResultsMenu) return "";
     if (choice == ResultsNext) index++;
   }
+  return "";
 }

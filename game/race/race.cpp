@@ -304,12 +304,16 @@ RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules) {
 
 void RunRace() { RunRaceLoop(); }
 
-void RunTestDrive() {
+bool RunTestDrive(LapRecord* lapFromStart) {
   TestDriving = true;
+  Rules.offersAuthorLap = true;
   RunRace();
+  Rules = RaceRules{};
   TestDriving = false;
+  bool lap = lapFromStart && FastestLapFromStart(*lapFromStart);
   // The editor draws over the start-up clear colour.
   SetClearColor(0.3f, 0.2f, 0.3f, 0.0f);
+  return lap;
 }
 
 void RunReplay(const char* path) {

@@ -59,6 +59,7 @@ struct RaceRules {
   bool ghostOff;   // no ghost
   std::string recordPath;         // the best lap's record; "" for "<track>.best"
   const LapRecord* authorGhost;   // without a best lap the ghost drives this race from GO
+  bool offersAuthorLap;           // a test drive: each faster lap from the start is announced
 };
 
 // What a track race came to: the laps driven to the finish, or nothing.
@@ -80,7 +81,9 @@ RaceResult RunTrackRace(const std::string& trackPath, const RaceRules& rules);
 void RunRace();
 // The editor's test drive: the race on the grid as the editor left it (no
 // track loaded, no record read or stored); Escape or Backspace ends it.
-void RunTestDrive();
+// True, with the lap in *lapFromStart, when a whole lap was driven from the
+// start at rest (FastestLapFromStart): the fastest such lap.
+bool RunTestDrive(LapRecord* lapFromStart = nullptr);
 // --replay FILE: the recorded lap driven again with the real car model and
 // all four cameras. At its end "REPLAY ENDED" shows: Enter plays it again,
 // Escape ends the program; Backspace (at any time) returns, for the caller

@@ -56,6 +56,9 @@ struct SessionState {
   CarState heldCar;  // the player's car as it stands until GO
   DemoDriver autoDriver; // drives the player's car while a script asks it to
   bool lapRespawned;     // the lap being driven had a respawn: its inputs no longer replay it
+  bool lapFromStart;     // the lap being driven began on the start cell at rest
+  LapRecord fastestFromStart; // the fastest whole lap begun so, for an author lap
+  bool hasFromStart;
   int goStep;        // the step GO was given at
   bool finished;     // the last lap of the rules is done
   int lapTimes[MaxRaceLaps];
@@ -85,6 +88,9 @@ void BeginLap(RaceState& race) {
   Session.current.start = race.cars[PlayerCar].state;
   Session.current.inputs.clear();
   Session.lapRespawned = false;
+  const CarState& car = race.cars[PlayerCar].state;
+  Session.lapFromStart = car.cellX == StartCellX && car.cellY == StartCellY && car.speed == 0.0f &&
+                         car.velocityX == 0.0f && car.velocityY == 0.0f;
   // The author's race runs on from GO through every lap.
   if (!Session.ghostIsRace || Session.step == Session.goStep) StartGhost(race);
 }
@@ -119,7 +125,19 @@ void CompleteLap(RaceState& race, LapEvent event) {
   if (laps.hasSplit) Session.splitUntil = Session.step + SplitShownSteps;
   if (Session.lapsTimed < MaxRaceLaps) Session.lapTimes[Session.lapsTimed++] = laps.lastLapSteps;
   if (Session.rules.laps > 0 && laps.lapsDone >= Session.rules.laps) Session.finished = true;
-  if (event == LapBestCompleted && !Session.replay && !Session.lapRespawned && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps)) {
+  bool whole = !Session.replay && !Session.lapRespawned && lap.inputs.size() <= static_cast<size_t>(MaxLapRecordSteps);
+  if (whole && Session.lapFromStart &&
+      (!Session.hasFromStart || lap.inputs.size() < Session.fastestFromStart.inputs.size())) {
+    Session.fastestFromStart = lap;
+    Session.hasFromStart = true;
+    if (Session.rules.offersAuthorLap) {
+      // The editor offers it as the track's author lap after the drive.
+      char time[32];
+      FormatLapTime(static_cast<int>(lap.inputs.size()), time, sizeof time);
+      TellPlayer(std::string("LAP FROM THE START ") + time + " - ESCAPE OFFERS IT AS AUTHOR LAP");
+    }
+  }
+  if (event == LapBestCompleted && whole) {
     Session.best = lap;
     Session.hasBest = true;
     if (!Session.recordPath.empty()) {
@@ -439,3 +457,9 @@ RaceSessionView GetRaceSession(const RaceState& race) {
 }
 
 const LapRecord& LastLapRecord() { return Session.last; }
+
+bool FastestLapFromStart(LapRecord& lap) {
+  if (!Session.hasFromStart) return false;
+  lap = Session.fastestFromStart;
+  return true;
+}

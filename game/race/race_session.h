@@ -62,3 +62,7 @@ struct RaceSessionView {
 RaceSessionView GetRaceSession(const RaceState& race);
 // The last completed lap as a record (no inputs before one).
 const LapRecord& LastLapRecord();
+// The fastest lap of the race run last that began on the start cell at rest
+// (at the start, at GO, or after R or a reset surface) and had no respawn:
+// a lap that replays from its start as an author lap does. False when none.
+bool FastestLapFromStart(LapRecord& lap);

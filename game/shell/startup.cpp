@@ -8,6 +8,7 @@
 #include "game/options/options.h"
 #include "game/race/race.h"
 #include "game/race/race_session.h"
+#include "game/race/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -59,7 +60,8 @@ static void WaitForMenuFrame() {
         // The editor hands a test drive up here (the race lives above it)
         // and is resumed as it was left.
         while (TestDriveRequested()) {
-          RunTestDrive();
+          LapRecord lap;
+          if (RunTestDrive(&lap)) OfferAuthorLap(lap);
           Menu.lastEvent = ResumeTrackEditor();
         }
         break;

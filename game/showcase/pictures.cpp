@@ -1,13 +1,16 @@
 // pictures.cpp - the picture set (--pictures): a fixed series of frames
 // drawn from fixed states, each saved as a PNG into the screenshot folder
 // (--shots). The menu with the pointer on a button, every race camera with
-// every car at the start and in a turn, and the editor with and without the
-// surface overlay. Nothing in it depends on the clock, so two builds that draw
+// every car at the start and in a turn, the editor with and without the
+// surface overlay and its whole-grid overview, the track list and the
+// results screen. Nothing in it depends on the clock, so two builds that draw
 // the same pictures give the same files; the layout checks compare them.
 #include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "game/career/career.h"
+#include "game/career/progress.h"
 #include "game/game.h"
 #include "game/race/hud.h"
 #include "game/race/race.h"
@@ -63,6 +66,33 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   FlipScreen();
 }
 
+// The track list and the results screen from fixed values: the career's
+// rows (their overviews drawn from the shipped tracks) with medals and best
+// times of our own, and a race of two laps that won silver. Nothing from the
+// player's folder shows.
+void DrawPictureSetTrackScreens() {
+  CareerProgress progress = {};
+  progress.medals[0] = MedalGold;
+  progress.bestSteps[0] = 3700;
+  progress.medals[1] = MedalSilver;
+  progress.bestSteps[1] = 4100;
+  std::vector<TrackRow> rows = CareerTrackRows(progress);
+  for (TrackRow& row : rows) row.bestLapSteps = row.track.careerTrack < 2 ? 1200 + 40 * row.track.careerTrack : 0;
+  RequestScreenshot("track-list");
+  DrawTrackList("CAREER", rows, 1, 0);
+
+  RaceResult result = {};
+  result.finished = true;
+  result.laps = 2;
+  result.lapSteps[0] = 2560;
+  result.lapSteps[1] = 2440;
+  result.totalSteps = 5000;
+  result.bestLapSteps = 2440;
+  result.recordBeforeSteps = 2500;
+  RequestScreenshot("results");
+  DrawResultsScreen("BOOST STRIP", result, MedalTimesFor(4500), true, 0);
+}
+
 }  // namespace
 
 void RunPictureSet() {
@@ -81,6 +111,10 @@ void RunPictureSet() {
   DrawEditorSnapshot(16, 11, 0);
   RequestScreenshot("editor-overlay");
   DrawEditorSnapshot(20, 14, 1);
+  RequestScreenshot("editor-overview");
+  DrawEditorSnapshot(30, 25, 0, 1);
+
+  DrawPictureSetTrackScreens();
 
   // The race's set-up (its track, sound and drawing state); the pictures
   // draw cars of their own.

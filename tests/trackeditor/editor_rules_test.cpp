@@ -167,6 +167,30 @@ TEST_F(EditorRules, TappedKeyCountsOnceAtTheNextKeyStep) {
   EXPECT_EQ(EditorMode.view.cursorY, 1);
 }
 
+// M shows the whole grid and hides it again, on any step, once per press;
+// the cursor keys still move the cursor under it; a new visit starts with
+// the 3D view.
+TEST_F(EditorRules, MTogglesTheOverviewOncePerPress) {
+  EXPECT_EQ(EditorMode.view.showOverview, 0);
+  Script("down m");
+  Steps(1);
+  EXPECT_EQ(EditorMode.view.showOverview, 1);
+  Steps(12); // held: no second toggle
+  EXPECT_EQ(EditorMode.view.showOverview, 1);
+  Script("up m");
+  Script("tap right");
+  Steps(6);
+  EXPECT_EQ(EditorMode.view.cursorX, 1);
+  Script("tap m");
+  Steps(1);
+  EXPECT_EQ(EditorMode.view.showOverview, 0);
+  Script("tap m");
+  Steps(1);
+  RemoveEditorControls();
+  EnterEditor();
+  EXPECT_EQ(EditorMode.view.showOverview, 0);
+}
+
 TEST_F(EditorRules, EscapeIsSeenOnKeyStepsOnly) {
   Steps(1);
   Script("tap escape");

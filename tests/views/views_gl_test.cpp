@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -412,7 +413,7 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
   TrackMap(27, 26, FieldSurface) = 11; // the object stands on top of the overlay
   TrackMap(22, 25, FieldTileRotation) = 1;
   TrackMap(22, 25, FieldSurface) = 11;
-  EditorViewState view = {25, 25, 2, 1, 1, "", 0, "", "", "", ""};
+  EditorViewState view = {25, 25, 2, 1, 1, "", 0, "", "", "", "", 0};
   EditorCamera();
   Remember();
   DrawEditorPicture(view);
@@ -477,7 +478,7 @@ TEST_F(ViewsOnScreen, EditorPictureShowsGridOverlayCursorAndPreviews) {
 
 TEST_F(ViewsOnScreen, EditorAtTheFirstCornerAndSelectionsOutsideTheTables) {
   FillTiles(1);
-  const EditorViewState view = {0, 0, 99, -3, 0, "", 0, "", "", "", ""};
+  const EditorViewState view = {0, 0, 99, -3, 0, "", 0, "", "", "", "", 0};
   EditorCamera();
   Remember();
   DrawEditorPicture(view);
@@ -491,6 +492,93 @@ TEST_F(ViewsOnScreen, EditorAtTheFirstCornerAndSelectionsOutsideTheTables) {
   EXPECT_EQ(AtWorld(2, 3, 0), White); // the cube still marks it
   EXPECT_EQ(PixelAt(W - 100, 70), White);  // no texture: a plain preview
   EXPECT_EQ(PixelAt(W - 100, 290), White);
+}
+
+// The arrow's fill, as the editor draws it: yellow, a dark rim round it.
+bool ArrowYellow(const Rgb& c) { return c.r > 230 && c.g > 190 && c.b < 60; }
+
+// The start arrow lies on the start cell wherever the cursor is (within the
+// tiles' window), over the surface overlay too, and points the start
+// direction: its head is wide ahead of its centre, the shaft behind it
+// narrow. Off the window no arrow is drawn.
+TEST_F(ViewsOnScreen, EditorStartArrowLiesOnTheStartCellPointingTheStartDirection) {
+  FillTiles(1);
+  TrackMap(StartCellX, StartCellY, FieldSurface) = 11;
+  const float ux = -std::cos(StartHeading), uz = -std::sin(StartHeading);
+  const float length = 4.0f * 0.85f;
+  struct Case {
+    int cursorX, cursorY, showColmap;
+  } cases[] = {{StartCellX, StartCellY, 0}, {StartCellX + 3, StartCellY + 2, 1}, {StartCellX - 4, StartCellY - 3, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "cursor " << k.cursorX << "," << k.cursorY << " colmap " << k.showColmap);
+    EditorViewState view = {k.cursorX, k.cursorY, 1, 1, k.showColmap, "", 0, "", "", "", "", 0};
+    EditorCamera();
+    Remember();
+    DrawEditorPicture(view);
+    ReadBack();
+    const float mx = 4.0f * (StartCellX - k.cursorX), mz = 4.0f * (StartCellY - k.cursorY);
+    // A point a along the arrow and b across it (fractions of its length).
+    auto at = [&](float a, float b) {
+      return AtWorld(mx + length * (a * ux - b * uz), 0.42f, mz + length * (a * uz + b * ux));
+    };
+    EXPECT_TRUE(ArrowYellow(at(0.0f, 0.0f))) << at(0.0f, 0.0f);
+    EXPECT_TRUE(ArrowYellow(at(0.35f, 0.0f))) << "the tip";
+    EXPECT_TRUE(ArrowYellow(at(-0.4f, 0.0f))) << "the tail";
+    // On the cursor cell the cube's lines cross the head; elsewhere its shape.
+    if (k.cursorX != StartCellX || k.cursorY != StartCellY) {
+      EXPECT_TRUE(ArrowYellow(at(0.1f, 0.22f))) << "the head is wide ahead";
+      EXPECT_TRUE(ArrowYellow(at(0.1f, -0.22f))) << "the head is wide ahead";
+      EXPECT_FALSE(ArrowYellow(at(-0.3f, 0.22f))) << "the shaft is narrow behind";
+      EXPECT_FALSE(ArrowYellow(at(-0.3f, -0.22f))) << "the shaft is narrow behind";
+    }
+    EXPECT_FALSE(ArrowYellow(at(0.62f, 0.0f))) << "nothing beyond the tip";
+    Rgb rim = at(-0.5f - 0.06f, 0.0f);
+    EXPECT_LT(rim.r + rim.g + rim.b, 120) << "the dark rim behind the tail: " << rim;
+  }
+  // The start cell outside the window: no yellow anywhere in the 3D part.
+  EditorViewState far = {40, 40, 1, 1, 0, "", 0, "", "", "", "", 0};
+  DrawEditorPicture(far);
+  ReadBack();
+  int yellow = 0;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W - 150; x++) yellow += ArrowYellow(PixelAt(x, y));
+  EXPECT_EQ(yellow, 0);
+}
+
+// The overview shows every cell of the grid as a square of its colour, the
+// start arrow over the start cell and a white frame round the cursor, in
+// place of the 3D view; the 2D layer is drawn as before.
+TEST_F(ViewsOnScreen, EditorOverviewShowsTheWholeGridTheStartArrowAndTheCursor) {
+  FillTiles(1); // asphalt: grey
+  TrackMap(0, 0, FieldTile) = 0;   // grass, on the outer ring too
+  TrackMap(50, 50, FieldSurface) = 4; // ice
+  TrackMap(30, 20, FieldSurface) = 2; // barrier
+  EditorViewState view = {40, 8, 2, 1, 0, "", 0, "", "", "", "", 1};
+  DrawEditorPicture(view);
+  ReadBack();
+  auto cell = [&](int x, int y, int fx = 4, int fy = 4) {
+    return PixelAt(OverviewLeft + x * OverviewCellPixels + fx, OverviewTop + y * OverviewCellPixels + fy);
+  };
+  EXPECT_EQ(cell(0, 0), (Rgb{40, 110, 40}));
+  EXPECT_EQ(cell(25, 45), (Rgb{120, 120, 120}));
+  EXPECT_EQ(cell(50, 50), (Rgb{200, 230, 255}));
+  EXPECT_EQ(cell(30, 20), (Rgb{200, 50, 40}));
+  EXPECT_EQ(cell(40, 8), (Rgb{120, 120, 120})) << "the cursor's frame leaves its cell to be seen";
+  EXPECT_EQ(cell(40, 8, -2, 4), White) << "the cursor's frame";
+  EXPECT_EQ(cell(40, 8, -4, 4), (Rgb{26, 26, 26})) << "its dark outline";
+  // The arrow, a good two cells long, centred on the start cell and pointing east.
+  EXPECT_TRUE(ArrowYellow(cell(StartCellX, StartCellY))) << cell(StartCellX, StartCellY);
+  EXPECT_TRUE(ArrowYellow(cell(StartCellX + 1, StartCellY, 0, 4))) << "the head, east of it";
+  EXPECT_FALSE(ArrowYellow(cell(StartCellX + 2, StartCellY, 4, 4))) << "nothing beyond the tip";
+  EXPECT_EQ(PixelAt(W - 100, 70), Green); // the tile preview as ever
+  // The pixels of a cell give that cell back; the frame and beyond, none.
+  int x = -1, y = -1;
+  EXPECT_TRUE(PickOverviewCell(OverviewLeft + 7 * OverviewCellPixels + 8, OverviewTop + 50 * OverviewCellPixels, &x, &y));
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 50);
+  EXPECT_FALSE(PickOverviewCell(OverviewLeft - 1, OverviewTop + 5, &x, &y));
+  EXPECT_FALSE(PickOverviewCell(OverviewLeft + 51 * OverviewCellPixels, OverviewTop + 5, &x, &y));
+  EXPECT_FALSE(PickOverviewCell(OverviewLeft + 5, OverviewTop + 51 * OverviewCellPixels, &x, &y));
 }
 
 } // namespace

@@ -8,6 +8,13 @@
 #                     the career starts afresh and is stored anew
 #   own_track         a track in the player's maps folder is listed and
 #                     raced to its results; --track races a file at once
+#   author_lap        the editor's test drive laps the saved standard track
+#                     and, answered Yes, keeps the lap beside it: the track
+#                     list shows its medal and author lap; a lap driven on
+#                     unsaved changes is not offered, one that no longer
+#                     replays is ignored with a message
+#   missing_track     a career race on a missing track file says so on the
+#                     list and goes back to it, never hangs
 # Usage: career_e2e.sh GAME_FOLDER CASE
 set -u
 GAME_FOLDER="$(cd "$1" && pwd)"; CASE="$2"
@@ -54,6 +61,15 @@ for i in range(n):
     if e[:32].rstrip(b"\0").decode() == sys.argv[2]:
         print(struct.unpack("<I", e[32:36])[0])
 PY
+}
+
+# medal_text SHOT - true when the first row of the list in screenshot SHOT
+# shows a medal (its gold "MEDAL ..." text right of the name).
+medal_text() {
+  local lit
+  lit=$(convert "$work/shots/$1.png" -crop 200x16+540+100 +repage txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 > 200 && $4 > 150 && $5 < 120 { n++ } END { print n + 0 }')
+  [ "$lit" -gt 20 ]
 }
 
 CAREER='answer no
@@ -156,6 +172,95 @@ until results
 say results of the track given
 quit' --track "$g/maps/my-loop.map"
   grep -q '^results of the track given$' "$work/out" || fail "--track did not race the file"
+  ;;
+author_lap)
+  # The box answers in order: the start-up question, then the author lap.
+  EDITOR='answer no
+answer yes
+wait 700
+move 300 475
+wait 300
+click
+until editor
+wait 300'
+  # Drives a lap with the careful driver and leaves the drive.
+  DRIVE='autodrive on
+tap t
+until race
+told LAP FROM THE START
+tap escape
+until editor
+autodrive off
+wait 300'
+  LIST='until menu
+wait 300
+move 300 360
+wait 300
+click
+until tracks
+wait 500'
+  # A change not saved: the lap is not offered, nothing is written (Enter
+  # answers the editor's own question about dropping the change).
+  run "$EDITOR
+control 6
+wait 200
+$DRIVE
+shot unsaved
+tap escape
+wait 500
+tap enter
+$LIST
+shot list-without-author
+quit"
+  grep -q "IS NO AUTHOR LAP: SAVE THE TRACK" "$work/out" || fail "no word that the track must be saved"
+  [ ! -e "$g/maps/test.Map.author" ] || fail "an author lap was kept for unsaved changes"
+  medal_text list-without-author && fail "a medal row without an author lap"
+  run "$EDITOR
+$DRIVE
+shot kept
+tap escape
+$LIST
+shot list-with-author
+quit"
+  grep -q "AUTHOR LAP [0-9.:]* KEPT BESIDE test.Map" "$work/out" || fail "the author lap was not kept"
+  medal_text list-with-author || fail "the track list shows no medal for the player's track"
+  # One changed input (checksum made good again) no longer replays: ignored.
+  python3 - "$g/maps/test.Map.author" <<'PY'
+import struct, sys
+d = bytearray(open(sys.argv[1], "rb").read())
+d[96 + 40] ^= 4   # a left turn where there was none
+h = 2166136261
+for b in d[:-4]:
+    h = ((h ^ b) * 16777619) & 0xffffffff
+d[-4:] = struct.pack("<I", h)
+open(sys.argv[1], "wb").write(d)
+PY
+  run "answer no
+wait 700
+$LIST
+shot list-ignored
+quit"
+  grep -q "the author lap .*test.Map.author is ignored" "$work/out" || fail "no message for a lap that does not replay"
+  medal_text list-ignored && fail "a lap that does not replay still gives medals"
+  ;;
+missing_track)
+  rm "$g/career/03-boost-strip.map"
+  run "$CAREER
+tap down
+wait 150
+tap down
+wait 150
+tap enter
+told CANNOT RACE
+wait 300
+shot missing
+say back on the list
+tap backspace
+until menu
+quit"
+  grep -q "CANNOT RACE BOOST STRIP: NO SUCH FILE OR DIRECTORY" "$work/out" || fail "the failure was not told"
+  grep -q "^back on the list$" "$work/out" || fail "the list did not come back"
+  [ ! -e "$g/career/03-boost-strip.map" ] || fail "an empty track file was made"
   ;;
 *) fail "unknown case $CASE" ;;
 esac
