@@ -17,7 +17,9 @@
 
 enum GameMode { ModeNone = 0, Practice = 1, Career = 2, Editor = 3, Quit = 4 };
 
-// Sound-effect slots.
+// Sound-effect slots: the player's car's (skid, hit, rough, motor), the
+// lap chimes, and the slots the other cars of a race share (field_sound.h).
+// 1, 2 and 13 to 15 are free.
 enum EffectSlot {
   EffectSkid = 0,
   EffectHit = 3,
@@ -25,6 +27,9 @@ enum EffectSlot {
   EffectMotor = 5,
   EffectLap = 6,     // a lap completed
   EffectBestLap = 7, // a lap completed in a new best time
+  EffectFieldMotor = 8, // 8, 9, 10: the motors of the three other cars nearest the player's
+  EffectFieldHit = 11,  // another car's knock, at its distance
+  EffectFieldSkid = 12, // another car's skid, at its distance
 };
 
 // Checks the command line before anything starts (shell/command_line.cpp): --help
@@ -85,11 +90,15 @@ void PrepareDemo();
 // --bench: renders the race unpaced for a fixed drive in each camera and
 // prints "Name framesPerSecond ratio R cpu MS ms cpu-ratio C" lines (R: to
 // FilledFrame, one full-screen textured quad; MS the process's CPU time per
-// frame, C FilledFrame's CPU time over the camera's), then FilledFrame and
-// EmptyFrame. With --shots it saves the same drive's pictures instead (every
-// third frame of 900 in each camera) for comparing builds. Never returns.
+// frame, C FilledFrame's CPU time over the camera's), the same for the
+// drive from the back of a grid of eleven hard computer drivers
+// ("Opponents-CAMERA"), then FilledFrame and EmptyFrame. With --shots it
+// saves the same drives' pictures instead (every third frame of 900 in each
+// camera, and among the opponents in the tilted one) for comparing builds.
+// Never returns.
 [[noreturn]] void RunBenchmark();
 // --pictures: draws a fixed set of frames from fixed states (menu, every camera
-// with every car, the editor with and without its overlay) into the
-// screenshot folder. Never returns.
+// with every car, a race against eleven computer drivers and its finish
+// order, the editor with and without its overlay) into the screenshot
+// folder. Never returns.
 [[noreturn]] void RunPictureSet();

@@ -359,6 +359,13 @@ constexpr int MaxEffectFrequency = 64 * 48000;
 // within 0..MaxEffectFrequency; at 0 the effect is silent.
 void SetEffectFrequency(int slot, int hz);
 
+// The loudness of the slot's effect, from 0 (silent) to FullEffectVolume
+// (as recorded, what a slot has when its effect is loaded); kept until set
+// again, also across plays.
+constexpr int FullEffectVolume = 256;
+void SetEffectVolume(int slot, int volume);
+int GetEffectVolume(int slot);
+
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
 

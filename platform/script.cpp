@@ -24,7 +24,7 @@
 //   shot NAME            save the next presented frame as NAME.png; the
 //                        commands after it wait until it is saved
 //   say TEXT             print TEXT on standard output
-//   effect SLOT          print the effect slot's frequency and playing state
+//   effect SLOT          print the effect slot's frequency, playing state and volume
 //   frames               print how many frames have been presented
 //   until SCREEN         hold the commands after it until the game shows
 //                        SCREEN (menu, tracks, race, results, options,
@@ -125,7 +125,8 @@ void Run(const ScriptCommand& c) {
   else if (v == "say") { std::printf("%s\n", c.arg1.c_str()); std::fflush(stdout); }
   else if (v == "effect") {
     int slot = std::atoi(c.arg1.c_str());
-    std::printf("effect %d frequency %d playing %d\n", slot, GetEffectFrequency(slot), EffectIsPlaying(slot));
+    std::printf("effect %d frequency %d playing %d volume %d\n", slot, GetEffectFrequency(slot), EffectIsPlaying(slot),
+                GetEffectVolume(slot));
     std::fflush(stdout);
   } else if (v == "frames") {
     std::printf("frames %u\n", PresentedFrameCount());

@@ -25,6 +25,7 @@ constexpr int SlotCount = 16;
 struct EffectSlotData {
   std::vector<int16_t> samples; // mono
   int frequency;                // rate at which samples are consumed
+  int volume;                   // 0..FullEffectVolume
   bool playing;
   bool loop;
   uint64_t phase;               // position in samples, 32.32 fixed point
@@ -81,6 +82,7 @@ void MixEffect(EffectSlotData& slot, int32_t* sum, int frames, int32_t gain) {
     int b = index + 1 < count ? slot.samples[index + 1] : (slot.loop ? slot.samples[0] : a);
     // 64 bits: a full-scale step times the fraction does not fit in an int.
     int v = a + static_cast<int>((static_cast<int64_t>(b - a) * frac) >> 16);
+    if (slot.volume != FullEffectVolume) v = v * slot.volume / FullEffectVolume;
     v = (v * gain) >> 16;
     sum[2 * i] += v;
     sum[2 * i + 1] += v;
@@ -181,6 +183,7 @@ static void StoreEffect(int slot, std::vector<int16_t> samples, int rate) {
   EffectSlotData& s = Sound.slots[slot];
   s.samples = std::move(samples);
   s.frequency = rate;
+  s.volume = FullEffectVolume;
   s.playing = false;
   s.phase = 0;
 }
@@ -236,6 +239,17 @@ void SetEffectFrequency(int slot, int hz) {
   DeviceLock lock;
   if (!Sound.slots[slot].samples.empty())
     Sound.slots[slot].frequency = hz < 0 ? 0 : (hz > MaxEffectFrequency ? MaxEffectFrequency : hz);
+}
+
+void SetEffectVolume(int slot, int volume) {
+  if (!ValidSlot(slot)) return;
+  DeviceLock lock;
+  Sound.slots[slot].volume = volume < 0 ? 0 : (volume > FullEffectVolume ? FullEffectVolume : volume);
+}
+
+int GetEffectVolume(int slot) {
+  if (!ValidSlot(slot)) return 0;
+  return Sound.slots[slot].volume;
 }
 
 int GetEffectFrequency(int slot) {

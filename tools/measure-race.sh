@@ -13,7 +13,8 @@
 # SECONDS defaults to 60. --fullscreen plays in the full screen of a
 # 1920 x 1080 display (otherwise an 800 x 600 window on a 1024 x 768 one).
 # --ghost first plays the demo once, whose laps leave a best lap, so that the
-# race runs with its ghost. --opponents N races N computer drivers. The game runs from a copy of its folder, so that
+# race runs with its ghost. --opponents N races N hard computer drivers
+# (1 to 11) from the grid, with contact. The game runs from a copy of its folder, so that
 # records land there and not beside the build. GAME names the program
 # (default build/game/dashlings), CORES the cores (default: the two least
 # busy over a second), LOG a file to keep the frame log in, BEST_LAPS a
@@ -70,11 +71,12 @@ if [ "$ghost" = 1 ]; then
   fi
 fi
 
-# The race from the menu's PRACTICE button and the first track of its list, then the throttle and a swerve
-# every 1.5 s, each camera for a quarter of the time.
+# The standard track from the menu's PRACTICE list, then after the
+# countdown the throttle and a swerve every 1.5 s, each camera for a quarter
+# of the time.
 quarter=$((seconds * 250))
 {
-  printf 'wait 700\nmove 300 360\nwait 300\nclick\nuntil tracks\nwait 300\ntap enter\nuntil race\nwait 1000\ndown up\n'
+  printf 'wait 700\nmove 300 360\nwait 300\nclick\nuntil tracks\nwait 300\ntap enter\nuntil race\nwait 3000\ndown up\n'
   for camera in f1 f2 f3 f4; do
     printf 'tap %s\n' "$camera"
     for ((t = 0; t < quarter; t += 1500)); do printf 'down left\nwait 700\nup left\ndown right\nwait 700\nup right\nwait 100\n'; done
@@ -82,10 +84,12 @@ quarter=$((seconds * 250))
   printf 'quit\n'
 } > "$work/race.txt"
 log=${LOG:-$work/frames.txt}
-taskset -c "$cores" /usr/bin/time -o "$work/peak.txt" -f %M timeout $((seconds + 120)) "$copy" $screen_flag --opponents "$opponents" --laps 99 --script "$work/race.txt" --frame-log "$log" \
+field=()
+[ "$opponents" -gt 0 ] && field=(--opponents "$opponents" --level hard --laps 9)
+taskset -c "$cores" /usr/bin/time -o "$work/peak.txt" -f %M timeout $((seconds + 120)) "$copy" $screen_flag "${field[@]}" --script "$work/race.txt" --frame-log "$log" \
   > "$work/race-out.txt" 2>&1 || { echo "measure-race: the race did not end well:" >&2; cat "$work/race-out.txt" >&2; exit 1; }
 
-echo "race of ${seconds} s, $([ "$fullscreen" = 1 ] && echo "full screen 1920 x 1080" || echo "800 x 600 window")$([ "$ghost" = 1 ] && echo ", with the ghost")$([ "$opponents" != 0 ] && echo ", $opponents opponents"), cores $cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "race of ${seconds} s, $([ "$fullscreen" = 1 ] && echo "full screen 1920 x 1080" || echo "800 x 600 window")$([ "$ghost" = 1 ] && echo ", with the ghost")$([ "$opponents" -gt 0 ] && echo ", $opponents opponents"), cores $cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "peak resident memory $(awk '{ printf "%.0f", $1 / 1024 }' "$work/peak.txt") MB"
 # Race frames are those from the first one that ran a game step; the first
 # second of them is left out (the race's start-up).

@@ -65,10 +65,15 @@ TrackEntry PracticeTrackEntry(const std::string& path);
 // player goes back (Backspace in the race or Menu on the results).
 // In the career (progress given) each finished race's time and medal are
 // taken into it and written, and Next track goes on only to an open tier.
+// With `field` the races are run under its rules (opponents, their level,
+// the laps, the players) instead of the command line's; medals and the
+// career's progress are kept only from races without opponents over the
+// track's own laps.
 // A track whose file cannot be raced (missing, unreadable; for the career
 // also not a whole track or without a lap line) is not started: the reason
 // is told the player and returned, for the list to show ("" otherwise).
-std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr);
+std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress = nullptr,
+                           const FieldRules* field = nullptr);
 
 // A row of the track list: the track, its overview picture (a texture drawn
 // from its grid, 0 none), its best lap (0 none) and its medal.
@@ -103,15 +108,40 @@ int TrackOverviewTexture();
 
 // One frame of the track list under `title` with row `chosen` lit, from row
 // `first` down; presented.
+// `mode` lights the TIME TRIAL (0) or the RACE (1) button; -1 shows neither.
 void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first,
-                   const std::string& notice = std::string());
+                   const std::string& notice = std::string(), int mode = -1);
 // The track list screen: Up and Down (the d-pad, the wheel) choose a row,
 // Enter (A, a click) races it, Backspace (B, Back) goes back. Returns when
 // the player goes back, from the list, the race or its results.
 void RunPracticeList();
 // A track list under `title` (with a line `notice` under it) until a row
 // that is not locked is chosen (its index) or the player goes back (-1).
-int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice);
+// With `asRace` the list offers a time trial or a RACE (Left and Right, the
+// d-pad, a click on the buttons at the top; the choice is kept for the
+// session) and says which was taken.
+int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice,
+                bool* asRace = nullptr);
+// ChooseTrack with the RACE offered: a RACE goes on to its set-up screen
+// (RunRaceSetup), and back from there to the list. On a RACE `rules` are
+// the field's rules chosen.
+int ChooseTrackAndRules(const char* title, const std::vector<TrackRow>& rows, const std::string& notice,
+                        FieldRules& rules, bool& asRace);
+
+// The RACE screen for the track of `row` (named "race-setup" for scripts):
+// the opponents (0 to 11), their level, the laps (1 to 9) and the players
+// (1 or 2), each line chosen with Up and Down (the d-pad) and changed with
+// Left and Right (the d-pad, the wheel, a click on its arrows). Enter (A,
+// START RACE) gives the rules chosen in `rules` and true; Backspace (B,
+// Back, BACK) false. What was chosen is kept for the rest of the session.
+bool RunRaceSetup(const TrackRow& row, FieldRules& rules);
+// The rules the RACE screen shows next: the last chosen, or at first the
+// command line's with five opponents when it named none.
+FieldRules& RaceSetupRules();
+// One frame of the RACE screen with line `line` lit and the pointer over
+// `pointed` (an arrow: line * 2, + 1 for the right one; 100 START RACE, 101
+// BACK; -1 nothing); presented.
+void DrawRaceSetup(const TrackRow& row, const FieldRules& rules, int line, int pointed);
 // The row of the track now in the grid, with its best lap read from its record.
 TrackRow RowOfLoadedTrack(const TrackEntry& track);
 

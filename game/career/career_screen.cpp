@@ -52,11 +52,13 @@ void RunCareer() {
   // A track that cannot be raced brings the list back with the reason.
   for (;;) {
     std::vector<TrackRow> rows = CareerTrackRows(progress);
-    int race = ChooseTrack("CAREER", rows, notice);
+    FieldRules rules;
+    bool asRace = false;
+    int race = ChooseTrackAndRules("CAREER", rows, notice, rules, asRace);
     if (race < 0) return;
     std::vector<TrackEntry> tracks;
     for (const TrackRow& r : rows) tracks.push_back(r.track);
-    notice = RaceTracksFrom(tracks, static_cast<size_t>(race), keep ? &progress : nullptr);
+    notice = RaceTracksFrom(tracks, static_cast<size_t>(race), keep ? &progress : nullptr, asRace ? &rules : nullptr);
     if (notice.empty()) return;
   }
 }

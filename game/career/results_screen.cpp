@@ -3,18 +3,22 @@
 // and what the next one needs, and the Retry, Next track and Menu buttons.
 // Game thread; paced like the menu.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/engine.h"
 #include "game/career/career.h"
+#include "assets/assets.h"
 #include "game/race/hud.h"
+#include "game/race/opponents.h"
 #include "music/music.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int GlyphW = 15, GlyphH = 12, LineH = 20;
+constexpr int OrderTop = 110;
 constexpr int ChartLeft = 150, ChartRight = 700, ChartTop = 150, BarH = 22, BarGap = 8;
 
 struct ResultsButton {
@@ -80,6 +84,48 @@ void DrawLapChart(const RaceResult& result, const MedalTimes& medals) {
   }
 }
 
+// The buttons and the keys' line at the bottom; the frame presented.
+void DrawButtons(bool hasNext, int highlight) {
+  for (int i = 0; i < 3; i++) {
+    const ResultsButton& b = Buttons[i];
+    bool usable = b.choice != ResultsNext || hasNext;
+    float shade = !usable ? 0.15f : (highlight == i + 1 ? 0.6f : 0.3f);
+    DrawRect(b.left, ButtonTop, b.left + ButtonW, ButtonTop + ButtonH, shade, shade, shade + 0.1f, 0.9f);
+    Text(b.caption, b.left + 5, ButtonTop + 14, usable ? Colour{1, 1, 1} : Colour{0.5f, 0.5f, 0.5f});
+  }
+  Text("ENTER OR R RETRY    N NEXT    BACKSPACE MENU", 60, 580, {0.6f, 0.6f, 0.6f});
+  EndBlend();
+  FlipScreen();
+}
+
+// A race with opponents: every car in its place with its total, the
+// player's row lit; the player's laps beside it.
+void DrawFinishOrder(const RaceResult& result) {
+  char text[96], time[32];
+  for (int i = 0; i < result.placesCount; i++) {
+    const FinishPlace& p = result.places[i];
+    int top = OrderTop + i * LineH;
+    bool player = p.slot == PlayerCar;
+    if (player) DrawRect(24, top - 4, 500, top + GlyphH + 4, 0.35f, 0.3f, 0.1f, 0.9f);
+    if (p.finished) FormatLapTime(p.totalSteps, time, sizeof time);
+    char model[16] = "";
+    for (int c = 0; c < 15 && CarTable[p.model].name[c]; c++)
+      model[c] = static_cast<char>(std::toupper(static_cast<unsigned char>(CarTable[p.model].name[c])));
+    std::snprintf(text, sizeof text, "%2d %-9s %-9s %s", i + 1, CarSlotName(p.slot), model,
+                  p.finished ? time : "NOT FINISHED");
+    Text(text, 30, top, player ? Colour{1.0f, 0.85f, 0.2f} : Colour{1.0f, 1.0f, 1.0f});
+  }
+  Text("YOUR LAPS", 540, OrderTop, {0.7f, 0.8f, 1.0f});
+  for (int i = 0; i < result.laps; i++) {
+    FormatLapTime(result.lapSteps[i], time, sizeof time);
+    std::snprintf(text, sizeof text, "LAP %d %s", i + 1, time);
+    Colour c = result.lapSteps[i] == result.bestLapSteps ? Colour{0.4f, 1.0f, 0.4f} : Colour{1.0f, 1.0f, 1.0f};
+    Text(text, 540, OrderTop + (i + 1) * LineH, c);
+  }
+  Text("RECORDS. MEDALS AND AUTHOR LAPS COUNT", 30, 452, {0.6f, 0.7f, 0.8f});
+  Text("ONLY IN TIME TRIALS - NO OPPONENTS", 30, 472, {0.6f, 0.7f, 0.8f});
+}
+
 }  // namespace
 
 void DrawResultsScreen(const std::string& trackName, const RaceResult& result, const MedalTimes& medals,
@@ -94,6 +140,16 @@ void DrawResultsScreen(const std::string& trackName, const RaceResult& result, c
   DrawText(1, "RESULTS", 20, 20, 30, 36, 1.0f, 0.85f, 0.2f, 1.0f);
   Text(trackName.c_str(), 30, 70, {0.7f, 0.8f, 1.0f});
   Time(result.totalSteps, time, sizeof time);
+  if (result.placesCount > 0) {
+    int place = 0;
+    for (int i = 0; i < result.placesCount; i++)
+      if (result.places[i].slot == PlayerCar) place = i + 1;
+    std::snprintf(text, sizeof text, "P%d/%d    TOTAL %s", place, result.placesCount, time);
+    Text(text, 400, 70, {1.0f, 0.85f, 0.2f});
+    DrawFinishOrder(result);
+    DrawButtons(hasNext, highlight);
+    return;
+  }
   std::snprintf(text, sizeof text, "TOTAL %s", time);
   Text(text, 30, 100);
   DrawLapChart(result, medals);
@@ -123,16 +179,7 @@ void DrawResultsScreen(const std::string& trackName, const RaceResult& result, c
     Text("NO MEDAL TIMES FOR THIS TRACK", 30, y + LineH, MedalColours[MedalNone]);
   }
 
-  for (int i = 0; i < 3; i++) {
-    const ResultsButton& b = Buttons[i];
-    bool usable = b.choice != ResultsNext || hasNext;
-    float shade = !usable ? 0.15f : (highlight == i + 1 ? 0.6f : 0.3f);
-    DrawRect(b.left, ButtonTop, b.left + ButtonW, ButtonTop + ButtonH, shade, shade, shade + 0.1f, 0.9f);
-    Text(b.caption, b.left + 5, ButtonTop + 14, usable ? Colour{1, 1, 1} : Colour{0.5f, 0.5f, 0.5f});
-  }
-  Text("ENTER OR R RETRY    N NEXT    BACKSPACE MENU", 60, 580, {0.6f, 0.6f, 0.6f});
-  EndBlend();
-  FlipScreen();
+  DrawButtons(hasNext, highlight);
 }
 
 ResultsChoice RunResultsScreen(const std::string& trackName, const RaceResult& result, const MedalTimes& medals,

@@ -197,8 +197,30 @@ std::vector<TrackRow> PracticeTrackRows(std::string& notice) {
   return rows;
 }
 
+namespace {
+
+// How the list races the track chosen, kept for the session: a time trial
+// alone, or a RACE against computer drivers (set up on its own screen).
+enum ListMode { ModeTimeTrial = 0, ModeRace = 1 };
+int ChosenMode = ModeTimeTrial;
+
+constexpr int ModeTop = 24, ModeH = 32;
+struct ModeButton {
+  int left, width;
+  const char* caption;
+};
+constexpr ModeButton ModeButtons[] = {{420, 190, "TIME TRIAL"}, {620, 150, "RACE"}};
+
+int PointedMode(int px, int py) {
+  for (int m = 0; m < 2; m++)
+    if (PointInRect(ModeButtons[m].left, ModeTop, ModeButtons[m].width, ModeH, px, py)) return m;
+  return -1;
+}
+
+}  // namespace
+
 void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int chosen, int first,
-                   const std::string& notice) {
+                   const std::string& notice, int mode) {
   Begin2D(ScreenWidth, ScreenHeight);
   DisableFog();
   DisableCulling();
@@ -228,13 +250,24 @@ void DrawTrackList(const char* title, const std::vector<TrackRow>& rows, int cho
       Text(text, RowLeft + 480, top + 12, 1.0f, 0.8f, 0.3f);
     }
   }
-  Text("UP DOWN CHOOSE    ENTER RACE    BACKSPACE BACK", 40, 570, 0.6f, 0.6f, 0.6f);
+  if (mode < 0) {
+    Text("UP DOWN CHOOSE    ENTER RACE    BACKSPACE BACK", 40, 570, 0.6f, 0.6f, 0.6f);
+  } else {
+    for (int m = 0; m < 2; m++) {
+      const ModeButton& b = ModeButtons[m];
+      float shade = m == mode ? 0.55f : 0.2f;
+      DrawRect(b.left, ModeTop, b.left + b.width, ModeTop + ModeH, shade, shade * 0.9f, shade * 0.4f, 0.9f);
+      Text(b.caption, b.left + 6, ModeTop + 10, m == mode ? 1.0f : 0.6f, m == mode ? 1.0f : 0.6f, m == mode ? 1.0f : 0.6f);
+    }
+    DrawText(1, "UP DOWN TRACK  LEFT RIGHT TIME TRIAL OR RACE  ENTER GO  BACKSPACE BACK", 0, 570, 11, 10, 0.6f,
+             0.6f, 0.6f, 1.0f);
+  }
   EndBlend();
   FlipScreen();
 }
 
-int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice) {
-  for (Key key : {KeyUp, KeyDown, KeyEnter, KeyBackspace}) ForgetKeyPresses(key);
+int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std::string& notice, bool* asRace) {
+  for (Key key : {KeyUp, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyBackspace}) ForgetKeyPresses(key);
   for (int b = 0; b < GamepadButtonCount; b++) GamepadPressed(b);
   PlaySong(MenuSong, MenuSongLength, SongFromMemory);
   int chosen = 0, first = 0, count = static_cast<int>(rows.size());
@@ -242,7 +275,7 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
   SetScreenName("tracks");
   {
     while (race < 0) {
-      DrawTrackList(title, rows, chosen, first, notice);
+      DrawTrackList(title, rows, chosen, first, notice, asRace ? ChosenMode : -1);
       int event = PollEvent();
       if (IsKeyDown(KeyEscape)) ProgramEnd();
       int move = TakeWheelSteps() * -1;
@@ -258,6 +291,14 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
         if (i < count) pointed = i;
       }
       if (event == EventLeftButtonUp && pointed >= 0) chosen = race = pointed;
+      if (asRace) {
+        int modeMove = TakeKeyPresses(KeyRight) - TakeKeyPresses(KeyLeft);
+        if (GamepadPressed(PadDpadRight)) modeMove++;
+        if (GamepadPressed(PadDpadLeft)) modeMove--;
+        ChosenMode = std::clamp(ChosenMode + modeMove, 0, 1);
+        int clickedMode = event == EventLeftButtonUp ? PointedMode(px, py) : -1;
+        if (clickedMode >= 0) ChosenMode = clickedMode;
+      }
       if (IsKeyPressed(KeyEnter) || GamepadPressed(PadA)) race = chosen;
       if (race >= 0 && rows[race].locked) race = -1;
       if (IsKeyPressed(KeyBackspace) || GamepadPressed(PadB) || GamepadPressed(PadBack)) {
@@ -270,7 +311,18 @@ int ChooseTrack(const char* title, const std::vector<TrackRow>& rows, const std:
     }
   }
   PlaySong(nullptr, 0, 0);
+  if (asRace) *asRace = ChosenMode == ModeRace;
   return race;
+}
+
+int ChooseTrackAndRules(const char* title, const std::vector<TrackRow>& rows, const std::string& notice,
+                        FieldRules& rules, bool& asRace) {
+  for (;;) {
+    int row = ChooseTrack(title, rows, notice, &asRace);
+    if (row < 0 || !asRace) return row;
+    // Back from the RACE screen is back in the list.
+    if (RunRaceSetup(rows[row], rules)) return row;
+  }
 }
 
 void RunPracticeList() {
@@ -280,11 +332,13 @@ void RunPracticeList() {
     std::string notice;
     std::vector<TrackRow> rows = PracticeTrackRows(notice);
     if (!failure.empty()) notice = failure;
-    int race = ChooseTrack("PRACTICE", rows, notice);
+    FieldRules rules;
+    bool asRace = false;
+    int race = ChooseTrackAndRules("PRACTICE", rows, notice, rules, asRace);
     if (race < 0) return;
     std::vector<TrackEntry> tracks;
     for (const TrackRow& r : rows) tracks.push_back(r.track);
-    failure = RaceTracksFrom(tracks, static_cast<size_t>(race));
+    failure = RaceTracksFrom(tracks, static_cast<size_t>(race), nullptr, asRace ? &rules : nullptr);
     if (failure.empty()) return;
   }
 }

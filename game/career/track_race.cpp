@@ -66,7 +66,8 @@ bool CanRace(const TrackEntry& track, const CareerProgress* progress) {
 
 }  // namespace
 
-std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress) {
+std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, CareerProgress* progress,
+                           const FieldRules* field) {
   while (index < tracks.size()) {
     const TrackEntry& track = tracks[index];
     std::string problem = TrackFileProblem(track);
@@ -75,9 +76,14 @@ std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, 
       return problem;
     }
     RaceRules rules = {};
-    rules.laps = track.laps;
+    rules.laps = field ? field->laps : track.laps;
     rules.countdown = true;
     rules.recordPath = track.recordPath;
+    rules.field = field;
+    // Medals, and the career's progress, belong to time trials of the
+    // track's own laps.
+    const FieldRules& who = field ? *field : NextFieldRules;
+    bool forMedals = who.opponents == 0 && rules.laps == track.laps;
     if (!track.recordPath.empty()) {
       std::error_code error;
       std::filesystem::create_directories(std::filesystem::path(track.recordPath).parent_path(), error);
@@ -86,9 +92,9 @@ std::string RaceTracksFrom(const std::vector<TrackEntry>& tracks, size_t index, 
     if (ReadAuthorLap(track, author)) rules.authorGhost = &author;
     RaceResult result = RunTrackRace(track.path, rules);
     if (!result.finished) return "";
-    if (progress && track.careerTrack >= 0) KeepCareerRace(*progress, track, result);
+    if (forMedals && progress && track.careerTrack >= 0) KeepCareerRace(*progress, track, result);
     bool hasNext = index + 1 < tracks.size() && CanRace(tracks[index + 1], progress);
-    ResultsChoice choice = RunResultsScreen(track.name, result, track.medals, hasNext);
+    ResultsChoice choice = RunResultsScreen(track.name, result, forMedals ? track.medals : MedalTimes{}, hasNext);
     if (choice == ResultsMenu) return "";
     if (choice == ResultsNext) index++;
   }

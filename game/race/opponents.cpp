@@ -2,6 +2,7 @@
 // the running order (opponents.h).
 #include "game/race/opponents.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/assets.h"
@@ -87,41 +88,31 @@ void StepOpponents(RaceState& race, int step) {
   }
 }
 
-namespace {
-
-constexpr float HearingDistance = 3.0f * CellSize; // world units
-
-}  // namespace
-
 bool PushRaceCars(RaceState& race) {
   if (!race.field.rules.contact || race.field.rules.opponents == 0) return false;
   CarState* cars[MaxContactCars];
   int slots[MaxContactCars];
   int count = 0;
   for (int i = 0; i < MaxRaceCars; i++) {
-    if (i == GhostCar || !race.cars[i].active) continue;
+    if (!CarRaces(race, i)) continue;
     slots[count] = i;
     cars[count++] = &race.cars[i].state;
   }
   bool hit[MaxContactCars];
   PushCarsApart(cars, count, hit);
-  // The mixer has one voice a slot and no loudness of its own: a knock is
-  // heard in full when it is the player's or happens within earshot of it.
-  const CarState& player = race.cars[PlayerCar].state;
+  bool playerHit = false;
   for (int c = 0; c < count; c++) {
     if (!hit[c]) continue;
-    if (slots[c] == PlayerCar) return true;
-    float dx = (cars[c]->cellX - player.cellX) * CellSize + cars[c]->offsetX - player.offsetX;
-    float dy = (cars[c]->cellY - player.cellY) * CellSize + cars[c]->offsetY - player.offsetY;
-    if (race.cars[PlayerCar].active && dx * dx + dy * dy < HearingDistance * HearingDistance) return true;
+    race.cars[slots[c]].events.hit = true;
+    if (slots[c] == PlayerCar) playerHit = true;
   }
-  return false;
+  return playerHit;
 }
 
 void NoteFinishers(RaceState& race, int step) {
   RaceField& field = race.field;
   for (int i = 0; i < MaxRaceCars; i++) {
-    if (i == GhostCar || !race.cars[i].active || field.finishStep[i] != 0) continue;
+    if (!CarRaces(race, i) || field.finishStep[i] != 0) continue;
     if (race.cars[i].laps.lapsDone >= field.rules.laps) {
       field.finishStep[i] = step;
       field.finishers++;
@@ -137,11 +128,21 @@ int RaceDistance(const RaceField& field, const LapCounter& laps) {
   return laps.lapsDone * length + progress;
 }
 
+bool CarRaces(const RaceState& race, int slot) { return slot != GhostCar && race.cars[slot].active; }
+
 int RacingCars(const RaceState& race) {
   int n = 0;
   for (int i = 0; i < MaxRaceCars; i++)
-    if (i != GhostCar && race.cars[i].active) n++;
+    if (CarRaces(race, i)) n++;
   return n;
+}
+
+const char* CarSlotName(int slot) {
+  static const char* const OpponentNames[MaxOpponents] = {"MIRA", "OTTO", "LENA", "KARL", "IDA",  "FRITZ",
+                                                          "NORA", "EMIL", "GRETA", "HUGO", "PIA"};
+  if (slot == PlayerCar) return "PLAYER 1";
+  if (slot >= FirstOpponentCar && slot < FirstOpponentCar + MaxOpponents) return OpponentNames[slot - FirstOpponentCar];
+  return "CAR";
 }
 
 namespace {
@@ -158,7 +159,7 @@ int RacePosition(const RaceState& race, int slot) {
   int place = 1;
   int mine = RaceDistance(field, race.cars[slot].laps), myFinish = field.finishStep[slot];
   for (int i = 0; i < MaxRaceCars; i++) {
-    if (i == slot || i == GhostCar || !race.cars[i].active) continue;
+    if (i == slot || !CarRaces(race, i)) continue;
     int theirs = RaceDistance(field, race.cars[i].laps), theirFinish = field.finishStep[i];
     bool ahead;
     if (myFinish && theirFinish) ahead = theirFinish < myFinish || (theirFinish == myFinish && GridSlot(race, i) < GridSlot(race, slot));
@@ -169,3 +170,43 @@ int RacePosition(const RaceState& race, int slot) {
   return place;
 }
 FieldRules NextFieldRules = DefaultFieldRules();
+
+int FinishOrder(const RaceState& race, int step, int goStep, FinishPlace* places) {
+  // The race goes on in a copy: the computer drivers drive to the line,
+  // while the cars no computer drives stand aside (off the course, out of
+  // the push).
+  RaceState rest = race;
+  bool aside[MaxRaceCars] = {};
+  for (int i = 0; i < MaxRaceCars; i++)
+    if (CarRaces(rest, i) && rest.cars[i].source != DrivenByComputer) {
+      aside[i] = true;
+      rest.cars[i].active = false;
+    }
+  auto stillDriving = [&rest]() {
+    for (int i = 0; i < MaxRaceCars; i++)
+      if (CarRaces(rest, i) && rest.field.finishStep[i] == 0) return true;
+    return false;
+  };
+  for (int n = 0; n < MostStepsToFinish && stillDriving(); n++) {
+    step++;
+    StepOpponents(rest, step);
+    PushRaceCars(rest);
+    NoteFinishers(rest, step);
+  }
+  for (int i = 0; i < MaxRaceCars; i++)
+    if (aside[i]) rest.cars[i].active = true;
+  int count = 0, placeOf[MaxRaceCars];
+  for (int i = 0; i < MaxRaceCars; i++) {
+    if (!CarRaces(rest, i)) continue;
+    FinishPlace& p = places[count++];
+    p = FinishPlace{};
+    p.slot = i;
+    p.model = rest.cars[i].state.carModel;
+    p.finished = rest.field.finishStep[i] != 0;
+    p.totalSteps = p.finished ? rest.field.finishStep[i] - goStep : 0;
+    placeOf[i] = RacePosition(rest, i);
+  }
+  std::stable_sort(places, places + count,
+                   [&placeOf](const FinishPlace& a, const FinishPlace& b) { return placeOf[a.slot] < placeOf[b.slot]; });
+  return count;
+}

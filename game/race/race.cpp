@@ -21,6 +21,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/field_sound.h"
 #include "game/race/race.h"
 #include "game/race/race_session.h"
 #include "music/music.h"
@@ -85,10 +86,13 @@ void StartRace(RaceState& race) {
   // No record belongs to a grid that may not be saved anywhere.
   // Records and the ghost belong to time trials: a race with opponents
   // reads and stores none.
-  FieldRules rules = NextFieldRules;
+  FieldRules rules = Rules.field ? *Rules.field : NextFieldRules;
   if (TestDriving || Replaying) rules.opponents = 0;
   bool timeTrial = rules.opponents == 0;
-  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, Rules);
+  // A race with opponents ends when its field's laps are driven.
+  RaceRules session = Rules;
+  if (!timeTrial && session.laps > 0) session.laps = rules.laps;
+  StartRaceSession(race, TestDriving || !timeTrial ? nullptr : track.c_str(), Replaying ? &ReplayLap : nullptr, session);
   StartRaceField(race, rules);
   SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   PlayEffectLooped(EffectMotor, 1);
@@ -105,16 +109,21 @@ void StartRace(RaceState& race) {
 }
 
 void RaceStep(RaceState& race) {
+  // The opponents stand on the grid until GO, as the player does.
+  bool held = GetRaceSession(race).countdownSteps > 0;
   ReadCameraAndCarKeys(race);
   DriveInput input = HeldUntilGo(NextDriveInput(race.cars[PlayerCar]));
   BeforeRaceStep(race);
   RaceStepWith(race, input);
   AfterRaceStep(race, input);
   if (race.field.rules.opponents == 0) return;
-  int step = GetRaceSession(race).step;
-  StepOpponents(race, step);
-  if (PushRaceCars(race)) PlayEffect(EffectHit);
-  NoteFinishers(race, step);
+  if (!held) {
+    int step = GetRaceSession(race).step;
+    StepOpponents(race, step);
+    if (PushRaceCars(race)) PlayEffect(EffectHit);
+    NoteFinishers(race, step);
+  }
+  PlayFieldSounds(race);
 }
 
 void ReadCameraAndCarKeys(RaceState& race) {
@@ -283,6 +292,7 @@ RaceResult RunRaceLoop() {
       // Back to the menu (or the editor, or the results), which starts its own song again.
       PlaySong(nullptr, 0, 0);
       StopEffect(EffectMotor);
+      StopFieldSounds();
       EnableVSync();
       return GetRaceResult(race);
     }

@@ -59,6 +59,7 @@ struct RaceRules {
   bool ghostOff;   // no ghost
   std::string recordPath;         // the best lap's record; "" for "<track>.best"
   const LapRecord* authorGhost;   // without a best lap the ghost drives this race from GO
+  const FieldRules* field;        // who races besides the player; null: NextFieldRules
   bool offersAuthorLap;           // a test drive: each faster lap from the start is announced
 };
 
@@ -71,6 +72,10 @@ struct RaceResult {
   int totalSteps;          // from GO to the finish line, restarts included
   int bestLapSteps;        // the best of lapSteps
   int recordBeforeSteps;   // the track's best lap before this race, 0 none
+  // A race with opponents: every car that raced, the winner first (none in
+  // a time trial).
+  int placesCount;
+  FinishPlace places[MaxRaceCars];
 };
 
 // A race on the track file `trackPath` (one of the player's files, its record

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game/race/field_sound.h"
 #include "game/race/hud.h"
 #include "game/race/laps.h"
 #include "game/race/track_record.h"
@@ -316,6 +317,8 @@ RaceResult GetRaceResult(const RaceState& race) {
   }
   r.totalSteps = Session.finished ? race.cars[PlayerCar].laps.lapStartStep - Session.goStep : 0;
   r.recordBeforeSteps = Session.recordBefore;
+  if (Session.finished && race.field.rules.opponents > 0)
+    r.placesCount = FinishOrder(race, Session.step, Session.goStep, r.places);
   return r;
 }
 
@@ -337,6 +340,8 @@ void CountDown(RaceState& race) {
   PlayEffect(EffectBestLap);
   Session.goStep = Session.step;
   RestartLap(race.cars[PlayerCar].laps, Session.step);
+  // The opponents' first laps count from GO too (they stay behind the line).
+  for (int i = FirstOpponentCar; i < MaxRaceCars; i++) race.cars[i].laps.lapStartStep = Session.step;
   BeginLap(race);
 }
 
@@ -375,6 +380,7 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
     if (Session.paused) {
       PauseSong();
       StopEffect(EffectMotor);
+      StopFieldSounds();
     } else {
       ResumeSong();
       PlayEffectLooped(EffectMotor, 1);

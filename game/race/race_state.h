@@ -69,6 +69,7 @@ struct RaceCar {
   size_t recordStep;  // inputs of the record driven so far
   LapCounter laps;    // the laps it drove (counted for the player and the opponents)
   ComputerDriver driver; // DrivenByComputer: its driver
+  CarEvents events;   // what its last step made heard, knocks from other cars too
 };
 
 // The cars of a race, by their place in the list.
@@ -84,8 +85,17 @@ struct RaceState {
   RaceField field;                 // the opponents' line, the finish order
 };
 
+// A car's place at the end of a race with opponents.
+struct FinishPlace {
+  int slot;        // its car slot (RaceCarSlot)
+  int model;       // its car model
+  bool finished;   // it drove the race's laps
+  int totalSteps;  // from GO to its finish (finished cars)
+};
+
 // One step of a car of the race: `previous` keeps the state it leaves.
 inline CarEvents StepRaceCar(RaceCar& car, const DriveInput& input) {
   car.previous = car.state;
-  return UpdateCar(car.state, input, TrackMapBlock);
+  car.events = UpdateCar(car.state, input, TrackMapBlock);
+  return car.events;
 }

@@ -30,7 +30,7 @@ constexpr GameOption GameOptions[] = {
     {"--bench", nullptr, "render the race in each camera and print frames per second"},
     {"--opponents", "N", "race N computer drivers (0 to 11; 0, the default: a time trial)"},
     {"--level", "LEVEL", "the computer drivers' level: easy, medium (the default) or hard"},
-    {"--laps", "N", "laps of a race with opponents (1 to 99, by default 3)"},
+    {"--laps", "N", "laps of a race with opponents (1 to 9, by default 3)"},
     {"--no-contact", nullptr, "cars pass through each other"},
     {"--race-check", nullptr, "race the computer drivers of every level on every track"},
     {nullptr, nullptr, "(no display) and print their laps against the author times"},
@@ -93,8 +93,8 @@ void ReadRaceOption(const char* option, const char* value) {
     NextFieldRules.opponents = WholeNumber(value, 0, MaxOpponents);
     if (NextFieldRules.opponents < 0) RefuseCommandLine(option, "N from 0 to 11");
   } else if (std::strcmp(option, "--laps") == 0) {
-    NextFieldRules.laps = WholeNumber(value, 1, 99);
-    if (NextFieldRules.laps < 0) RefuseCommandLine(option, "N from 1 to 99");
+    NextFieldRules.laps = WholeNumber(value, 1, MaxRaceLaps);
+    if (NextFieldRules.laps < 0) RefuseCommandLine(option, "N from 1 to 9");
   } else if (std::strcmp(option, "--level") == 0) {
     NextFieldRules.level = FindDriverLevel(value);
     if (NextFieldRules.level < 0) RefuseCommandLine(option, "LEVEL: easy, medium or hard");

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/race/field_sound.h"
 #include "music/music.h"
 #include "platform/platform.h"
 #include "track/track.h"
@@ -21,6 +22,9 @@ void StartServices() {
   LoadEffect(EffectMotor, "datsfx/motor.wav");
   LoadEffect(EffectLap, "datsfx/lap.wav");
   LoadEffect(EffectBestLap, "datsfx/best.wav");
+  for (int k = 0; k < FieldMotorSlots; k++) LoadEffect(EffectFieldMotor + k, "datsfx/motor.wav");
+  LoadEffect(EffectFieldHit, "datsfx/004.wav");
+  LoadEffect(EffectFieldSkid, "datsfx/quitsch.wav");
   InitTrackMap();
   LoadAssetCatalogue();
 }

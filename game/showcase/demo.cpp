@@ -7,12 +7,14 @@
 // display on, the best lap's ghost beside the car on the second lap, pauses
 // with P, resumes and goes back to the menu; then it races BOOST STRIP in
 // the career with the careful driver, respawns at a gate on the way, and
-// ends on the results with its medal. It plays in a scratch folder with a
+// ends on the results with its medal; last a RACE against five computer
+// drivers from the practice list to its finish order. It plays in a scratch folder with a
 // copy of the standard track, so its laps, records and career progress never
 // reach the player's files; with --shots it saves screenshots at its key
 // moments (the menu, the list, the countdown, each camera and car, the first
 // lap's time, the ghost, the second lap's split, "PAUSED", the career, the
-// respawn, the results) into that folder.
+// respawn, the results, the RACE's set-up, grid, field and finish order)
+// into that folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,7 +36,9 @@
 
 namespace {
 
-const char* const DemoScript = R"(
+// The demo's script in segments, played one after the other.
+// The practice lap, its ghost and the pause, then the career race to its medal.
+const char* const DemoOpening = R"(
 answer no
 wait 1000
 move 400 120
@@ -84,6 +88,48 @@ until results
 wait 800
 shot 24-results-medal
 wait 600
+)";
+
+// A RACE against five computer drivers over two laps of the standard track,
+// from the practice list through its set-up, the grid and the race to the
+// finish order.
+const char* const DemoRaceSegment = R"(
+tap backspace
+until menu
+wait 600
+move 300 360
+wait 400
+click
+until tracks
+wait 600
+tap right
+wait 400
+shot 25-track-list-race
+tap enter
+until race-setup
+wait 400
+tap down
+wait 150
+tap down
+wait 150
+tap left
+wait 400
+shot 26-race-setup
+autodrive on
+tap enter
+until race
+wait 1500
+shot 27-race-grid
+wait 7000
+shot 28-race-field
+until results
+autodrive off
+wait 800
+shot 29-race-results
+wait 600
+)";
+
+const char* const DemoEnding = R"(
 quit
 )";
 
@@ -293,6 +339,22 @@ void BenchFrame(RaceState& race, int frame) {
   DrawRaceFrame(PictureOfRace(race, 1.0f));
 }
 
+// The field of the Opponents pictures: eleven hard drivers, with contact.
+FieldRules BenchField() {
+  FieldRules rules = DefaultFieldRules();
+  rules.opponents = MaxOpponents;
+  rules.level = LevelHard;
+  return rules;
+}
+
+// One frame of the drive among the opponents: the field stepped and pushed
+// with the player's step.
+void BenchFieldFrame(RaceState& race, int frame) {
+  StepOpponents(race, frame + 1);
+  PushRaceCars(race);
+  BenchFrame(race, frame);
+}
+
 [[noreturn]] void RunBenchmarkPictures(RaceState& race) {
   for (int mode = 0; mode < RaceCameraCount; mode++) {
     StartBenchDrive(race, mode);
@@ -304,6 +366,16 @@ void BenchFrame(RaceState& race, int frame) {
       DrawRaceFrame(PictureOfRace(race, 1.0f));
       PollEvent();
     }
+  }
+  // The Opponents drive, from the back of the grid in the tilted camera.
+  StartBenchDrive(race, TiltedView);
+  StartRaceField(race, BenchField());
+  for (int frame = 0; frame < BenchPictureFrames; frame++) {
+    char name[64];
+    std::snprintf(name, sizeof name, "bench-opponents-%03d", frame);
+    if (frame % 3 == 0) RequestScreenshot(name);
+    BenchFieldFrame(race, frame);
+    PollEvent();
   }
   PlaySong(nullptr, 0, 0);
   ProgramEnd();
@@ -317,7 +389,7 @@ void PrepareDemo() {
     ExitProgram(1);
   }
   DemoFolder = ScreenshotFolder();
-  std::string script = DemoScript;
+  std::string script = std::string(DemoOpening) + DemoRaceSegment + DemoEnding;
   if (DemoFolder.empty()) {
     // No pictures asked for: the script's shots are left out.
     std::string kept;
@@ -372,18 +444,11 @@ void RunBenchmark() {
   // above from the back of the grid, the field stepped and pushed with it.
   constexpr int OpponentRounds = 3;
   double opponents[Cameras][OpponentRounds], opponentsCpu[Cameras][OpponentRounds];
-  FieldRules rules = DefaultFieldRules();
-  rules.opponents = MaxOpponents;
-  rules.level = LevelHard;
   for (int round = 0; round < OpponentRounds; round++)
     for (int mode = 0; mode < Cameras; mode++) {
       StartBenchDrive(race, mode);
-      StartRaceField(race, rules);
-      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) {
-        StepOpponents(race, frame + 1);
-        PushRaceCars(race);
-        BenchFrame(race, frame);
-      });
+      StartRaceField(race, BenchField());
+      FrameMeasure m = MeasureFrames(1.0, [&race](int frame) { BenchFieldFrame(race, frame); });
       opponents[mode][round] = m.fps;
       opponentsCpu[mode][round] = m.cpuMs;
     }
@@ -394,9 +459,11 @@ void RunBenchmark() {
     std::printf("%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
                 filledMs / ms);
   }
-  for (int mode = 0; mode < Cameras; mode++)
-    std::printf("Opponents-%s %.1f cpu %.2f ms\n", names[mode], Median(opponents[mode], OpponentRounds),
-                Median(opponentsCpu[mode], OpponentRounds));
+  for (int mode = 0; mode < Cameras; mode++) {
+    double fps = Median(opponents[mode], OpponentRounds), ms = Median(opponentsCpu[mode], OpponentRounds);
+    std::printf("Opponents-%s %.1f ratio %.3f cpu %.2f ms cpu-ratio %.3f\n", names[mode], fps, fps / filledFps, ms,
+                filledMs / ms);
+  }
   std::printf("FilledFrame %.1f cpu %.2f ms\n", filledFps, filledMs);
   std::printf("EmptyFrame %.1f\n", Median(empty, Rounds));
   std::fflush(stdout);

@@ -3,7 +3,8 @@
 // (--shots). The menu with the pointer on a button, every race camera with
 // every car at the start and in a turn, the editor with and without the
 // surface overlay and its whole-grid overview, the track list and the
-// results screen. Nothing in it depends on the clock, so two builds that draw
+// results screen, a race against eleven computer drivers and its finish
+// order. Nothing in it depends on the clock, so two builds that draw
 // the same pictures give the same files; the layout checks compare them.
 #include <cmath>
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include "game/career/career.h"
 #include "game/career/progress.h"
 #include "game/game.h"
+#include "game/race/field_sound.h"
 #include "game/race/hud.h"
 #include "game/race/race.h"
+#include "game/race/race_session.h"
 #include "platform/platform.h"
 #include "track/track.h"
 #include "trackeditor/trackeditor.h"
@@ -64,6 +67,54 @@ void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
   // The race picture itself, without the lap display laid over it.
   DrawRaceScene(PoseOf(car, camera), model, mode);
   FlipScreen();
+}
+
+// The player's keys as a computer driver of the level would press them.
+void PressLikeADriver(ComputerDriver& driver, const RaceState& race) {
+  DriveInput input = ComputerDriverInput(driver, race.field.line, race.cars[PlayerCar].state);
+  InjectKey(KeyUp, input.throttle > 0);
+  InjectKey(KeyDown, input.throttle < 0);
+  InjectKey(KeyLeft, input.steer < 0);
+  InjectKey(KeyRight, input.steer > 0);
+}
+
+// A race against eleven computer drivers over one lap of the standard
+// track, the player's car driven by keys as a hard driver would press them:
+// the field three seconds after the start in the tilted camera with the
+// lap display ("P../12"), then the results with the finish order.
+void DrawPictureSetFieldRace() {
+  FieldRules field = DefaultFieldRules();
+  field.opponents = MaxOpponents;
+  field.laps = 1;
+  FieldRules before = NextFieldRules;
+  NextFieldRules = field;
+  RaceState race;
+  StartRace(race);
+  NextFieldRules = before;
+  race.camera.mode = TiltedView;
+  ComputerDriver driver = MakeComputerDriver(LevelHard, 0);
+  for (int step = 0; step < 240; step++) {
+    PressLikeADriver(driver, race);
+    RaceStep(race);
+  }
+  RequestScreenshot("race-opponents-tilted");
+  DrawRaceFrame(PictureOfRace(race, 1.0f));
+  while (race.field.finishStep[PlayerCar] == 0 && GetRaceSession(race).step < 80 * 120) {
+    PressLikeADriver(driver, race);
+    RaceStep(race);
+  }
+  for (Key key : {KeyUp, KeyDown, KeyLeft, KeyRight}) InjectKey(key, false);
+  StopEffect(EffectMotor);
+  StopFieldSounds();
+  const LapCounter& laps = race.cars[PlayerCar].laps;
+  RaceResult result = {};
+  result.finished = true;
+  result.laps = 1;
+  result.lapSteps[0] = result.bestLapSteps = laps.lastLapSteps;
+  result.totalSteps = race.field.finishStep[PlayerCar];
+  result.placesCount = FinishOrder(race, GetRaceSession(race).step, 0, result.places);
+  RequestScreenshot("results-race");
+  DrawResultsScreen("STANDARD TRACK", result, MedalTimes{}, true, 0);
 }
 
 // The track list and the results screen from fixed values: the career's
@@ -123,6 +174,7 @@ void RunPictureSet() {
   for (const PictureCarState& s : PictureStates)
     for (int mode = 0; mode < RaceCameraCount; mode++)
       for (int model = 0; model < CarModelCount; model++) DrawPictureSetRace(s, mode, model);
+  DrawPictureSetFieldRace();
   EnableVSync();
 
   ProgramEnd();

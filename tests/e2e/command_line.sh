@@ -41,7 +41,8 @@ info --replay $work/none.lap|1|err|dashlings: cannot replay $work/none.lap: miss
 --opponents 12|2|err|dashlings: --opponents needs a N from 0 to 11
 --opponents 2x|2|err|dashlings: --opponents needs a N from 0 to 11
 --level fast|2|err|dashlings: --level needs a LEVEL: easy, medium or hard
---laps 0|2|err|dashlings: --laps needs a N from 1 to 99
+--laps 0|2|err|dashlings: --laps needs a N from 1 to 9
+--laps 10|2|err|dashlings: --laps needs a N from 1 to 9
 --opponents 3 --replay $work/none.lap|1|err|dashlings: cannot replay $work/none.lap: missing"
 
 while IFS='|' read -r args code stream line; do

@@ -74,3 +74,64 @@ TEST(EffectMix, InterpolationStaysBetweenNeighbouringSamples) {
   std::remove(wav.c_str());
   std::remove(output.c_str());
 }
+
+// The samples the device has written to `path` so far.
+std::vector<int16_t> Recorded(const std::string& path) {
+  std::vector<int16_t> samples;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return samples;
+  int16_t buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 2, 4096, in)) > 0) samples.insert(samples.end(), buffer, buffer + got);
+  std::fclose(in);
+  return samples;
+}
+
+// How many recorded samples have the value v.
+size_t CountOf(const std::vector<int16_t>& samples, int v) {
+  size_t n = 0;
+  for (int16_t s : samples) n += s == v;
+  return n;
+}
+
+// A steady effect of 16000 looped at a quarter of its volume is mixed as
+// 4000, at full volume as 16000, at volume 0 as silence, with nothing in
+// between: the slot's loudness scales each of its samples.
+TEST(EffectMix, TheSlotsVolumeScalesItsSamples) {
+  std::string output = Temp("volume.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  char name[] = "effect_mix_test";
+  char* argv[] = {name, nullptr};
+  InitPlatform(1, argv);
+  InitSound();
+  std::string wav = Temp("steady.wav");
+  std::vector<uint8_t> bytes = SquareWav(48000, 4800, 16000, 16000);
+  std::FILE* f = std::fopen(wav.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  LoadEffect(2, wav.c_str());
+  EXPECT_EQ(GetEffectVolume(2), FullEffectVolume);
+
+  // Waits (up to a minute of a slow machine) until 9600 samples of v are in.
+  auto waitFor = [&output](int v) {
+    for (int tries = 0; tries < 6000 && CountOf(Recorded(output), v) < 9600; tries++) SleepMs(10);
+    return CountOf(Recorded(output), v) >= 9600;
+  };
+  SetEffectVolume(2, FullEffectVolume / 4);
+  PlayEffectLooped(2, 1);
+  ASSERT_TRUE(waitFor(4000));
+  SetEffectVolume(2, FullEffectVolume);
+  ASSERT_TRUE(waitFor(16000));
+  SetEffectVolume(2, -5);
+  EXPECT_EQ(GetEffectVolume(2), 0);
+  size_t silentBefore = CountOf(Recorded(output), 0);
+  for (int tries = 0; tries < 6000 && CountOf(Recorded(output), 0) < silentBefore + 9600; tries++) SleepMs(10);
+  StopEffect(2);
+  std::vector<int16_t> all = Recorded(output);
+  EXPECT_GE(CountOf(all, 0), silentBefore + 9600);
+  EXPECT_EQ(CountOf(all, 0) + CountOf(all, 4000) + CountOf(all, 16000), all.size());
+  std::remove(wav.c_str());
+  std::remove(output.c_str());
+}

@@ -15,6 +15,14 @@
 #                     replays is ignored with a message
 #   missing_track     a career race on a missing track file says so on the
 #                     list and goes back to it, never hangs
+#   race_from_list    PRACTICE, RACE on the standard track with three
+#                     opponents over one lap, to the results' finish order;
+#                     back in the list the RACE and its rules are kept, and
+#                     the same race run again (an opponent more and one less
+#                     by clicks, START RACE clicked) ends on the same
+#                     results, to the pixel
+#   career_race_no_medal  a career race with opponents (from the command
+#                     line) ends at the field's laps and wins no medal
 # Usage: career_e2e.sh GAME_FOLDER CASE
 set -u
 GAME_FOLDER="$(cd "$1" && pwd)"; CASE="$2"
@@ -261,6 +269,101 @@ quit"
   grep -q "CANNOT RACE BOOST STRIP: NO SUCH FILE OR DIRECTORY" "$work/out" || fail "the failure was not told"
   grep -q "^back on the list$" "$work/out" || fail "the list did not come back"
   [ ! -e "$g/career/03-boost-strip.map" ] || fail "an empty track file was made"
+  ;;
+race_from_list)
+  # From five opponents over three laps (the first choice) to three over one.
+  run 'answer no
+wait 700
+move 300 360
+wait 300
+click
+until tracks
+wait 300
+tap right
+wait 150
+tap enter
+until race-setup
+wait 300
+tap left
+wait 100
+tap left
+wait 100
+tap down
+wait 100
+tap down
+wait 100
+tap left
+wait 100
+tap left
+wait 100
+shot setup
+autodrive on
+tap enter
+until race
+wait 1000
+shot grid
+until results
+wait 300
+shot results-1
+autodrive off
+tap backspace
+until menu
+wait 300
+click
+until tracks
+wait 300
+tap enter
+until race-setup
+wait 300
+shot setup-again
+move 610 148
+wait 200
+click
+wait 200
+move 350 148
+wait 200
+click
+wait 200
+autodrive on
+move 260 442
+wait 200
+click
+until race
+until results
+wait 300
+shot results-2
+quit'
+  s="$work/shots"
+  for f in setup grid results-1 setup-again results-2; do [ -s "$s/$f.png" ] || fail "no screenshot $f"; done
+  # The finish order: a line of text for each of the four cars, none below.
+  text_in() { convert "$1" -crop 470x12+30+"$2" +repage -colorspace gray -threshold 40% -format '%[fx:int(mean*w*h)]' info:; }
+  for row in 0 1 2 3; do
+    [ "$(text_in "$s/results-1.png" $((110 + 20 * row)))" -gt 40 ] || fail "no car in place $((row + 1))"
+  done
+  [ "$(text_in "$s/results-1.png" 190)" -lt 5 ] || fail "more than four cars in the finish order"
+  # The player's row is lit (amber), one of the four.
+  lit=0
+  for row in 0 1 2 3; do
+    read -r r g b < <(pixel "$s/results-1.png" 26 $((116 + 20 * row)))
+    [ "$r" -gt $((b + 30)) ] && lit=$((lit + 1))
+  done
+  [ "$lit" = 1 ] || fail "$lit rows lit for the player, not one"
+  # The set-up was kept for the second race, and the race it ran was the same.
+  cmp -s "$s/setup.png" "$s/setup-again.png" || fail "the RACE screen did not keep its choice"
+  n=$(compare -metric AE "$s/results-1.png" "$s/results-2.png" null: 2>&1 | cut -d' ' -f1)
+  [ "$n" = 0 ] || fail "the same race ran differently the second time ($n pixels differ)"
+  ;;
+career_race_no_medal)
+  run "$CAREER
+autodrive on
+tap enter
+until race
+until results
+wait 300
+shot results
+quit" --opponents 3 --laps 1
+  [ -s "$work/shots/results.png" ] || fail "no results"
+  [ -z "$([ -f "$g/career.progress" ] && medal_of 01-first-loop)" ] || fail "a race with opponents won a medal"
   ;;
 *) fail "unknown case $CASE" ;;
 esac

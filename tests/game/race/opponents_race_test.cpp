@@ -115,4 +115,88 @@ TEST_F(OpponentsRaceTest, WithoutContactCarsPassThroughEachOther) {
   }
 }
 
+// What the race loop showed the hook: each opponent's state on the steps
+// before GO and the first steps after it.
+struct HeldWatch {
+  std::vector<CarState> grid;
+  int countdownSteps, movedBeforeGo, movedAfterGo, stepsAfterGo;
+};
+HeldWatch Watch;
+
+void WatchTheGrid(const RaceState& race) {
+  int countdown = GetRaceSession(race).countdownSteps;
+  if (Watch.grid.empty()) {
+    Watch.countdownSteps = countdown;
+    for (int i = 0; i < MaxRaceCars; i++) Watch.grid.push_back(race.cars[i].state);
+  }
+  int moved = 0;
+  for (int i = FirstOpponentCar; i < MaxRaceCars; i++)
+    if (race.cars[i].active) moved += std::memcmp(&Watch.grid[i], &race.cars[i].state, sizeof(CarState)) != 0;
+  if (countdown > 0) Watch.movedBeforeGo += moved;
+  else if (++Watch.stepsAfterGo == 80) Watch.movedAfterGo = moved;
+  // A second after GO: back to the caller.
+  InjectKey(KeyBackspace, Watch.stepsAfterGo >= 80);
+}
+
+// The real race loop with its countdown: the opponents stand on the grid
+// until GO, as the player's car does, and drive off at GO.
+TEST_F(OpponentsRaceTest, OpponentsAreHeldOnTheGridUntilGo) {
+  Watch = HeldWatch{};
+  FieldRules field = NextFieldRules;
+  RaceRules rules = {};
+  rules.laps = 1;
+  rules.countdown = true;
+  rules.ghostOff = true;
+  rules.field = &field;
+  RaceStepHook = WatchTheGrid;
+  RunTrackRace("maps/test.Map", rules);
+  RaceStepHook = nullptr;
+  InjectKey(KeyBackspace, false);
+  EXPECT_EQ(Watch.countdownSteps, 240);
+  EXPECT_EQ(Watch.movedBeforeGo, 0);
+  EXPECT_EQ(Watch.movedAfterGo, 5);
+}
+
+// The finish order once the player is over the line: the cars still
+// driving are driven on to theirs, in time order; a car no computer drives
+// that has not finished (a second player's) is last and not finished; the
+// race itself is left as it was.
+TEST_F(OpponentsRaceTest, TheFinishOrderDrivesTheFieldHomeAndNamesEveryCar) {
+  StartRace(race);
+  // Player 1 at the opponents' pace.
+  ComputerDriver driver = MakeComputerDriver(LevelHard, 0);
+  int step = 0;
+  while (race.field.finishStep[PlayerCar] == 0 && step < 80 * 60) {
+    PressLikeADriver(driver, race);
+    RaceStep(race);
+    step = GetRaceSession(race).step;
+  }
+  ASSERT_NE(race.field.finishStep[PlayerCar], 0);
+  RaceCar& standing = race.cars[FirstOpponentCar + 4];
+  standing.source = DrivenByPlayer;
+  RaceState before = race;
+  FinishPlace places[MaxRaceCars];
+  int count = FinishOrder(race, step, 0, places);
+  EXPECT_EQ(std::memcmp(&before.cars, &race.cars, sizeof race.cars), 0);
+  ASSERT_EQ(count, 6);
+  for (int i = 0; i < 5; i++) {
+    EXPECT_TRUE(places[i].finished) << CarSlotName(places[i].slot);
+    if (i > 0) {
+      EXPECT_GE(places[i].totalSteps, places[i - 1].totalSteps);
+    }
+  }
+  EXPECT_EQ(places[5].slot, FirstOpponentCar + 4);
+  EXPECT_FALSE(places[5].finished);
+  int playerPlace = 0;
+  for (int i = 0; i < count; i++)
+    if (places[i].slot == PlayerCar) playerPlace = i + 1;
+  EXPECT_EQ(places[playerPlace - 1].totalSteps, race.field.finishStep[PlayerCar]);
+  // Those that finished before the player keep their places ahead of it.
+  int aheadAlready = 0;
+  for (int i = FirstOpponentCar; i < FirstOpponentCar + 5; i++)
+    aheadAlready += race.field.finishStep[i] != 0 && race.field.finishStep[i] < race.field.finishStep[PlayerCar];
+  EXPECT_GE(playerPlace, aheadAlready + 1);
+  EXPECT_STRNE(CarSlotName(places[0].slot), CarSlotName(places[1].slot));
+}
+
 }  // namespace
