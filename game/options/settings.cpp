@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "game/career/career.h"
 #include "game/options/options.h"
 #include "game/race/race.h"
 
@@ -56,6 +57,8 @@ void ChangeSettings(const GameSettings& wanted) {
   GameSettings before = Settings.inForce;
   Settings.inForce = wanted;
   PutInForce(wanted);
+  // The RACE screen keeps its own rules once shown: car contact reaches them too.
+  if (wanted.contact != before.contact) RaceSetupRules().contact = wanted.contact;
   for (const std::string& key : SettingKeys()) {
     std::string value = SettingValueText(wanted, key);
     if (value.empty() || value == SettingValueText(before, key)) continue;
