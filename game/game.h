@@ -73,6 +73,7 @@ struct MenuState {
   int lastEvent;
   uint32_t lastFrameTime; // TickMs at the end of the last menu frame
   int keyHighlight;        // button 1..4 chosen with Up/Down, 0 none
+  int optionsAsked;        // O or the pad's Start and Back together: the options next
 };
 extern MenuState Menu;
 

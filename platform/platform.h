@@ -380,6 +380,13 @@ int GetEffectVolume(int slot);
 // Frequency last set for the slot (its file's own rate until set), 0 if empty.
 int GetEffectFrequency(int slot);
 
+// The loudness of the music stream and of every effect, each from 0 (silent)
+// to MaxSoundVolume (full, the default: the sound as it comes), heard from
+// the device's next block on.
+constexpr int MaxSoundVolume = 10;
+void SetMusicVolume(int level);
+void SetEffectsVolume(int level);
+
 // Stops the slot's effect (a looped one too).
 void StopEffect(int slot);
 
@@ -474,7 +481,8 @@ bool WritePng(const char* path, int width, int height, const uint8_t* pixels, in
 
 void LoadInputScript(const std::string& text);
 
-// The screen the game shows ("menu", "tracks", "race", "results"), for the
+// The screen the game shows ("menu", "tracks", "race", "results",
+// "options", "editor"), for the
 // script's "until"; set by the game as it enters each.
 void SetScreenName(const char* name);
 // True while a script asks the game to drive player `player`'s car itself

@@ -27,7 +27,8 @@
 //   effect SLOT          print the effect slot's frequency, playing state and volume
 //   frames               print how many frames have been presented
 //   until SCREEN         hold the commands after it until the game shows
-//                        SCREEN (menu, tracks, race, results, editor); their waits
+//                        SCREEN (menu, tracks, race, results, options,
+//                        editor); their waits
 //                        count on from then
 //   told TEXT            hold the commands after it until the game has told the
 //                        player a notice containing TEXT (since the script

@@ -47,6 +47,10 @@ struct SoundState {
   // of the two threads' accesses a defined one.)
   std::atomic<uint32_t> published;
   OutputLimiter limiter; // device thread only
+  // Gains of the music and of the effects, 1 << 16 at full volume (the
+  // default: the sum is then the same as without them).
+  int32_t musicGain = 1 << 16;
+  int32_t effectsGain = 1 << 16;
   // With DASHLINGS_SOUND_TRACE set, the first start of each effect is traced:
   // when the frame after it was shown, and when its first sample reaches the
   // device (the mix time plus what the device plays before it).
@@ -59,7 +63,7 @@ SoundState Sound;
 constexpr int MixChunkFrames = 512;
 
 // Adds the slot's next frames to sum (interleaved stereo, 32-bit).
-void MixEffect(EffectSlotData& slot, int32_t* sum, int frames) {
+void MixEffect(EffectSlotData& slot, int32_t* sum, int frames, int32_t gain) {
   const int64_t count = static_cast<int64_t>(slot.samples.size());
   if (count == 0 || slot.frequency <= 0) return;
   const uint64_t step = (static_cast<uint64_t>(slot.frequency) << 32) / OutputRate;
@@ -79,6 +83,7 @@ void MixEffect(EffectSlotData& slot, int32_t* sum, int frames) {
     // 64 bits: a full-scale step times the fraction does not fit in an int.
     int v = a + static_cast<int>((static_cast<int64_t>(b - a) * frac) >> 16);
     if (slot.volume != FullEffectVolume) v = v * slot.volume / FullEffectVolume;
+    v = (v * gain) >> 16;
     sum[2 * i] += v;
     sum[2 * i + 1] += v;
     slot.phase += step;
@@ -109,7 +114,7 @@ void Mix(int16_t* out, int frames) {
     const int n = std::min(MixChunkFrames, frames - start);
     int32_t sum[2 * MixChunkFrames];
     int16_t* chunk = out + 2 * start;
-    for (int i = 0; i < 2 * n; i++) sum[i] = chunk[i];
+    for (int i = 0; i < 2 * n; i++) sum[i] = (chunk[i] * Sound.musicGain) >> 16;
     for (int k = 0; k < SlotCount; k++) {
       EffectSlotData& slot = Sound.slots[k];
       if (!slot.playing) continue;
@@ -119,13 +124,20 @@ void Mix(int16_t* out, int frames) {
         std::fprintf(stderr, "sound trace: effect %d reaches the device at %u ms\n", k,
                      backend::Ticks() + ahead * 1000 / OutputRate);
       }
-      MixEffect(slot, sum, n);
+      MixEffect(slot, sum, n, Sound.effectsGain);
     }
     LimitOutput(Sound.limiter, sum, chunk, n);
   }
 }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }
+
+// The gain of a volume level: its square over the top level's, so that
+// each step down sounds about as much quieter as the one before.
+int32_t VolumeGain(int level) {
+  level = std::clamp(level, 0, MaxSoundVolume);
+  return static_cast<int32_t>((int64_t{1} << 16) * level * level / (MaxSoundVolume * MaxSoundVolume));
+}
 
 }  // namespace
 
@@ -249,6 +261,16 @@ int EffectIsPlaying(int slot) {
   if (!ValidSlot(slot)) return 0;
   DeviceLock lock;
   return Sound.slots[slot].playing ? 1 : 0;
+}
+
+void SetMusicVolume(int level) {
+  DeviceLock lock;
+  Sound.musicGain = VolumeGain(level);
+}
+
+void SetEffectsVolume(int level) {
+  DeviceLock lock;
+  Sound.effectsGain = VolumeGain(level);
 }
 
 int AudioStreamOpen() {

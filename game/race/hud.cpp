@@ -112,7 +112,7 @@ void DrawLapHud(const HudValues& v, const ViewArea& area) {
   EndBlend();
 }
 
-void DrawPausedBanner() {
+void DrawPausedBanner(bool withKeys) {
   Begin2D(ScreenWidth, ScreenHeight);
   DisableFog();
   DisableCulling();
@@ -120,6 +120,12 @@ void DrawPausedBanner() {
   DrawRect(0, 270, ScreenWidth, 330, 0.0f, 0.0f, 0.0f, 0.5f);
   // Six glyphs 30 wide, the first one glyph in from x.
   DrawText(1, "PAUSED", ScreenWidth / 2 - 4 * 30, 282, 30, 36, 1.0f, 1.0f, 1.0f, 1.0f);
+  if (withKeys) {
+    const char* keys = "P: GO ON    O: OPTIONS    BACKSPACE: MENU";
+    DrawRect(0, 330, ScreenWidth, 352, 0.0f, 0.0f, 0.0f, 0.5f);
+    DrawText(1, keys, ScreenWidth / 2 - 12 * (static_cast<int>(std::strlen(keys)) + 2) / 2, 335, 12, 12, 0.8f, 0.8f,
+             0.8f, 1.0f);
+  }
   EndBlend();
 }
 

@@ -24,8 +24,9 @@ void FormatLapTime(int steps, char* out, int size);
 // Draws the lap display (2D overlay over whatever was drawn) in the area's
 // top-left corner: the whole screen's, or a half's of a split screen.
 void DrawLapHud(const HudValues& values, const ViewArea& area = WholeViewArea());
-// Draws "PAUSED" in the middle of the picture.
-void DrawPausedBanner();
+// Draws "PAUSED" in the middle of the picture; with withKeys, the keys of
+// the pause under it.
+void DrawPausedBanner(bool withKeys = false);
 // Draws a countdown's "3", "2", "1" or "GO" large in the middle of the picture
 // (or of the area).
 void DrawCountdown(const char* text, const ViewArea& area = WholeViewArea());

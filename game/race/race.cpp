@@ -35,6 +35,7 @@
 // Set before the race by the demo; null otherwise.
 void (*RaceStepHook)(const RaceState& race);
 void (*RacePassHook)(const RaceState& race);
+RaceChoices RacePreferences;
 
 namespace {
 
@@ -108,7 +109,7 @@ void StartRace(RaceState& race) {
   race = RaceState{};
   RaceCameraState& camera = race.camera;
   camera.pitch = 35.0f;
-  camera.mode = OverheadView;
+  camera.mode = RacePreferences.camera;
   RaceCar& player = race.cars[PlayerCar];
   player.active = true;
   player.state = StartingCar();

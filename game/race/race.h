@@ -22,6 +22,14 @@
 // a time trial). Set at start-up and kept.
 extern FieldRules NextFieldRules;
 
+// The player's choices every race starts with (the options set them); set at
+// start-up and kept. Zero: the overhead camera and the ghost shown.
+struct RaceChoices {
+  int camera;       // the CameraMode of the race's first picture
+  bool ghostHidden; // the best lap's ghost hidden (G shows it)
+};
+extern RaceChoices RacePreferences;
+
 // Race set-up (track, car, camera, sound, music, vsync off).
 void StartRace(RaceState& race);
 // One step of the race rules: keys, car model, camera smoothing, motor pitch,

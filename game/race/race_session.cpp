@@ -253,6 +253,8 @@ void RespawnAtLastGate(RaceState& race) {
 
 }  // namespace
 
+void (*PauseOptionsHook)();
+
 void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* replay, const RaceRules& rules) {
   Session = SessionState{};
   Session.rules = rules;
@@ -264,6 +266,7 @@ void StartRaceSession(RaceState& race, const char* trackPath, const LapRecord* r
   for (int p = 0; p < MaxGamepads; p++)
     for (int b = 0; b < GamepadButtonCount; b++) PlayerGamepadPressed(p, b);
   Session.hudShown = true;
+  Session.ghostHidden = RacePreferences.ghostHidden;
   Session.replay = replay;
   Session.trackHash = TrackContentHash();
   Session.recordPath = !trackPath ? std::string() : (rules.recordPath.empty() ? std::string(trackPath) + ".best" : rules.recordPath);
@@ -403,7 +406,15 @@ bool UpdateRaceControls(RaceState& race, bool windowActive) {
   if (IsKeyPressed(KeyF12)) SaveLastLapAsReplay();
   if (IsKeyPressed(KeyG)) Session.ghostHidden = !Session.ghostHidden;
   bool respawn = IsKeyPressed(KeyEnter);
-  if (GamepadPressed(PadY)) respawn = true;
+  bool padY = GamepadPressed(PadY) != 0, keyO = IsKeyPressed(KeyO);
+  if (padY) respawn = true;
+  if (Session.paused && PauseOptionsHook && (keyO || padY)) {
+    PauseOptionsHook();
+    SetScreenName("race");
+    Session.ghostHidden = RacePreferences.ghostHidden;
+    race.field.rules.contact = NextFieldRules.contact;
+    respawn = false;
+  }
   if (respawn && !Session.paused && !Session.replay && Session.countdownLeft == 0 && !Session.finished)
     RespawnAtLastGate(race);
   // The second player's: F or their pad's Y.
@@ -455,7 +466,7 @@ void DrawRaceSessionOverlay(const RacePicture& picture) {
     DrawCountdown("GO");
   }
   if (ReplayFinished()) DrawReplayEndedBanner();
-  else if (Session.paused || Session.focusLost) DrawPausedBanner();
+  else if (Session.paused || Session.focusLost) DrawPausedBanner(Session.paused && PauseOptionsHook);
   DrawNotices();
 }
 

@@ -44,6 +44,10 @@ void AfterRaceStep(RaceState& race, const DriveInput& input);
 // second player's F) and the window focus; true while the race is paused
 // (no steps run then).
 bool UpdateRaceControls(RaceState& race, bool windowActive);
+// Run when O (or the gamepad's Y) is pressed in the pause: the options over
+// the paused race, set by the shell; afterwards the race takes the ghost and
+// contact choices (RacePreferences, NextFieldRules) as they were left.
+extern void (*PauseOptionsHook)();
 // Drawn after the player's car: the ghost, the lap display, "PAUSED".
 void DrawRaceSessionOverlay(const RacePicture& picture);
 // A split screen: a player's lap display, name, countdown and, once they

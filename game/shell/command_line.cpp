@@ -70,7 +70,10 @@ void PrintUsage(std::FILE* out) {
                "\nWithout --windowed or --fullscreen the game asks \"Fullscreen?\" at the start.\n"
                "Run from its own folder, the game keeps your tracks, records, replays and\n"
                "screenshots beside it; installed, in $XDG_DATA_HOME/dashlings (by default\n"
-               "~/.local/share/dashlings). A relative --replay FILE is taken from there.\n");
+               "~/.local/share/dashlings). A relative --replay FILE is taken from there.\n"
+               "The options screen (O in the menu) keeps its settings in\n"
+               "$XDG_CONFIG_HOME/dashlings/settings.ini (by default ~/.config/dashlings);\n"
+               "--windowed, --fullscreen and --no-contact win over them for one run.\n");
 }
 
 // Says what is wrong ("unknown option --x", "--shots needs a DIR"), then how

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/career/career.h"
 #include "game/game.h"
+#include "game/options/options.h"
 #include "game/race/race.h"
 #include "game/career/race_check.h"
 #include "platform/platform.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
   if (HasFlag("--pictures")) RunPictureSet();
   if (HasFlag("--career-check")) RunCareerCheck();
   if (HasFlag("--import")) RunImport(import, HasFlag("--force"));
+  // The player's settings, for the games a player plays: the demo plays as
+  // the game comes, as the benchmark and the picture set (above) do.
+  if (!HasFlag("--demo")) LoadSettings();
   std::string replay = OptionValue("--replay");
   if (HasFlag("--replay")) {
     RunReplay(replay.c_str());

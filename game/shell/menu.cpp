@@ -91,7 +91,11 @@ void RunMenuFrame() {
   if (keyDown) Menu.keyHighlight = Menu.keyHighlight % 4 + 1;
   if (keyUp) Menu.keyHighlight = Menu.keyHighlight <= 1 ? 4 : Menu.keyHighlight - 1;
   bool choose = keyEnter && Menu.keyHighlight > 0;
-  bool pointerOnButton = false;
+  // O, or the gamepad's Start and Back held together, opens the options.
+  bool padStart = GamepadPressed(PadStart) != 0, padBack = GamepadPressed(PadBack) != 0;
+  const GamepadState& pad = Gamepad();
+  if (IsKeyPressed(KeyO) || ((padStart || padBack) && pad.held[PadStart] && pad.held[PadBack])) Menu.optionsAsked = 1;
+  bool pointerOnButton = false, captionShown = false;
   for (const MenuButton& b : Buttons)
     if (PointInRect(W / 2 - 250, b.top, 300, 40, Menu.mouseX, Menu.mouseY)) pointerOnButton = true;
 
@@ -101,11 +105,15 @@ void RunMenuFrame() {
     if (keyed && choose) Menu.mode = b.mode;
     if (!keyed && !PointInRect(W / 2 - 250, b.top, 300, 40, Menu.mouseX, Menu.mouseY)) continue;
     DrawText(1, b.caption, 10, 580, 15, 10, White[0], White[1], White[2], White[3]);
+    captionShown = true;
     DrawRect(W / 2 - 250, b.top, W / 2 + 250, b.top + 50, 1.0f, 1.0f, 1.0f, 0.3f);
     DrawSprite(AssetCatalogue.CursorTexture, W / 2 - 250, b.top - 10, 64, 64);
     DrawSprite(AssetCatalogue.CursorTexture, W / 2 + 186, b.top - 10, 64, 64);
     if (Menu.clickFlag == 1 && !keyed) Menu.mode = b.mode;
   }
+  // The bottom line names the options' key while no caption fills it.
+  // (In grey, as the other screens write their keys.)
+  if (!captionShown) DrawText(1, "O: OPTIONS", 10, 580, 15, 10, 0.6f, 0.6f, 0.6f, 1.0f);
   EndBlend();
   DrawNotices();
   FlipScreen();

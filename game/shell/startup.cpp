@@ -5,7 +5,9 @@
 #include "engine/engine.h"
 #include "game/career/career.h"
 #include "game/game.h"
+#include "game/options/options.h"
 #include "game/race/race.h"
+#include "game/race/race_session.h"
 #include "game/race/record_file.h"
 #include "music/music.h"
 #include "platform/platform.h"
@@ -36,6 +38,13 @@ static void WaitForMenuFrame() {
       WaitForMenuFrame();
       RunMenuFrame();
       if (Menu.mode > 0) break;
+      if (Menu.optionsAsked) {
+        // Over the menu's song, and back to the menu as it was.
+        Menu.optionsAsked = 0;
+        RunOptionsScreen();
+        Menu.keyHighlight = 0;
+        Menu.lastEvent = EventNone;
+      }
     }
     PlaySong(nullptr, 0, 0);
     switch (Menu.mode) {
@@ -63,6 +72,7 @@ static void WaitForMenuFrame() {
 }
 
 void EnterMainMenu(const std::string& trackPath) {
+  PauseOptionsHook = RunOptionsFromPause;
   BuildMenuBackdrop();
   if (!trackPath.empty()) RaceTracksFrom({PracticeTrackEntry(trackPath)}, 0);
   RunOuterLoop();

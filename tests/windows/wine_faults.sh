@@ -8,6 +8,9 @@
 #                     races and edits (missing data is drawn as nothing)
 #   editor_read_only  SAVE over a track whose file is read-only: refused,
 #                     the track kept byte for byte, no temporary left
+#   settings_appdata  the options screen keeps its settings in
+#                     %APPDATA%\Dashlings\settings.ini; the next start reads
+#                     them and names a line it cannot use
 #   save_fails        SAVE into a maps folder on a read-only mount: refused,
 #                     the track kept, no temporary left (root only: a skip
 #                     elsewhere, a failure under CI)
@@ -24,7 +27,7 @@ set -u
 game="$(cd "$1" && pwd)"
 shift
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(audio_missing data_missing editor_read_only save_fails)
+[ ${#cases[@]} -gt 0 ] || cases=(audio_missing data_missing editor_read_only settings_appdata save_fails)
 if ! command -v wine > /dev/null; then
   [ "${CI:-}" = true ] && { echo "FAIL: wine not found under CI"; exit 1; }
   echo "wine not found: skipped"
@@ -110,6 +113,23 @@ for case in "${cases[@]}"; do
     have_shots menu race
     run_script 'answer no\nwait 1500\nmove 300 475\nwait 300\nclick\nwait 1500\nframes\nshot editor\nwait 300\nsay quitting\nquit\n'
     have_shots editor
+    ;;
+  settings_appdata)
+    copy_game
+    # The music one level down on the options screen, opened with O.
+    run_script 'answer no\nuntil menu\nwait 300\ntap o\nuntil options\nwait 300\ntap left\nwait 300\nshot options\nquit\n'
+    have_shots options
+    ini=$(find "$WINEPREFIX/drive_c/users" -path '*/Dashlings/settings.ini' | head -1)
+    [ -n "$ini" ] || { find "$WINEPREFIX/drive_c/users" -name '*.ini'; fail "no Dashlings\\settings.ini under APPDATA"; }
+    case "$ini" in */AppData/Roaming/Dashlings/settings.ini | */Application\ Data/Dashlings/settings.ini) ;;
+      *) fail "the settings went to $ini" ;; esac
+    grep -qx 'music_volume = 9' "$ini" || { cat "$ini"; fail "the music volume is not kept"; }
+    printf 'warp_speed = 9\r\n' >> "$ini"
+    cp "$ini" "$work/ini_before"
+    run_script 'answer no\nuntil menu\nwait 300\nquit\n'
+    grep -q 'settings.ini line 3 (warp_speed = 9): no such setting: left out' "$work/out" ||
+      { cat "$work/out"; fail "the unknown line is not named"; }
+    cmp -s "$ini" "$work/ini_before" || fail "a run that changed nothing rewrote the settings"
     ;;
   editor_read_only)
     copy_game

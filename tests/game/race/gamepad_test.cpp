@@ -233,3 +233,37 @@ TEST_F(GamepadTest, UnpluggedMidRaceTheCarCoastsAndPluggedAgainItDrives) {
   EXPECT_EQ(GetRaceSession(race).lastInput, Forwards);
   EXPECT_GT(Player().speed, coasted);
 }
+
+// In the menu Start and Back held together ask for the options (whichever
+// goes down second); either alone does not.
+TEST_F(GamepadTest, StartAndBackTogetherOpenTheOptionsFromTheMenu) {
+  struct Case {
+    const char* name;
+    SDL_GameControllerButton first, second;
+    bool secondHeld;
+    int asked;
+  };
+  const Case cases[] = {
+      {"Start alone", SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_START, false, 0},
+      {"Back alone", SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_BACK, false, 0},
+      {"Start, then Back", SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK, true, 1},
+      {"Back, then Start", SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pad.Release();
+    PollEvent();
+    RunMenuFrame();
+    Menu.optionsAsked = 0;
+    pad.Button(c.first, true);
+    PollEvent();
+    RunMenuFrame();
+    EXPECT_EQ(Menu.optionsAsked, 0);
+    if (c.secondHeld) pad.Button(c.second, true);
+    PollEvent();
+    RunMenuFrame();
+    EXPECT_EQ(Menu.optionsAsked, c.asked);
+  }
+  pad.Release();
+  Menu.optionsAsked = 0;
+}
