@@ -19,7 +19,7 @@ namespace {
 
 constexpr int GlyphW = 15, GlyphH = 12, LineH = 20;
 constexpr int OrderTop = 110;
-constexpr int ChartLeft = 150, ChartRight = 700, ChartTop = 150, BarH = 22, BarGap = 8;
+constexpr int ChartLeft = 150, ChartRight = 640, ChartTop = 150, BarH = 22, BarGap = 8;
 
 struct ResultsButton {
   ResultsChoice choice;
@@ -71,7 +71,8 @@ void DrawLapChart(const RaceResult& result, const MedalTimes& medals) {
     std::snprintf(line, sizeof line, "LAP %d", i + 1);
     Text(line, ChartLeft - 120, top + 5);
     Time(steps, time, sizeof time);
-    Text(time, ChartLeft + static_cast<int>(steps * scale), top + 5);
+    // In a column of its own right of the chart, clear of the pace lines.
+    Text(time, ChartRight + 20, top + 5);
   }
   if (medals.author <= 0) return;
   // The pace lines, gold nearest the start.
