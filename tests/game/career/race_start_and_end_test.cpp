@@ -224,6 +224,6 @@ TEST_F(RaceStartAndEndTest, ResultsShowEachLapAsABarInItsMedalsColour) {
   EXPECT_NEAR(none[0], none[2], 20);
   EXPECT_LT(none[0], 170);
   // The longest lap's bar reaches further than the first one's.
-  EXPECT_LT(at(640, 170)[0], 100);
-  EXPECT_GT(at(640, 230)[0], 100);
+  EXPECT_LT(at(560, 170)[0], 100);
+  EXPECT_GT(at(560, 230)[0], 100);
 }
