@@ -140,6 +140,11 @@ const std::string& PlayerFolder();
 // The path of the player's file `relative` (for example "maps/test.Map"): in
 // the player's folder; an absolute path stays as it is.
 std::string PlayerPath(const std::string& relative);
+// The settings file of the user running the game, by the configuration
+// folder's rules ($XDG_CONFIG_HOME/dashlings/settings.ini or
+// ~/.config/dashlings/settings.ini; Windows: %APPDATA%\Dashlings\settings.ini);
+// "" when the user has no home.
+std::string UserSettingsPath();
 
 // When the player has a folder of their own (installed, or a scratch folder),
 // copies the game's data file `relative` into it under the same name unless

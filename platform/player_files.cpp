@@ -42,18 +42,57 @@ static bool IsFolder(const std::string& path) {
   return fs::is_directory(Utf8Path(path), error);
 }
 
-std::string PlayerFolderFrom(const char* xdgDataHome, const char* home, const char* passwordHome) {
-  // The XDG rules: a relative or empty XDG_DATA_HOME is ignored.
+// Where a folder of the XDG rules lies: under `xdgHome` when that is an
+// absolute path (a relative or empty one is ignored), else `underHome` below
+// HOME, with the password database's home in place of a HOME that is not
+// absolute (it would put the files wherever the game was started); "" when
+// none is.
+static std::string XdgFolder(const char* xdgHome, const char* home, const char* passwordHome,
+                             const char* underHome, const char* leaf) {
   auto withoutSlashes = [](std::string path) {
     while (!path.empty() && path.back() == '/') path.pop_back();
     return path; // "" for the root
   };
   auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
-  if (absolute(xdgDataHome)) return withoutSlashes(xdgDataHome) + "/dashlings/";
-  // A relative HOME would put the files wherever the game was started.
+  if (absolute(xdgHome)) return withoutSlashes(xdgHome) + "/" + leaf;
   if (!absolute(home)) home = passwordHome;
-  if (absolute(home)) return withoutSlashes(home) + "/.local/share/dashlings/";
+  if (absolute(home)) return withoutSlashes(home) + underHome + leaf;
   return "";
+}
+
+std::string PlayerFolderFrom(const char* xdgDataHome, const char* home, const char* passwordHome) {
+  return XdgFolder(xdgDataHome, home, passwordHome, "/.local/share/", "dashlings/");
+}
+
+std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const char* passwordHome) {
+#ifdef _WIN32
+  (void)xdgConfigHome, (void)home, (void)passwordHome;
+  const wchar_t* roaming = _wgetenv(L"APPDATA");
+  if (!roaming || !roaming[0]) return "";
+  std::string path = Utf8Name(fs::path(roaming) / "Dashlings" / "settings.ini");
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+#else
+  return XdgFolder(xdgConfigHome, home, passwordHome, "/.config/", "dashlings/settings.ini");
+#endif
+}
+
+// HOME, and the password database's home for a HOME that is not absolute.
+static const char* PasswordHomeFor(const char* home) {
+#ifndef _WIN32
+  if (home == nullptr || home[0] != '/') {
+    if (const struct passwd* user = getpwuid(getuid())) return user->pw_dir;
+  }
+#else
+  (void)home;
+#endif
+  return nullptr;
+}
+
+std::string UserSettingsPath() {
+  const char* home = std::getenv("HOME");
+  return SettingsPathFrom(std::getenv("XDG_CONFIG_HOME"), home, PasswordHomeFor(home));
 }
 
 #ifdef _WIN32
@@ -81,14 +120,7 @@ static bool CanWriteIn(const std::string& folder) {
 // (Only an installed game, laid out as the Linux package lays it out, asks.)
 static std::string UserPlayerFolder() {
   const char* home = std::getenv("HOME");
-  const char* passwordHome = nullptr;
-#ifndef _WIN32
-  // Without an absolute HOME the password database names the home folder.
-  if (home == nullptr || home[0] != '/') {
-    if (const struct passwd* user = getpwuid(getuid())) passwordHome = user->pw_dir;
-  }
-#endif
-  return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home, passwordHome);
+  return PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), home, PasswordHomeFor(home));
 }
 #endif
 

@@ -104,6 +104,10 @@ std::string FindGameFolders(std::string& trouble);
 // database's home folder in place of a HOME that is not absolute; "" when
 // none is.
 std::string PlayerFolderFrom(const char* xdgDataHome, const char* home, const char* passwordHome);
+// The settings file by the same rules: XDG_CONFIG_HOME/dashlings/settings.ini,
+// else HOME/.config/dashlings/settings.ini; "" when neither is absolute. On
+// Windows %APPDATA%\Dashlings\settings.ini (the arguments are not used).
+std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const char* passwordHome);
 // Where screenshots go when no --shots folder was given.
 std::string DefaultScreenshotFolder();
 

@@ -43,14 +43,6 @@ struct SettingsFile {
   bool byteOrderMark;             // it began with UTF-8's, which a rewrite keeps
 };
 
-// Where the settings file lives: $XDG_CONFIG_HOME/dashlings/settings.ini
-// (an absolute XDG_CONFIG_HOME only), else HOME's (or the password
-// database's home's) .config/dashlings/settings.ini; "" with neither. On
-// Windows %APPDATA%\Dashlings\settings.ini (the arguments are not used).
-std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const char* passwordHome);
-// The path for the user running the game.
-std::string UserSettingsPath();
-
 // Reads the file at `path` over `settings` (which hold the defaults): every
 // line it can read sets its setting; a line it cannot read (no "=", an
 // unknown key, a value out of range, a key another action has) leaves the

@@ -15,10 +15,6 @@
 #include <cstring>
 #include <filesystem>
 
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 #include "game/options/options.h"
 #include "game/race/race_state.h"
@@ -320,38 +316,6 @@ std::string SettingValueText(const GameSettings& s, const std::string& key) {
   return pad ? ButtonFileName(s.controls[player].buttons[action]) : KeyScriptName(s.controls[player].keys[action]);
 }
 
-std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const char* passwordHome) {
-#ifdef _WIN32
-  (void)xdgConfigHome, (void)home, (void)passwordHome;
-  const wchar_t* roaming = _wgetenv(L"APPDATA");
-  if (!roaming || !roaming[0]) return "";
-  std::string path = Utf8Name(std::filesystem::path(roaming) / "Dashlings" / "settings.ini");
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-#else
-  auto withoutSlashes = [](std::string path) {
-    while (!path.empty() && path.back() == '/') path.pop_back();
-    return path;
-  };
-  auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
-  if (absolute(xdgConfigHome)) return withoutSlashes(xdgConfigHome) + "/dashlings/settings.ini";
-  if (!absolute(home)) home = passwordHome;
-  if (absolute(home)) return withoutSlashes(home) + "/.config/dashlings/settings.ini";
-  return "";
-#endif
-}
-
-std::string UserSettingsPath() {
-  const char* home = std::getenv("HOME");
-  const char* passwordHome = nullptr;
-#ifndef _WIN32
-  if (home == nullptr || home[0] != '/') {
-    if (const struct passwd* user = getpwuid(getuid())) passwordHome = user->pw_dir;
-  }
-#endif
-  return SettingsPathFrom(std::getenv("XDG_CONFIG_HOME"), home, passwordHome);
-}
 
 SettingsFile ReadSettingsFile(const std::string& path, GameSettings& settings, std::vector<std::string>& problems) {
   SettingsFile file = {};

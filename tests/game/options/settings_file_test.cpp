@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/options/options.h"
+#include "platform/services.h"
 #include "tests/support/test_files.h"
 
 #ifndef _WIN32
