@@ -40,7 +40,9 @@ void ArrowQuads(float grow, Put put) {
 }  // namespace
 
 void DrawStartArrow3D(int cx, int cy) {
-  int dx = StartCellX - cx, dy = StartCellY - cy;
+  // A track file may put its start anywhere an int reaches: the offset is
+  // taken in 64 bits, and a start off the window draws nothing.
+  const long long dx = static_cast<long long>(StartCellX) - cx, dy = static_cast<long long>(StartCellY) - cy;
   if (dx < EditorTilesWindow.dxFirst || dx > EditorTilesWindow.dxLast || dy < EditorTilesWindow.dyFirst ||
       dy > EditorTilesWindow.dyLast)
     return;

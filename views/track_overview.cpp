@@ -51,8 +51,10 @@ void DrawEditorOverview(const EditorViewState& view) {
                c[2] / 255.0f, 1.0f);
     }
   const float half = OverviewCellPixels / 2.0f;
-  DrawStartArrow2D(OverviewLeft + StartCellX * OverviewCellPixels + half,
-                   OverviewTop + StartCellY * OverviewCellPixels + half, 2.6f * OverviewCellPixels);
+  // A start off the grid (a damaged file) has no arrow.
+  if (StartCellX >= 0 && StartCellX < MapSize && StartCellY >= 0 && StartCellY < MapSize)
+    DrawStartArrow2D(OverviewLeft + StartCellX * OverviewCellPixels + half,
+                     OverviewTop + StartCellY * OverviewCellPixels + half, 2.6f * OverviewCellPixels);
   // The cursor: a white square frame round its cell over a dark one, so it
   // shows over pale ice as over dark reset ground.
   int left = OverviewLeft + view.cursorX * OverviewCellPixels, top = OverviewTop + view.cursorY * OverviewCellPixels;
