@@ -42,34 +42,6 @@ constexpr PictureCarState PictureStates[] = {
 };
 
 
-void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
-  CarState car = StartingCar();
-  RaceCameraState camera = {};
-  car.cellX += s.dx;
-  car.cellY += s.dy;
-  car.offsetX = s.offsetX;
-  car.offsetY = s.offsetY;
-  car.heading += s.headingTurn;
-  car.speed = s.speed;
-  car.wheelAngle = s.wheelAngle;
-  car.wheelSpin = s.wheelSpin;
-  car.carModel = model;
-  car.carYaw = HeadingToYaw(car.heading);
-  camera.mode = mode;
-  camera.pitch = 35.0f;
-  camera.yaw = car.carYaw + s.cameraLag;
-  camera.camOffsetX = s.offsetX;
-  camera.camOffsetY = s.offsetY;
-  camera.distance = 16.0f - camera.pitch / 5.0f;
-  camera.height = -2.0f - camera.pitch / 5.0f;
-  char name[64];
-  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, RaceCameras[mode].name, CarTable[model].name);
-  RequestScreenshot(name);
-  // The race picture itself, without the lap display laid over it.
-  DrawRaceScene(PoseOf(car, camera), model, mode);
-  FlipScreen();
-}
-
 // The car of a picture state, as the race would hold it.
 CarState PictureCar(const PictureCarState& s, int model) {
   CarState car = StartingCar();
@@ -96,6 +68,17 @@ RaceCameraState PictureCamera(const PictureCarState& s, const CarState& car, int
   camera.distance = 16.0f - camera.pitch / 5.0f;
   camera.height = -2.0f - camera.pitch / 5.0f;
   return camera;
+}
+
+void DrawPictureSetRace(const PictureCarState& s, int mode, int model) {
+  const CarState car = PictureCar(s, model);
+  const RaceCameraState camera = PictureCamera(s, car, mode);
+  char name[64];
+  std::snprintf(name, sizeof name, "race-%s-%s-%s", s.name, RaceCameras[mode].name, CarTable[model].name);
+  RequestScreenshot(name);
+  // The race picture itself, without the lap display laid over it.
+  DrawRaceScene(PoseOf(car, camera), model, mode);
+  FlipScreen();
 }
 
 // Two players at one screen, with the lap display of each: in each camera
